@@ -1,0 +1,83 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+set(QUORVA_TEST_OUTPUT_DIR ${CMAKE_BINARY_DIR}/tests)
+
+# Links and registers a GoogleTest program; its tests are listed when ctest runs.
+#   quorva_test(<name> SOURCES <files...> [LIBS <targets...>] [ENVIRONMENT <VAR=value...>])
+function(quorva_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  if(QUORVA_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVA_TEST_OUTPUT_DIR})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
+endfunction()
+
+# Declares that a shared object exports only the symbols listed in <folder>/exports.txt
+# (one regular expression per line over the demangled name; '#' starts a comment).
+function(quorva_check_exports target)
+  if(QUORVA_FUZZ)
+    return()
+  endif()
+  add_test(NAME exports.${target}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_exports.py
+            $<TARGET_FILE:${target}> ${CMAKE_CURRENT_SOURCE_DIR}/exports.txt)
+endfunction()
+
+# A deliverable shared object: hidden visibility, static archives kept private, exports checked.
+#   quorva_library(<name> SOURCES <files...>)
+function(quorva_library name)
+  cmake_parse_arguments(L "" "" "SOURCES" ${ARGN})
+  add_library(${name} SHARED ${L_SOURCES})
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  quorva_check_exports(${name})
+endfunction()
+
+# A command-set plug-in: a module named <name>.so placed in the Subsystems folder beside the application.
+function(quorva_plugin name)
+  cmake_parse_arguments(P "" "" "SOURCES" ${ARGN})
+  add_library(${name} MODULE ${P_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${QUORVA_SUBSYSTEMS_DIR})
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  quorva_check_exports(${name})
+endfunction()
+
+# A libFuzzer target, built only in the fuzz preset (clang). ctest runs it for a bounded time
+# from its committed corpus.
+#   quorva_fuzzer(<name> SOURCES <files...> LIBS <targets...> CORPUS <dir> [SECONDS <n>])
+function(quorva_fuzzer name)
+  cmake_parse_arguments(F "" "CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT QUORVA_FUZZ)
+    return()
+  endif()
+  if(NOT F_SECONDS)
+    set(F_SECONDS 60)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_dependencies(fuzzers ${name})
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.corpus)
+  add_test(NAME fuzz.${name}
+    COMMAND ${CMAKE_COMMAND} -E env --unset=LD_PRELOAD
+            sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:${name}>' -max_total_time=${F_SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 '${work}' '${F_CORPUS}'")
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 900)
+endfunction()
+
+# Adds every immediate subfolder of the current folder that has a CMakeLists.txt.
+function(quorva_add_subfolders)
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT entries)
+  foreach(entry IN LISTS entries)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${entry}/CMakeLists.txt)
+      add_subdirectory(${entry})
+    endif()
+  endforeach()
+endfunction()

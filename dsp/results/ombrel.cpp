@@ -1,0 +1,1 @@
+// Ombrel: the deliverable is filled in by the issues that build it.

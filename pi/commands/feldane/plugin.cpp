@@ -1,0 +1,1 @@
+// FeldanePI: the plug-in is filled in by the issue that builds its command set.

@@ -1,0 +1,1 @@
+// Palisor: the deliverable is filled in by the issues that build it.
