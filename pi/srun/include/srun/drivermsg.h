@@ -1,0 +1,93 @@
+// One input element of a program message, as the message driver delivers it.
+#pragma once
+
+enum MsgTypeSrun : int {
+    NoMsgSrun = 0,
+    CharMsgSrun = 1,
+    EOIMsgSrun = 2,
+    ResetMsgSrun = 3,
+    DeviceClearMsgSrun = 4,
+    QueryInterruptedMsgSrun = 5,
+    QueryUnterminatedMsgSrun = 6,
+    QueryUnterminatedIndefMsgSrun = 7,
+    QueryDeadlockedMsgSrun = 8,
+    GETMsgSrun = 9,
+    EOFMsgSrun = 10,
+    EOMacroMsgSrun = 11,
+    FreeObjMsgSrun = 12,
+    ParserIsReadyMsgSrun = 13,
+    RMTMsgSrun = 14,
+};
+
+// Character classes of the bulk readers: bit masks over the class table.
+enum CharClassSrun : unsigned char {
+    AnyCharClassSrun = 0x01,
+    LetterClassSrun = 0x02,
+    DigitClassSrun = 0x04,
+    HeaderPunctClassSrun = 0x08,   // '*', ':', '?', '_'
+    NumberPunctClassSrun = 0x10,   // '+', '-', '.'
+    ControlClassSrun = 0x20,       // 0 to 32 except line feed
+};
+
+// Mask of the header reader: letters, digits and the header punctuation.
+constexpr int HeaderCharsMaskSrun = LetterClassSrun | DigitClassSrun | HeaderPunctClassSrun;
+// Mask of the number reader: digits, number punctuation, control characters and space.
+constexpr int NumberCharsMaskSrun = DigitClassSrun | NumberPunctClassSrun | ControlClassSrun;
+
+// The 256-entry class table; the upper 128 entries equal the lower 128.
+const unsigned char* charClassTableSrun();
+
+// The class byte of a character, indexed as an unsigned byte.
+inline unsigned char charClassSrun(char ch)
+{
+    return charClassTableSrun()[static_cast<unsigned char>(ch)];
+}
+
+// The qualifier by which a host marks input in which a carriage return ends a message.
+constexpr int CarriageReturnEndsQualifierSrun = 2;
+
+class DriverMsgSrun {
+public:
+    // The empty element (type NoMsgSrun, qualifier 0).
+    DriverMsgSrun() = default;
+    // A character element; its qualifier must not be 0.
+    DriverMsgSrun(char ch, int qualifier);
+    // Any element that carries no character, such as a bus message.
+    explicit DriverMsgSrun(MsgTypeSrun type, int value = 0);
+    // The host's release notice for the response unit tag.
+    static DriverMsgSrun freeObject(int tag);
+
+    MsgTypeSrun type() const { return type_; }
+    int qualifier() const { return qualifier_; }
+    // The low seven bits of a character element.
+    char character() const;
+    // All eight bits of a character element.
+    char rawCharacter() const;
+    // The response unit of a FreeObjMsgSrun element.
+    int tag() const;
+
+    bool isEmpty() const { return type_ == NoMsgSrun; }
+    bool isChar() const { return type_ == CharMsgSrun; }
+    bool isWhiteSpace() const;
+    bool endsMessage() const;
+    bool isMessageTerminator() const;
+    bool isDataStream() const;
+    bool isEndOfInput() const;
+    bool isNotCharacter() const;
+    bool canBeginData() const;
+    bool isCharacter(char ch) const;
+    bool isExponentMarker() const;
+    bool isControl() const;
+    bool isClearing() const;
+
+    bool operator==(const DriverMsgSrun&) const = default;
+
+private:
+    char low7() const { return static_cast<char>(value_ & 0x7F); }
+    bool isLineFeed() const;
+    bool isEndingCarriageReturn() const;
+
+    MsgTypeSrun type_ = NoMsgSrun;
+    int qualifier_ = 0;
+    int value_ = 0;
+};
