@@ -1,0 +1,114 @@
+#include "framing.h"
+
+#include <algorithm>
+
+namespace brellink {
+
+namespace {
+
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+}  // namespace
+
+MessageFramer::MessageFramer(std::size_t maxMessageBytes) : maxMessageBytes_(maxMessageBytes) {}
+
+void MessageFramer::feed(const char* data, std::size_t length, std::vector<FramedMessage>& out) {
+  std::size_t i = 0;
+  while (i < length) {
+    if (state_ == State::BlockData) {
+      i += takeBlockData(data + i, length - i);
+    } else {
+      take(data[i++], out);
+    }
+  }
+}
+
+std::size_t MessageFramer::takeBlockData(const char* data, std::size_t length) {
+  const std::size_t run = static_cast<std::size_t>(std::min<std::uint64_t>(length, blockBytesLeft_));
+  append(data, run);
+  blockBytesLeft_ -= run;
+  if (blockBytesLeft_ == 0) state_ = State::Plain;
+  return run;
+}
+
+bool MessageFramer::finish(FramedMessage& out) {
+  const bool any = hasPartialMessage();
+  if (any) out = std::move(current_);
+  reset();
+  return any;
+}
+
+void MessageFramer::take(char ch, std::vector<FramedMessage>& out) {
+  append(&ch, 1);
+  if (!advance(ch)) return;
+  out.push_back(std::move(current_));
+  reset();
+}
+
+void MessageFramer::append(const char* data, std::size_t length) {
+  currentLength_ += length;
+  if (currentLength_ > maxMessageBytes_) {
+    current_.oversized = true;
+    std::string().swap(current_.bytes);
+    return;
+  }
+  current_.bytes.append(data, length);
+}
+
+bool MessageFramer::advance(char ch) {
+  switch (state_) {
+    case State::Plain:
+      return advancePlain(ch);
+    case State::Quoted:
+      if (ch == quote_) state_ = State::Plain;
+      return ch == '\n';
+    case State::AfterHash:
+      if (ch >= '1' && ch <= '9') {
+        lengthDigitsLeft_ = ch - '0';
+        blockBytesLeft_ = 0;
+        state_ = State::LengthDigits;
+        return false;
+      }
+      // "#0" (indefinite length) and the non-decimal forms (#H, #Q, #B) are plain data.
+      state_ = State::Plain;
+      return advancePlain(ch);
+    case State::LengthDigits:
+      if (!isDigit(ch)) {
+        // A broken length field is the parser's to report; the message goes on plainly.
+        state_ = State::Plain;
+        return advancePlain(ch);
+      }
+      advanceLengthDigit(ch);
+      return false;
+    case State::BlockData:
+      break;
+  }
+  return false;
+}
+
+bool MessageFramer::advancePlain(char ch) {
+  if (ch == '"' || ch == '\'') {
+    quote_ = ch;
+    state_ = State::Quoted;
+  } else if (ch == '#') {
+    state_ = State::AfterHash;
+  }
+  return ch == '\n';
+}
+
+void MessageFramer::advanceLengthDigit(char ch) {
+  blockBytesLeft_ = blockBytesLeft_ * 10 + static_cast<std::uint64_t>(ch - '0');
+  if (--lengthDigitsLeft_ > 0) return;
+  state_ = blockBytesLeft_ > 0 ? State::BlockData : State::Plain;
+}
+
+void MessageFramer::reset() {
+  current_ = FramedMessage{};
+  currentLength_ = 0;
+  state_ = State::Plain;
+  quote_ = 0;
+  lengthDigitsLeft_ = 0;
+  blockBytesLeft_ = 0;
+}
+
+}  // namespace brellink

@@ -1,0 +1,49 @@
+// The waits of the server thread: while it waits for input, or inside a handler for an
+// operation to complete, it runs the tasks that other threads queued, and it stops at once
+// when a stop is requested.
+#pragma once
+
+#include <functional>
+
+#include "tasks.h"
+
+namespace brellink {
+
+// A stop request that any thread, or a signal handler, may raise; it stays raised.
+class StopSignal {
+ public:
+  StopSignal();
+  ~StopSignal();
+  StopSignal(const StopSignal&) = delete;
+  StopSignal& operator=(const StopSignal&) = delete;
+
+  // Async-signal-safe.
+  void raise();
+  bool raised() const;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+enum class Wake { Ready, Stopped, HungUp };
+
+class ServerLoop {
+ public:
+  ServerLoop(TaskQueue& tasks, StopSignal& stop) : tasks_(tasks), stop_(stop) {}
+
+  TaskQueue& tasks() { return tasks_; }
+  bool stopRequested() const { return stop_.raised(); }
+  // Waits until fd is readable (or its peer hung up: the read tells), running queued tasks
+  // and then afterTasks whenever tasks ran.
+  Wake waitReadable(int fd, const std::function<void()>& afterTasks);
+  // Runs queued tasks until done() holds, a stop is requested, or the peer of watchFd
+  // (-1: none) closed the link.
+  Wake waitUntil(const std::function<bool()>& done, int watchFd);
+
+ private:
+  TaskQueue& tasks_;
+  StopSignal& stop_;
+};
+
+}  // namespace brellink

@@ -1,0 +1,32 @@
+// Work that other threads hand to the server thread: reports and operation-complete signals
+// are queued here and run on the server thread when it next waits.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace brellink {
+
+class TaskQueue {
+ public:
+  TaskQueue();
+  ~TaskQueue();
+  TaskQueue(const TaskQueue&) = delete;
+  TaskQueue& operator=(const TaskQueue&) = delete;
+
+  // Any thread: queue a task and wake the server thread.
+  void post(std::function<void()> task);
+  // Server thread: run every queued task in the order posted, including tasks that the
+  // tasks themselves post.
+  void runPending();
+  // Readable while tasks are queued; the server thread polls it.
+  int wakeFd() const { return wakeFd_; }
+
+ private:
+  int wakeFd_;
+  std::mutex mutex_;
+  std::deque<std::function<void()>> tasks_;
+};
+
+}  // namespace brellink
