@@ -1,0 +1,69 @@
+// The application's result interfaces: scalar and waveform results, and the result collections
+// whose completion the remote-control side waits for.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "kestra/api.h"
+#include "kestra/event.h"
+
+namespace Orvanta::RF::Kestra::Shared {
+
+class KESTRA_API IScalarResult {
+ public:
+  virtual ~IScalarResult();
+  virtual double Value() const = 0;
+  // 0: there is no valid result.
+  virtual int Status() const = 0;
+};
+
+struct WaveformPoint {
+  double x = 0.0;
+  float yMaximum = 0.0f;
+  float yMinimum = 0.0f;
+};
+
+// Which fields of a waveform point are asked for (a bit set).
+enum WaveformPointProperty : int {
+  YMaximum = 1,
+  YMinimum = 2,
+  X = 4,
+};
+
+// The value that marks a waveform point or a marker reading without a valid value.
+class KESTRA_API WaveformValue {
+ public:
+  static constexpr float InvalidValue = std::numeric_limits<float>::lowest();
+};
+
+class KESTRA_API IWaveform {
+ public:
+  virtual ~IWaveform();
+  virtual std::size_t Count() const = 0;
+  virtual WaveformPoint Point(std::size_t index) const = 0;
+};
+
+class KESTRA_API IWaveformResult {
+ public:
+  virtual ~IWaveformResult();
+  // The latest waveform; never null (an empty waveform when nothing was produced yet).
+  virtual std::shared_ptr<IWaveform> GetValue() const = 0;
+};
+
+class KESTRA_API IResultsCollectionParameter {
+ public:
+  virtual ~IResultsCollectionParameter();
+  virtual std::string Name() const = 0;
+  // Whether a producer delivers results into this collection.
+  virtual bool ProducerAvailable() const = 0;
+  // Raised, with the collection as sender, when a complete set of results was produced.
+  virtual Event<IResultsCollectionParameter*>& ResultsComplete() = 0;
+  // Raised, with the collection as sender, when a complete set of results has been consumed by
+  // the application's displays.
+  virtual Event<IResultsCollectionParameter*>& CompleteResultsConsumed() = 0;
+};
+
+}  // namespace Orvanta::RF::Kestra::Shared

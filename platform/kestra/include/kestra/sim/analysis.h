@@ -1,0 +1,119 @@
+// Simulated analyses: system parameters with a simulated acquisition, result collections, status
+// conditions and running measurements.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "kestra/analysis.h"
+#include "kestra/sim/control.h"
+#include "kestra/sim/parameters.h"
+#include "kestra/sim/results.h"
+#include "kestra/sim/status.h"
+
+namespace Orvanta::RF::Kestra::Simulation {
+
+class SimStateDatabase;
+
+// The analysis's system parameters and its acquisition. Switching Run (or Resume) on starts a
+// round: each collection with a producer completes after its delay on the current clock; when all
+// have completed the analysis stops, unless FreeRun is on, in which case the next round starts.
+// Switching Abort on ends the round at once and stops the analysis. Collections complete inside a
+// state-database transaction, so none completes while a client holds one.
+class KESTRA_API SimAnalysisParameters final : public SimObject,
+                                              public Shared::IAnalysisParameters,
+                                              public std::enable_shared_from_this<SimAnalysisParameters> {
+ public:
+  static constexpr long long kFreeRunPeriodMilliseconds = 100;
+
+  static std::shared_ptr<SimAnalysisParameters> Create(std::shared_ptr<SimControl> control, std::string name,
+                                                       Shared::Identifier analysis,
+                                                       std::shared_ptr<SimStateDatabase> database);
+  ~SimAnalysisParameters() override;
+
+  std::shared_ptr<Shared::IBooleanParameter> Run() override;
+  std::shared_ptr<Shared::IBooleanParameter> FreeRun() override;
+  std::shared_ptr<Shared::IBooleanParameter> Abort() override;
+  std::shared_ptr<Shared::IBooleanParameter> Resume() override;
+  std::shared_ptr<Shared::IBooleanParameter> RefreshHardwareSettings() override;
+  std::optional<Shared::ResultsCollections> ResultsConsumedParameters() override;
+  std::shared_ptr<Shared::IStatusConditionsManager> StatusManager() override;
+
+  std::shared_ptr<SimBooleanParameter> RunParameter() const;
+  std::shared_ptr<SimBooleanParameter> FreeRunParameter() const;
+  std::shared_ptr<SimStatusConditionsManager> Status() const;
+  // Appends a result collection named `<analysis>.results.<name>`.
+  std::shared_ptr<SimResultsCollection> AddResultsCollection(const std::string& name, bool producerAvailable,
+                                                             long long completionDelayMilliseconds = 0);
+  std::vector<std::shared_ptr<SimResultsCollection>> Collections() const;
+  // How many acquisition rounds have completed.
+  int CompletedRounds() const;
+
+ private:
+  SimAnalysisParameters(std::shared_ptr<SimControl> control, std::string name, Shared::Identifier analysis,
+                        std::shared_ptr<SimStateDatabase> database);
+  void Wire();
+  void StartRound();
+  void CompleteCollection(std::uint64_t round, const std::shared_ptr<SimResultsCollection>& collection);
+  void EndRound(std::uint64_t round);
+  void Cancel();
+  template <class T>
+  std::shared_ptr<T> Unless(const std::shared_ptr<T>& object) const;
+
+  std::shared_ptr<SimStateDatabase> database_;
+  std::shared_ptr<SimBooleanParameter> run_, freeRun_, abort_, resume_, refresh_;
+  std::shared_ptr<SimStatusConditionsManager> status_;
+  mutable std::mutex mutex_;
+  std::vector<std::shared_ptr<SimResultsCollection>> collections_;
+  std::uint64_t round_ = 0;
+  std::size_t outstanding_ = 0;
+  int completedRounds_ = 0;
+};
+
+class KESTRA_API SimMeasurement final : public SimObject, public Shared::IMeasurement {
+ public:
+  SimMeasurement(std::shared_ptr<SimControl> control, std::string name, std::string measurementIdentifier,
+                 std::weak_ptr<Shared::IAnalysisParameters> analysis);
+  std::string MeasurementIdentifier() const override;
+  bool Optimized() const override;
+  bool IsOverview() const override;
+  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
+  void SetOptimized(bool optimized);
+  void SetOverview(bool overview);
+
+ private:
+  std::string identifier_;
+  std::weak_ptr<Shared::IAnalysisParameters> analysis_;
+  std::atomic<bool> optimized_{false};
+  std::atomic<bool> overview_{false};
+};
+
+class KESTRA_API SimAnalysis final : public SimObject, public Shared::IAnalysis, public Shared::IAnalysisInternal {
+ public:
+  // Named `<analysisType>[<index>]`.
+  SimAnalysis(std::shared_ptr<SimControl> control, Shared::AnalysisInformation info, int index,
+              Shared::Identifier id, std::shared_ptr<SimStateDatabase> database);
+
+  Shared::Identifier ID() const override;
+  int Index() const override;
+  Shared::AnalysisInformation Info() const override;
+  std::shared_ptr<Shared::IAnalysisParameters> SystemParameters() override;
+  std::shared_ptr<Shared::IMeasurement> GetMeasurement(const std::string& measurementIdentifier) override;
+  std::optional<std::vector<std::shared_ptr<Shared::IMeasurement>>> Measurements() override;
+
+  std::shared_ptr<SimAnalysisParameters> Parameters() const;
+  // Starts a measurement named `<analysis>.<identifier>` (or answers the running one).
+  std::shared_ptr<SimMeasurement> AddMeasurement(const std::string& measurementIdentifier);
+  void RemoveMeasurement(const std::string& measurementIdentifier);
+
+ private:
+  Shared::AnalysisInformation info_;
+  int index_;
+  Shared::Identifier id_;
+  std::shared_ptr<SimAnalysisParameters> parameters_;
+  mutable std::mutex mutex_;
+  std::vector<std::shared_ptr<SimMeasurement>> measurements_;
+};
+
+}  // namespace Orvanta::RF::Kestra::Simulation

@@ -1,0 +1,92 @@
+// Scripting and recording shared by the objects of one simulated system: forced verdicts per
+// parameter, missing objects, failures thrown with a message, and the log of the calls the
+// simulation received, each with the thread it arrived on. Objects are named by paths such as
+// "SignalAnalysis[1].Run".
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kestra/api.h"
+#include "kestra/parameters.h"
+
+namespace Orvanta::RF::Kestra::Simulation {
+
+using Shared::SetVal;
+
+// The failure a script asked an object to throw.
+class KESTRA_API SimulationFailure : public std::runtime_error {
+ public:
+  explicit SimulationFailure(const std::string& message);
+  ~SimulationFailure() override;
+};
+
+struct ReceivedCall {
+  std::string object;
+  std::string member;
+  std::string argument;
+  std::thread::id thread;
+};
+
+class KESTRA_API SimControl {
+ public:
+  // Every write to `object` answers `verdict`; an accepting verdict still writes the value.
+  void ForceVerdict(const std::string& object, SetVal verdict);
+  void ClearVerdict(const std::string& object);
+  std::optional<SetVal> ForcedVerdict(const std::string& object) const;
+
+  // Calls of `member` on `object` (every member when `member` is empty) throw SimulationFailure
+  // with `message`, until cleared.
+  void FailWith(const std::string& object, const std::string& member, const std::string& message);
+  void ClearFailure(const std::string& object, const std::string& member);
+
+  // A missing object is answered as null by whatever holds it.
+  void SetMissing(const std::string& object, bool missing = true);
+  bool IsMissing(const std::string& object) const;
+
+  // Records a call (writes, actions, requests and lookups), then throws if a failure is scripted.
+  void Received(const std::string& object, const std::string& member, const std::string& argument = {});
+  // Throws if a failure is scripted, without recording (reads of values).
+  void Read(const std::string& object, const std::string& member) const;
+
+  std::vector<ReceivedCall> Calls() const;
+  // The calls of `member` on `object`, in arrival order.
+  std::vector<ReceivedCall> CallsOf(const std::string& object, const std::string& member) const;
+  void ClearCalls();
+
+ private:
+  void ThrowIfScripted(const std::string& object, const std::string& member) const;
+
+  mutable std::mutex mutex_;
+  std::map<std::string, SetVal> verdicts_;
+  std::map<std::pair<std::string, std::string>, std::string> failures_;
+  std::set<std::string> missing_;
+  std::vector<ReceivedCall> calls_;
+};
+
+// Base of the simulated objects: a name and the control they answer to.
+class KESTRA_API SimObject {
+ public:
+  SimObject(std::shared_ptr<SimControl> control, std::string name);
+  virtual ~SimObject();
+  const std::string& Name() const;
+  SimControl& Control() const;
+
+ protected:
+  void Received(const std::string& member, const std::string& argument = {}) const;
+  void Read(const std::string& member) const;
+  std::shared_ptr<SimControl> SharedControl() const;
+
+ private:
+  std::shared_ptr<SimControl> control_;
+  std::string name_;
+};
+
+}  // namespace Orvanta::RF::Kestra::Simulation

@@ -1,0 +1,120 @@
+// Simulated parameters. Writes are checked as the application does (enabled, valid, in range,
+// resolution) unless the script forces a verdict; each write is recorded with its thread.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "kestra/parameters.h"
+#include "kestra/sim/control.h"
+
+namespace Orvanta::RF::Kestra::Simulation {
+
+using Shared::Event;
+using Shared::IParameter;
+
+// Shared part of the simulated parameters: the enabled state and the change event.
+class KESTRA_API SimParameterBase : public SimObject {
+ public:
+  using SimObject::SimObject;
+  // A disabled parameter answers ChangeDisabled to every write.
+  void SetEnabled(bool enabled);
+  bool Enabled() const;
+
+ protected:
+  // The verdict for a write of `argument` to `member`: records the call, then the forced verdict
+  // or, when none, `checked()`.
+  template <class Check>
+  SetVal Verdict(const std::string& member, const std::string& argument, Check checked) {
+    Received(member, argument);
+    if (auto forced = Control().ForcedVerdict(Name())) return *forced;
+    if (!Enabled()) return SetVal::ChangeDisabled;
+    return checked();
+  }
+  static bool Writes(SetVal verdict);
+
+  mutable std::mutex mutex_;
+
+ private:
+  bool enabled_ = true;
+};
+
+class KESTRA_API SimNumericParameter final : public SimParameterBase, public Shared::INumericParameter {
+ public:
+  // `resolution` 0 keeps values as given; otherwise values are rounded to multiples of it.
+  SimNumericParameter(std::shared_ptr<SimControl> control, std::string name, double value, double minimum,
+                      double maximum, double resolution = 0.0);
+  Event<IParameter*>& ValueChanged() override;
+  double Value() const override;
+  SetVal SetValue(double value) override;
+  bool Auto() const override;
+  SetVal SetAuto(bool automatic) override;
+  double Minimum() const override;
+  double Maximum() const override;
+
+ private:
+  double value_;
+  double minimum_;
+  double maximum_;
+  double resolution_;
+  bool auto_ = false;
+  Event<IParameter*> changed_;
+};
+
+class KESTRA_API SimBooleanParameter final : public SimParameterBase, public Shared::IBooleanParameter {
+ public:
+  SimBooleanParameter(std::shared_ptr<SimControl> control, std::string name, bool value);
+  Event<IParameter*>& ValueChanged() override;
+  bool Value() const override;
+  SetVal SetValue(bool value) override;
+  // Changes the value as the application itself does (not a client write: not recorded, no
+  // verdict); raises ValueChanged when it changed.
+  void Assign(bool value);
+
+ private:
+  bool value_;
+  Event<IParameter*> changed_;
+};
+
+class KESTRA_API SimEnumParameter final : public SimParameterBase, public Shared::IEnumParameterBase {
+ public:
+  SimEnumParameter(std::shared_ptr<SimControl> control, std::string name, std::vector<std::string> memberNames,
+                   std::string value);
+  Event<IParameter*>& ValueChanged() override;
+  std::string ValueString() const override;
+  SetVal SetValueString(const std::string& memberName) override;
+  std::vector<std::string> MemberNames() const override;
+
+ private:
+  std::vector<std::string> members_;
+  std::string value_;
+  Event<IParameter*> changed_;
+};
+
+class KESTRA_API SimStringParameter final : public SimParameterBase, public Shared::IStringParameter {
+ public:
+  SimStringParameter(std::shared_ptr<SimControl> control, std::string name, std::string value);
+  Event<IParameter*>& ValueChanged() override;
+  std::string Value() const override;
+  SetVal SetValue(const std::string& value) override;
+
+ private:
+  std::string value_;
+  Event<IParameter*> changed_;
+};
+
+class KESTRA_API SimArrayParameter final : public SimParameterBase, public Shared::IArrayParameter {
+ public:
+  SimArrayParameter(std::shared_ptr<SimControl> control, std::string name, std::vector<std::int16_t> values);
+  Event<IParameter*>& ValueChanged() override;
+  std::size_t Count() const override;
+  Shared::KestraArray<std::int16_t> GetValue() const override;
+  SetVal SetValueElement(std::size_t index, std::int16_t value) override;
+
+ private:
+  std::vector<std::int16_t> values_;
+  Event<IParameter*> changed_;
+};
+
+}  // namespace Orvanta::RF::Kestra::Simulation

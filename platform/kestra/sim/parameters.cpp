@@ -1,0 +1,231 @@
+// Simulated parameters: the application's checks of a write, and the change event.
+#include "kestra/sim/parameters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace Orvanta::RF::Kestra::Simulation {
+
+namespace {
+
+std::string Text(double value) {
+  std::ostringstream out;
+  out.precision(17);
+  out << value;
+  return out.str();
+}
+
+std::string Text(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+void SimParameterBase::SetEnabled(bool enabled) {
+  std::lock_guard lock(mutex_);
+  enabled_ = enabled;
+}
+
+bool SimParameterBase::Enabled() const {
+  std::lock_guard lock(mutex_);
+  return enabled_;
+}
+
+bool SimParameterBase::Writes(SetVal verdict) {
+  switch (verdict) {
+    case SetVal::Invalid:
+    case SetVal::BelowMinimum:
+    case SetVal::AboveMaximum:
+    case SetVal::ChangeDisabled:
+      return false;
+    default:
+      return true;
+  }
+}
+
+SimNumericParameter::SimNumericParameter(std::shared_ptr<SimControl> control, std::string name, double value,
+                                         double minimum, double maximum, double resolution)
+    : SimParameterBase(std::move(control), std::move(name)),
+      value_(value),
+      minimum_(minimum),
+      maximum_(maximum),
+      resolution_(resolution) {}
+
+Event<IParameter*>& SimNumericParameter::ValueChanged() { return changed_; }
+
+double SimNumericParameter::Value() const {
+  Read("Value");
+  std::lock_guard lock(mutex_);
+  return value_;
+}
+
+SetVal SimNumericParameter::SetValue(double value) {
+  double written = value;
+  const SetVal verdict = Verdict("SetValue", Text(value), [&] {
+    if (std::isnan(value)) return SetVal::Invalid;
+    if (value < minimum_) {
+      written = minimum_;
+      return SetVal::BelowMinimum;
+    }
+    if (value > maximum_) {
+      written = maximum_;
+      return SetVal::AboveMaximum;
+    }
+    if (resolution_ > 0.0) written = std::clamp(std::round(value / resolution_) * resolution_, minimum_, maximum_);
+    return written == value ? SetVal::Accepted : SetVal::AcceptedAdjusted;
+  });
+  const bool forced = Control().ForcedVerdict(Name()).has_value();
+  const bool clamps = !forced && (verdict == SetVal::BelowMinimum || verdict == SetVal::AboveMaximum);
+  if (!Writes(verdict) && !clamps) return verdict;
+  bool changed;
+  {
+    std::lock_guard lock(mutex_);
+    changed = value_ != written || auto_;
+    value_ = written;
+    auto_ = false;
+  }
+  if (changed) changed_.Raise(this);
+  return verdict;
+}
+
+bool SimNumericParameter::Auto() const {
+  Read("Auto");
+  std::lock_guard lock(mutex_);
+  return auto_;
+}
+
+SetVal SimNumericParameter::SetAuto(bool automatic) {
+  const SetVal verdict = Verdict("SetAuto", Text(automatic), [] { return SetVal::Accepted; });
+  if (!Writes(verdict)) return verdict;
+  bool changed;
+  {
+    std::lock_guard lock(mutex_);
+    changed = auto_ != automatic;
+    auto_ = automatic;
+  }
+  if (changed) changed_.Raise(this);
+  return verdict;
+}
+
+double SimNumericParameter::Minimum() const {
+  Read("Minimum");
+  return minimum_;
+}
+
+double SimNumericParameter::Maximum() const {
+  Read("Maximum");
+  return maximum_;
+}
+
+SimBooleanParameter::SimBooleanParameter(std::shared_ptr<SimControl> control, std::string name, bool value)
+    : SimParameterBase(std::move(control), std::move(name)), value_(value) {}
+
+Event<IParameter*>& SimBooleanParameter::ValueChanged() { return changed_; }
+
+bool SimBooleanParameter::Value() const {
+  Read("Value");
+  std::lock_guard lock(mutex_);
+  return value_;
+}
+
+SetVal SimBooleanParameter::SetValue(bool value) {
+  const SetVal verdict = Verdict("SetValue", Text(value), [] { return SetVal::Accepted; });
+  if (Writes(verdict)) Assign(value);
+  return verdict;
+}
+
+void SimBooleanParameter::Assign(bool value) {
+  bool changed;
+  {
+    std::lock_guard lock(mutex_);
+    changed = value_ != value;
+    value_ = value;
+  }
+  if (changed) changed_.Raise(this);
+}
+
+SimEnumParameter::SimEnumParameter(std::shared_ptr<SimControl> control, std::string name,
+                                   std::vector<std::string> memberNames, std::string value)
+    : SimParameterBase(std::move(control), std::move(name)), members_(std::move(memberNames)), value_(std::move(value)) {}
+
+Event<IParameter*>& SimEnumParameter::ValueChanged() { return changed_; }
+
+std::string SimEnumParameter::ValueString() const {
+  Read("ValueString");
+  std::lock_guard lock(mutex_);
+  return value_;
+}
+
+SetVal SimEnumParameter::SetValueString(const std::string& memberName) {
+  const SetVal verdict = Verdict("SetValueString", memberName, [&] {
+    const bool member = std::find(members_.begin(), members_.end(), memberName) != members_.end();
+    return member ? SetVal::Accepted : SetVal::Invalid;
+  });
+  if (!Writes(verdict)) return verdict;
+  bool changed;
+  {
+    std::lock_guard lock(mutex_);
+    changed = value_ != memberName;
+    value_ = memberName;
+  }
+  if (changed) changed_.Raise(this);
+  return verdict;
+}
+
+std::vector<std::string> SimEnumParameter::MemberNames() const { return members_; }
+
+SimStringParameter::SimStringParameter(std::shared_ptr<SimControl> control, std::string name, std::string value)
+    : SimParameterBase(std::move(control), std::move(name)), value_(std::move(value)) {}
+
+Event<IParameter*>& SimStringParameter::ValueChanged() { return changed_; }
+
+std::string SimStringParameter::Value() const {
+  Read("Value");
+  std::lock_guard lock(mutex_);
+  return value_;
+}
+
+SetVal SimStringParameter::SetValue(const std::string& value) {
+  const SetVal verdict = Verdict("SetValue", value, [] { return SetVal::Accepted; });
+  if (!Writes(verdict)) return verdict;
+  bool changed;
+  {
+    std::lock_guard lock(mutex_);
+    changed = value_ != value;
+    value_ = value;
+  }
+  if (changed) changed_.Raise(this);
+  return verdict;
+}
+
+SimArrayParameter::SimArrayParameter(std::shared_ptr<SimControl> control, std::string name,
+                                     std::vector<std::int16_t> values)
+    : SimParameterBase(std::move(control), std::move(name)), values_(std::move(values)) {}
+
+Event<IParameter*>& SimArrayParameter::ValueChanged() { return changed_; }
+
+std::size_t SimArrayParameter::Count() const {
+  Read("Count");
+  return values_.size();
+}
+
+Shared::KestraArray<std::int16_t> SimArrayParameter::GetValue() const {
+  Read("GetValue");
+  std::lock_guard lock(mutex_);
+  return Shared::KestraArray<std::int16_t>(values_);
+}
+
+SetVal SimArrayParameter::SetValueElement(std::size_t index, std::int16_t value) {
+  const SetVal verdict = Verdict("SetValueElement", std::to_string(index) + "=" + std::to_string(value),
+                                 [&] { return index < values_.size() ? SetVal::Accepted : SetVal::Invalid; });
+  if (!Writes(verdict) || index >= values_.size()) return verdict;
+  bool changed;
+  {
+    std::lock_guard lock(mutex_);
+    changed = values_[index] != value;
+    values_[index] = value;
+  }
+  if (changed) changed_.Raise(this);
+  return verdict;
+}
+
+}  // namespace Orvanta::RF::Kestra::Simulation

@@ -1,0 +1,52 @@
+// The destructors of the object model's interfaces, defined here so that each interface's vtable
+// and typeinfo live in this library only.
+#include "kestra/analysis.h"
+#include "kestra/analysis_chains.h"
+#include "kestra/client.h"
+#include "kestra/clock.h"
+#include "kestra/parameters.h"
+#include "kestra/results.h"
+#include "kestra/status_conditions.h"
+#include "kestra/system.h"
+
+namespace Orvanta::RF::Kestra::Shared {
+
+IClock::~IClock() = default;
+IParameter::~IParameter() = default;
+INumericSetting::~INumericSetting() = default;
+INumericParameter::~INumericParameter() = default;
+IBooleanParameter::~IBooleanParameter() = default;
+IEnumParameterBase::~IEnumParameterBase() = default;
+IStringParameter::~IStringParameter() = default;
+IArrayParameter::~IArrayParameter() = default;
+IScalarResult::~IScalarResult() = default;
+IWaveform::~IWaveform() = default;
+IWaveformResult::~IWaveformResult() = default;
+IResultsCollectionParameter::~IResultsCollectionParameter() = default;
+IStatusCondition::~IStatusCondition() = default;
+IFilteredStatusConditions::~IFilteredStatusConditions() = default;
+IStatusConditionsManager::~IStatusConditionsManager() = default;
+IAnalysisParameters::~IAnalysisParameters() = default;
+IMeasurement::~IMeasurement() = default;
+IAnalysis::~IAnalysis() = default;
+IAnalysisInternal::~IAnalysisInternal() = default;
+IAnalysisChainParameter::~IAnalysisChainParameter() = default;
+IAnalysisChains::~IAnalysisChains() = default;
+IAnalyses::~IAnalyses() = default;
+ISources::~ISources() = default;
+ISystemOptions::~ISystemOptions() = default;
+IFileNames::~IFileNames() = default;
+ITransaction::~ITransaction() = default;
+IStateDatabase::~IStateDatabase() = default;
+IKestraSystem::~IKestraSystem() = default;
+RemotableObject::~RemotableObject() = default;
+
+}  // namespace Orvanta::RF::Kestra::Shared
+
+namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
+
+IPIClient::~IPIClient() = default;
+IOverlappedCommand::~IOverlappedCommand() = default;
+IOverlappedCmdWaitTarget::~IOverlappedCmdWaitTarget() = default;
+
+}  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll
