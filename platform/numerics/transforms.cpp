@@ -1,0 +1,160 @@
+#include "numerics/transforms.h"
+
+#include <fftw3.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace numerics {
+namespace {
+
+// FFTW's planners are not thread-safe; every plan is made under this one lock.
+std::mutex& PlannerLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+bool IsDouble(TransformKind kind) {
+  switch (kind) {
+    case TransformKind::ComplexForward64:
+    case TransformKind::ComplexInverse64:
+    case TransformKind::RealForward64:
+    case TransformKind::RealInverse64:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsAligned(const void* p, bool isDouble) {
+  double* d = static_cast<double*>(const_cast<void*>(p));
+  float* f = static_cast<float*>(const_cast<void*>(p));
+  return (isDouble ? fftw_alignment_of(d) : fftwf_alignment_of(f)) == 0;
+}
+
+constexpr int kInPlace = 1;
+constexpr int kUnaligned = 2;
+
+// Scratch arrays to plan on: as large as any kind of this length needs, SIMD-aligned, or shifted
+// by one scalar when an unaligned plan is wanted.
+class PlanningArrays {
+ public:
+  PlanningArrays(int length, bool isDouble, bool unaligned)
+      : scalar_(isDouble ? sizeof(double) : sizeof(float)),
+        block_(fftw_malloc((2 * static_cast<size_t>(length) + 3) * scalar_ * 2)),
+        shift_(unaligned ? scalar_ : 0) {}
+  ~PlanningArrays() { fftw_free(block_); }
+  PlanningArrays(const PlanningArrays&) = delete;
+  PlanningArrays& operator=(const PlanningArrays&) = delete;
+
+  void* In() const { return static_cast<char*>(block_) + shift_; }
+  void* Out(bool inPlace, int length) const {
+    return inPlace ? In() : static_cast<char*>(In()) + (2 * static_cast<size_t>(length) + 2) * scalar_;
+  }
+
+ private:
+  size_t scalar_;
+  void* block_;
+  size_t shift_;
+};
+
+void* Plan32(TransformKind kind, int n, float* in, float* out, unsigned flags) {
+  auto* cin = reinterpret_cast<fftwf_complex*>(in);
+  auto* cout = reinterpret_cast<fftwf_complex*>(out);
+  switch (kind) {
+    case TransformKind::ComplexForward32:
+      return fftwf_plan_dft_1d(n, cin, cout, FFTW_FORWARD, flags);
+    case TransformKind::ComplexInverse32:
+      return fftwf_plan_dft_1d(n, cin, cout, FFTW_BACKWARD, flags);
+    case TransformKind::RealForward32:
+      return fftwf_plan_dft_r2c_1d(n, in, cout, flags);
+    default:
+      return fftwf_plan_dft_c2r_1d(n, cin, out, flags | FFTW_PRESERVE_INPUT);
+  }
+}
+
+void* Plan64(TransformKind kind, int n, double* in, double* out, unsigned flags) {
+  auto* cin = reinterpret_cast<fftw_complex*>(in);
+  auto* cout = reinterpret_cast<fftw_complex*>(out);
+  switch (kind) {
+    case TransformKind::ComplexForward64:
+      return fftw_plan_dft_1d(n, cin, cout, FFTW_FORWARD, flags);
+    case TransformKind::ComplexInverse64:
+      return fftw_plan_dft_1d(n, cin, cout, FFTW_BACKWARD, flags);
+    case TransformKind::RealForward64:
+      return fftw_plan_dft_r2c_1d(n, in, cout, flags);
+    default:
+      return fftw_plan_dft_c2r_1d(n, cin, out, flags | FFTW_PRESERVE_INPUT);
+  }
+}
+
+}  // namespace
+
+const Transform& Transform::Get(TransformKind kind, int length) {
+  static std::mutex lock;
+  static std::map<std::pair<TransformKind, int>, std::unique_ptr<Transform>> cache;
+  std::lock_guard<std::mutex> guard(lock);
+  auto& slot = cache[{kind, length}];
+  if (!slot) slot = std::make_unique<Transform>(kind, length);
+  return *slot;
+}
+
+void* Transform::MakePlan(int layout) const {
+  const bool isDouble = IsDouble(kind_);
+  const bool inPlace = (layout & kInPlace) != 0;
+  const bool unaligned = (layout & kUnaligned) != 0;
+  std::lock_guard<std::mutex> guard(PlannerLock());
+  if (void* existing = plans_[layout].load(std::memory_order_acquire)) return existing;
+  PlanningArrays arrays(length_, isDouble, unaligned);
+  const unsigned flags = FFTW_ESTIMATE | (unaligned ? FFTW_UNALIGNED : 0u);
+  void* plan = isDouble ? Plan64(kind_, length_, static_cast<double*>(arrays.In()),
+                                 static_cast<double*>(arrays.Out(inPlace, length_)), flags)
+                        : Plan32(kind_, length_, static_cast<float*>(arrays.In()),
+                                 static_cast<float*>(arrays.Out(inPlace, length_)), flags);
+  plans_[layout].store(plan, std::memory_order_release);
+  return plan;
+}
+
+void* Transform::PlanFor(int layout) const {
+  void* plan = plans_[layout].load(std::memory_order_acquire);
+  return plan ? plan : MakePlan(layout);
+}
+
+void Transform::Execute(const void* in, void* out) const {
+  const bool isDouble = IsDouble(kind_);
+  const int layout = (in == out ? kInPlace : 0) |
+                     (IsAligned(in, isDouble) && IsAligned(out, isDouble) ? 0 : kUnaligned);
+  void* plan = PlanFor(layout);
+  auto* src = const_cast<void*>(in);
+  switch (kind_) {
+    case TransformKind::ComplexForward32:
+    case TransformKind::ComplexInverse32:
+      fftwf_execute_dft(static_cast<fftwf_plan>(plan), static_cast<fftwf_complex*>(src),
+                        static_cast<fftwf_complex*>(out));
+      break;
+    case TransformKind::ComplexForward64:
+    case TransformKind::ComplexInverse64:
+      fftw_execute_dft(static_cast<fftw_plan>(plan), static_cast<fftw_complex*>(src),
+                       static_cast<fftw_complex*>(out));
+      break;
+    case TransformKind::RealForward32:
+      fftwf_execute_dft_r2c(static_cast<fftwf_plan>(plan), static_cast<float*>(src),
+                            static_cast<fftwf_complex*>(out));
+      break;
+    case TransformKind::RealForward64:
+      fftw_execute_dft_r2c(static_cast<fftw_plan>(plan), static_cast<double*>(src),
+                           static_cast<fftw_complex*>(out));
+      break;
+    case TransformKind::RealInverse32:
+      fftwf_execute_dft_c2r(static_cast<fftwf_plan>(plan), static_cast<fftwf_complex*>(src),
+                            static_cast<float*>(out));
+      break;
+    case TransformKind::RealInverse64:
+      fftw_execute_dft_c2r(static_cast<fftw_plan>(plan), static_cast<fftw_complex*>(src),
+                           static_cast<double*>(out));
+      break;
+  }
+}
+
+}  // namespace numerics
