@@ -92,8 +92,11 @@ void* Plan64(TransformKind kind, int n, double* in, double* out, unsigned flags)
 }  // namespace
 
 const Transform& Transform::Get(TransformKind kind, int length) {
+  // Never destroyed: transforms (and references to them held by static objects elsewhere) stay
+  // valid until the process has ended.
+  using Cache = std::map<std::pair<TransformKind, int>, std::unique_ptr<Transform>>;
   static std::mutex lock;
-  static std::map<std::pair<TransformKind, int>, std::unique_ptr<Transform>> cache;
+  static Cache& cache = *new Cache;
   std::lock_guard<std::mutex> guard(lock);
   auto& slot = cache[{kind, length}];
   if (!slot) slot = std::make_unique<Transform>(kind, length);
