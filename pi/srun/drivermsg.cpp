@@ -3,6 +3,7 @@
 #include "srun/utils.h"
 
 #include <array>
+#include <initializer_list>
 
 namespace {
 
