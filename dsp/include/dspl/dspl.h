@@ -1,0 +1,10 @@
+// Everything the library offers.
+#pragma once
+
+#include "dspl/allocation.h"
+#include "dspl/bit_vector.h"
+#include "dspl/checksum.h"
+#include "dspl/complex.h"
+#include "dspl/exception.h"
+#include "dspl/matrices.h"
+#include "dspl/vectors.h"

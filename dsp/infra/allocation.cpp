@@ -1,0 +1,51 @@
+// Typed aligned allocators with caps that keep every block below 4 GiB.
+#include "dspl/allocation.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace DSPL {
+namespace {
+
+// The largest element count of a kind: the smaller of INT_MAX and UINT_MAX / element size,
+// less 1000.
+template <class T>
+constexpr std::uint32_t CapOf() {
+  constexpr std::uint32_t kIntMax = 2147483647u;
+  constexpr std::uint32_t kPerSize = 4294967295u / sizeof(T);
+  return (kPerSize < kIntMax ? kPerSize : kIntMax) - 1000u;
+}
+
+static_assert(CapOf<unsigned char>() == 2147482647u);
+static_assert(CapOf<short>() == 2147482647u);
+static_assert(CapOf<float>() == 1073740823u);
+static_assert(CapOf<double>() == 536869911u);
+static_assert(CapOf<Cplx64>() == 268434455u);
+
+// Null for a count of 0, above the cap or negative (compared as unsigned).
+template <class T>
+T* AllocateCapped(int n) {
+  const auto count = static_cast<std::uint32_t>(n);
+  if (count == 0 || count > CapOf<T>()) {
+    return nullptr;
+  }
+  const std::size_t bytes = std::size_t{count} * sizeof(T);
+  const std::size_t rounded = (bytes + kDSPLAlignment - 1) / kDSPLAlignment * kDSPLAlignment;
+  return static_cast<T*>(std::aligned_alloc(kDSPLAlignment, rounded));
+}
+
+}  // namespace
+
+unsigned char* DSPLAllocBit(int n) { return AllocateCapped<unsigned char>(n); }
+unsigned char* DSPLAllocUInt8(int n) { return DSPLAllocBit(n); }
+char* DSPLAllocByte(int n) { return AllocateCapped<char>(n); }
+short* DSPLAllocInt16(int n) { return AllocateCapped<short>(n); }
+int* DSPLAllocInt32(int n) { return AllocateCapped<int>(n); }
+float* DSPLAllocReal32(int n) { return AllocateCapped<float>(n); }
+double* DSPLAllocReal64(int n) { return AllocateCapped<double>(n); }
+Cplx32* DSPLAllocCplx32(int n) { return AllocateCapped<Cplx32>(n); }
+Cplx64* DSPLAllocCplx64(int n) { return AllocateCapped<Cplx64>(n); }
+
+void DSPLDelete(void* p) { std::free(p); }
+
+}  // namespace DSPL
