@@ -1,0 +1,1 @@
+// Varnok: the deliverable is filled in by the issues that build it.

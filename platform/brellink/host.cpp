@@ -1,0 +1,68 @@
+#include "host.h"
+
+#include "srun/eeinfo.h"
+
+namespace brellink {
+
+namespace {
+
+constexpr int kOperationCompleteBit = 0;
+
+}  // namespace
+
+Host::Host() = default;
+
+Host& Host::instance() {
+  static Host host;
+  return host;
+}
+
+void Host::reportError(int code, std::string_view text) {
+  tasks_.post([this, code, copy = std::string(text)] {
+    EEInfoSrun record;
+    record.setEvent(code, copy.c_str(), nullptr);
+    status_.report(record, &activeDriver());
+  });
+}
+
+void Host::setOperationPending() {
+  tasks_.post([this] { operations_.setPending(); });
+}
+
+void Host::setOperationComplete() {
+  tasks_.post([this] { applyCompletion(); });
+}
+
+void Host::applyCompletion() {
+  if (operations_.complete()) status_.setCondition(StandardEventRegisterSrun, kOperationCompleteBit, &activeDriver());
+}
+
+DriverSrun& Host::activeDriver() { return session_ != nullptr ? session_->activeDriver() : idleDriver_; }
+
+bool Host::waitForNoOperationPending() {
+  if (loop_ == nullptr) {
+    tasks_.runPending();
+    return !operations_.pending();
+  }
+  const int hangUpFd = session_ != nullptr ? session_->hangUpFd() : -1;
+  return loop_->waitUntil([this] { return !operations_.pending(); }, hangUpFd) == Wake::Ready;
+}
+
+void Host::serve(const ServeSettings& settings, Listener* listener, MessageRunner& runner, StopSignal& stop) {
+  ServerLoop loop(tasks_, stop);
+  HostSession session(runner, status_, idleDriver_, settings.link.maxMessageBytes);
+  Server server(session, loop, settings.link);
+  loop_ = &loop;
+  session_ = &session;
+  tasks_.runPending();
+  session.releaseIfAllRead();
+  if (settings.useStdio) {
+    server.serveStdio(settings.stdinFd, settings.stdoutFd);
+  } else {
+    server.serveTcp(*listener);
+  }
+  session_ = nullptr;
+  loop_ = nullptr;
+}
+
+}  // namespace brellink

@@ -1,0 +1,74 @@
+// The host of the programmatic interface: the command tree and its registrations, the status
+// handler, the operation-complete handshake, and the server thread that runs every handler.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "brellink/brellink.h"
+#include "hostdriver.h"
+#include "hostsession.h"
+#include "operationstate.h"
+#include "server.h"
+#include "serverloop.h"
+#include "srun/statushand.h"
+#include "tasks.h"
+
+namespace brellink {
+
+struct ServeSettings {
+  LinkSettings link;
+  bool useStdio = false;
+  ListenAddress listen{"127.0.0.1", 5025};
+  int stdinFd = 0;
+  int stdoutFd = 1;
+};
+
+class Host {
+ public:
+  Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // The one host of the process, behind the exports.
+  static Host& instance();
+
+  // Any thread: queued and applied on the server thread.
+  void reportError(int code, std::string_view text);
+  void setOperationPending();
+  void setOperationComplete();
+  TaskQueue& tasks() { return tasks_; }
+
+  // Serves on the calling thread, which becomes the server thread, until a stop or the end
+  // of standard input. listener is used when not serving standard input.
+  void serve(const ServeSettings& settings, Listener* listener, MessageRunner& runner, StopSignal& stop);
+
+  // Server thread: what the common commands work on.
+  StatusHandlerSrun& status() { return status_; }
+  OperationState& operations() { return operations_; }
+  DriverSrun& activeDriver();
+  // Runs queued tasks until no operation is pending; false when the wait was broken off
+  // (stop requested, or the controller closed the link).
+  bool waitForNoOperationPending();
+
+ private:
+  // Stands in for a driver while no controller is connected.
+  class IdleLink final : public DriverLink {
+   public:
+    bool nextMessage(std::string&) override { return false; }
+    void send(std::string_view) override {}
+  };
+
+  void applyCompletion();
+
+  TaskQueue tasks_;
+  StatusHandlerSrun status_;
+  OperationState operations_;
+  IdleLink idleLink_;
+  HostDriver idleDriver_{idleLink_};
+  HostSession* session_ = nullptr;
+  ServerLoop* loop_ = nullptr;
+};
+
+}  // namespace brellink

@@ -1,0 +1,124 @@
+#include "hostdriver.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "srun/basedto.h"
+
+namespace brellink {
+
+HostDriver::HostDriver(DriverLink& link) : link_(link) {}
+
+HostDriver::~HostDriver() { releaseQueue().releaseEverything(); }
+
+void HostDriver::flushResponse() {
+  if (response_.empty()) return;
+  response_.push_back('\n');
+  link_.send(response_);
+  response_.clear();
+}
+
+void HostDriver::deviceClear() {
+  response_.clear();
+  position_ = input_.size();
+  putBack_.clear();
+}
+
+void HostDriver::beginMessage() {}
+
+void HostDriver::endResponseMessage() {
+  DriverSrun::endResponseMessage();
+  flushResponse();
+}
+
+int HostDriver::characterQualifier() { return kQualifier; }
+
+void HostDriver::putCharacter(char ch) { response_.push_back(ch); }
+
+void HostDriver::putBuf(const char* text, int length) {
+  DriverSrun::putBuf(text, length);
+  if (length > 0) response_.append(text, static_cast<std::size_t>(length));
+}
+
+void HostDriver::putBufCopy(const char* text, int length) {
+  DriverSrun::putBufCopy(text, length);
+  if (length > 0) response_.append(text, static_cast<std::size_t>(length));
+}
+
+void HostDriver::statusByteChanged(int condition, int) { statusByte_ = condition; }
+
+void HostDriver::setResponsePending(int) {}
+
+void HostDriver::readElementWaiting(DriverMsgSrun& out) { readElement(out); }
+
+// The response text is copied as it is written, so a unit counts as sent when it ends; its
+// release notice is delivered with the next element read.
+void HostDriver::responseUnitEnded(int tag) { sentUnits_.push_back(tag); }
+
+bool HostDriver::takeQueued(DriverMsgSrun& out) {
+  if (!putBack_.empty()) {
+    out = putBack_.back();
+    putBack_.pop_back();
+    return true;
+  }
+  if (!sentUnits_.empty()) {
+    out = DriverMsgSrun::freeObject(sentUnits_.front());
+    sentUnits_.pop_front();
+    return true;
+  }
+  return false;
+}
+
+bool HostDriver::haveInput() {
+  while (position_ == input_.size() && !inputEnded_) {
+    flushResponse();
+    input_.clear();
+    position_ = 0;
+    inputEnded_ = !link_.nextMessage(input_);
+  }
+  return position_ < input_.size();
+}
+
+void HostDriver::readElement(DriverMsgSrun& out) {
+  if (takeQueued(out)) return;
+  if (haveInput()) {
+    out = DriverMsgSrun(input_[position_++], kQualifier);
+    return;
+  }
+  out = DriverMsgSrun(EOFMsgSrun);
+}
+
+int HostDriver::readCharacters(char* buffer, int max, const unsigned char* classTable, int mask, bool takeAll,
+                               DriverMsgSrun& out) {
+  int stored = 0;
+  while (stored < max) {
+    if (takeAll && putBack_.empty() && sentUnits_.empty() && haveInput()) {
+      stored += copyInput(buffer + stored, max - stored);
+      continue;
+    }
+    DriverMsgSrun element;
+    readElement(element);
+    const bool inClass = element.isChar() && (takeAll || (classTable[static_cast<unsigned char>(element.rawCharacter())] & mask) != 0);
+    if (!inClass) {
+      out = element;
+      return stored;
+    }
+    buffer[stored++] = element.rawCharacter();
+  }
+  out = DriverMsgSrun();
+  return stored;
+}
+
+int HostDriver::copyInput(char* buffer, int max) {
+  const std::size_t run = std::min(input_.size() - position_, static_cast<std::size_t>(max));
+  std::memcpy(buffer, input_.data() + position_, run);
+  position_ += run;
+  return static_cast<int>(run);
+}
+
+bool HostDriver::putBack(const DriverMsgSrun& element) {
+  if (!element.isEmpty()) putBack_.push_back(element);
+  return true;
+}
+
+}  // namespace brellink

@@ -1,0 +1,74 @@
+// The host's message driver: it hands the parser one whole program message at a time as
+// character elements and collects the response message, which it sends when the parser asks
+// for input beyond the message (or closes the response itself).
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "srun/driver.h"
+
+namespace brellink {
+
+// Where the driver's messages come from and its responses go.
+class DriverLink {
+ public:
+  virtual ~DriverLink() = default;
+  // The current program message is done and its response sent: wait for the next one.
+  // False when the input has ended.
+  virtual bool nextMessage(std::string& bytes) = 0;
+  virtual void send(std::string_view response) = 0;
+};
+
+class HostDriver final : public DriverSrun {
+ public:
+  // On these line-oriented links a carriage return also ends a message, and indefinite-length
+  // blocks cannot be received.
+  static constexpr int kQualifier = CarriageReturnEndsQualifierSrun;
+
+  explicit HostDriver(DriverLink& link);
+  ~HostDriver() override;
+
+  // Sends the response message collected so far, closed by a newline.
+  void flushResponse();
+  // Status byte and enable as last reported by the status handler.
+  int statusByte() const { return statusByte_; }
+
+  void deviceClear() override;
+  void beginMessage() override;
+  void endResponseMessage() override;
+  int characterQualifier() override;
+  void putCharacter(char ch) override;
+  void putBuf(const char* text, int length) override;
+  void putBufCopy(const char* text, int length) override;
+  void statusByteChanged(int condition, int enable) override;
+  void setResponsePending(int flag) override;
+  void readElementWaiting(DriverMsgSrun& out) override;
+  int readCharacters(char* buffer, int max, const unsigned char* classTable, int mask, bool takeAll,
+                     DriverMsgSrun& out) override;
+  void responseUnitEnded(int tag) override;
+  void readElement(DriverMsgSrun& out) override;
+  bool putBack(const DriverMsgSrun& element) override;
+
+ private:
+  // True when a put-back element or a release notice waits; it is moved to out.
+  bool takeQueued(DriverMsgSrun& out);
+  // True when the current message has characters left, fetching the next message when the
+  // current one is used up.
+  bool haveInput();
+  // Copies up to max characters of the current message at once; answers the count.
+  int copyInput(char* buffer, int max);
+
+  DriverLink& link_;
+  std::string input_;
+  std::size_t position_ = 0;
+  bool inputEnded_ = false;
+  std::vector<DriverMsgSrun> putBack_;
+  std::deque<int> sentUnits_;
+  std::string response_;
+  int statusByte_ = 0;
+};
+
+}  // namespace brellink

@@ -1,0 +1,73 @@
+#include "hostsession.h"
+
+#include "srun/eeinfo.h"
+#include "srun/statushand.h"
+
+namespace brellink {
+
+namespace {
+
+constexpr ErrorCodeSrun kTooMuchData = 223;
+
+}  // namespace
+
+// Feeds one connection's messages to its driver and sends the driver's responses.
+class HostSession::Link final : public DriverLink {
+ public:
+  Link(HostSession& session, Connection& connection, MessageSource& messages)
+      : session_(session), connection_(connection), messages_(messages) {}
+
+  bool nextMessage(std::string& bytes) override {
+    session_.releaseIfAllRead();
+    const std::function<void()> whileIdle = [this] { session_.releaseIfAllRead(); };
+    FramedMessage message;
+    while (!connection_.broken() && messages_.next(message, whileIdle) == Arrival::Message) {
+      if (!message.oversized) {
+        bytes = std::move(message.bytes);
+        return true;
+      }
+      refuseOversized();
+    }
+    return false;
+  }
+
+  void send(std::string_view response) override { connection_.writeAll(response); }
+
+ private:
+  void refuseOversized() {
+    oversizedText_ = "Program message longer than " + std::to_string(session_.maxMessageBytes_) + " bytes";
+    EEInfoSrun record;
+    record.setEvent(kTooMuchData, oversizedText_.c_str(), nullptr);
+    session_.status_.report(record, &session_.activeDriver());
+    session_.releaseIfAllRead();
+  }
+
+  HostSession& session_;
+  Connection& connection_;
+  MessageSource& messages_;
+  std::string oversizedText_;
+};
+
+HostSession::HostSession(MessageRunner& runner, StatusHandlerSrun& status, DriverSrun& idleDriver,
+                         std::size_t maxMessageBytes)
+    : runner_(runner), status_(status), maxMessageBytes_(maxMessageBytes), idleDriver_(idleDriver) {}
+
+void HostSession::serve(Connection& connection, MessageSource& messages, int hangUpFd) {
+  Link link(*this, connection, messages);
+  HostDriver driver(link);
+  active_ = &driver;
+  hangUpFd_ = hangUpFd;
+  runner_.run(driver);
+  driver.flushResponse();
+  releaseIfAllRead();
+  active_ = nullptr;
+  hangUpFd_ = -1;
+}
+
+void HostSession::idle() { releaseIfAllRead(); }
+
+void HostSession::releaseIfAllRead() {
+  if (status_.numEvents() == 0) status_.releaseEvents();
+}
+
+}  // namespace brellink

@@ -1,0 +1,49 @@
+// One controller's session on the server thread: its driver, the end-of-message rule that
+// makes events readable, and the events that the link itself reports.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "hostdriver.h"
+#include "server.h"
+
+class StatusHandlerSrun;
+
+namespace brellink {
+
+// Runs the program messages that a driver delivers until its input ends.
+class MessageRunner {
+ public:
+  virtual ~MessageRunner() = default;
+  virtual void run(DriverSrun& driver) = 0;
+};
+
+class HostSession final : public Session {
+ public:
+  // idleDriver notifies the status changes that happen while no controller is connected.
+  HostSession(MessageRunner& runner, StatusHandlerSrun& status, DriverSrun& idleDriver, std::size_t maxMessageBytes);
+
+  void serve(Connection& connection, MessageSource& messages, int hangUpFd) override;
+  void idle() override;
+
+  // The driver of the connection being served, or the idle driver.
+  DriverSrun& activeDriver() { return active_ != nullptr ? *active_ : idleDriver_; }
+  // The descriptor whose hang-up ends a wait inside a handler (-1: none).
+  int hangUpFd() const { return hangUpFd_; }
+  // Makes stored events readable when every event released before has been read.
+  void releaseIfAllRead();
+
+ private:
+  class Link;
+
+  MessageRunner& runner_;
+  StatusHandlerSrun& status_;
+  std::size_t maxMessageBytes_;
+  DriverSrun& idleDriver_;
+  HostDriver* active_ = nullptr;
+  int hangUpFd_ = -1;
+};
+
+}  // namespace brellink
