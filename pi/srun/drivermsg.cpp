@@ -3,7 +3,6 @@
 #include "srun/utils.h"
 
 #include <array>
-#include <initializer_list>
 
 namespace {
 
@@ -39,16 +38,6 @@ constexpr std::array<unsigned char, 256> buildClassTable()
 }
 
 constexpr std::array<unsigned char, 256> classTable = buildClassTable();
-
-bool typeIn(MsgTypeSrun type, std::initializer_list<MsgTypeSrun> types)
-{
-    for (MsgTypeSrun each : types) {
-        if (each == type) {
-            return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -91,46 +80,6 @@ int DriverMsgSrun::tag() const
     return value_;
 }
 
-bool DriverMsgSrun::isLineFeed() const
-{
-    return isChar() && low7() == '\n';
-}
-
-bool DriverMsgSrun::isEndingCarriageReturn() const
-{
-    return isChar() && low7() == '\r' && qualifier_ == CarriageReturnEndsQualifierSrun;
-}
-
-bool DriverMsgSrun::isWhiteSpace() const
-{
-    return isChar() && low7() <= 32 && !isLineFeed() && !isEndingCarriageReturn();
-}
-
-bool DriverMsgSrun::endsMessage() const
-{
-    return isMessageTerminator() || isEndOfInput();
-}
-
-bool DriverMsgSrun::isMessageTerminator() const
-{
-    return type_ == EOIMsgSrun || isLineFeed() || isEndingCarriageReturn();
-}
-
-bool DriverMsgSrun::isDataStream() const
-{
-    return typeIn(type_, {CharMsgSrun, EOIMsgSrun, EOFMsgSrun, EOMacroMsgSrun});
-}
-
-bool DriverMsgSrun::isEndOfInput() const
-{
-    return type_ == EOFMsgSrun || type_ == EOMacroMsgSrun;
-}
-
-bool DriverMsgSrun::isNotCharacter() const
-{
-    return type_ != NoMsgSrun && type_ != CharMsgSrun;
-}
-
 bool DriverMsgSrun::canBeginData() const
 {
     if (!isChar()) {
@@ -140,24 +89,4 @@ bool DriverMsgSrun::canBeginData() const
     const unsigned char bits = charClassSrun(c);
     return (bits & (LetterClassSrun | DigitClassSrun)) != 0 || c == '#' || c == '"' || c == '\'' || c == '('
         || c == '+' || c == '-';
-}
-
-bool DriverMsgSrun::isCharacter(char ch) const
-{
-    return isChar() && low7() == ch;
-}
-
-bool DriverMsgSrun::isExponentMarker() const
-{
-    return isCharacter('E') || isCharacter('e');
-}
-
-bool DriverMsgSrun::isControl() const
-{
-    return (type_ >= ResetMsgSrun && type_ <= QueryDeadlockedMsgSrun) || type_ == FreeObjMsgSrun;
-}
-
-bool DriverMsgSrun::isClearing() const
-{
-    return typeIn(type_, {DeviceClearMsgSrun, QueryInterruptedMsgSrun, QueryUnterminatedMsgSrun, QueryDeadlockedMsgSrun});
 }

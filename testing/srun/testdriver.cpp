@@ -108,7 +108,11 @@ void TestDriverSrun::responseUnitEnded(int tag)
 {
     endedUnits_.push_back(tag);
     if (autoRelease_) {
-        input_.push_front(DriverMsgSrun::freeObject(tag));
+        auto after = input_.begin();
+        while (after != input_.end() && after->type() == FreeObjMsgSrun) {
+            ++after;
+        }
+        input_.insert(after, DriverMsgSrun::freeObject(tag));
     }
 }
 

@@ -68,24 +68,37 @@ public:
 
     bool isEmpty() const { return type_ == NoMsgSrun; }
     bool isChar() const { return type_ == CharMsgSrun; }
-    bool isWhiteSpace() const;
-    bool endsMessage() const;
-    bool isMessageTerminator() const;
-    bool isDataStream() const;
-    bool isEndOfInput() const;
-    bool isNotCharacter() const;
+    // Characters compare on their low seven bits.
+    bool isCharacter(char ch) const { return isChar() && low7() == ch; }
+    bool isWhiteSpace() const { return isChar() && low7() <= 32 && !isLineFeed() && !isEndingCarriageReturn(); }
+    bool isMessageTerminator() const { return type_ == EOIMsgSrun || isLineFeed() || isEndingCarriageReturn(); }
+    bool isEndOfInput() const { return type_ == EOFMsgSrun || type_ == EOMacroMsgSrun; }
+    bool endsMessage() const { return isMessageTerminator() || isEndOfInput(); }
+    // Characters and message ends; everything else is a bus message or a release notice.
+    bool isDataStream() const { return type_ == CharMsgSrun || type_ == EOIMsgSrun || isEndOfInput(); }
+    bool isNotCharacter() const { return type_ != NoMsgSrun && type_ != CharMsgSrun; }
+    // A letter or digit, '#', a quote, '(', '+' or '-'.
     bool canBeginData() const;
-    bool isCharacter(char ch) const;
-    bool isExponentMarker() const;
-    bool isControl() const;
-    bool isClearing() const;
+    bool isExponentMarker() const { return isCharacter('E') || isCharacter('e'); }
+    bool isControl() const
+    {
+        return (type_ >= ResetMsgSrun && type_ <= QueryDeadlockedMsgSrun) || type_ == FreeObjMsgSrun;
+    }
+    bool isClearing() const
+    {
+        return type_ == DeviceClearMsgSrun || type_ == QueryInterruptedMsgSrun || type_ == QueryUnterminatedMsgSrun
+            || type_ == QueryDeadlockedMsgSrun;
+    }
 
     bool operator==(const DriverMsgSrun&) const = default;
 
 private:
     char low7() const { return static_cast<char>(value_ & 0x7F); }
-    bool isLineFeed() const;
-    bool isEndingCarriageReturn() const;
+    bool isLineFeed() const { return isChar() && low7() == '\n'; }
+    bool isEndingCarriageReturn() const
+    {
+        return isChar() && low7() == '\r' && qualifier_ == CarriageReturnEndsQualifierSrun;
+    }
 
     MsgTypeSrun type_ = NoMsgSrun;
     int qualifier_ = 0;

@@ -25,7 +25,8 @@ public:
     TestDriverSrun& playRelease(int tag);
 
     // When set, every ended response unit is answered at once by its release notice, placed
-    // in front of the remaining input, as a host does once it has sent the unit.
+    // in front of the remaining input (after earlier notices), as a host does once it has sent
+    // the unit.
     void setAutoRelease(bool on) { autoRelease_ = on; }
     void setErrorsInResponse(bool on) { errorsInResponse_ = on; }
     // Makes putBack refuse (answer false) from now on.

@@ -1,0 +1,151 @@
+#include "overlap_add.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+#include "fft.h"
+#include "run_control.h"
+
+namespace varnok {
+
+namespace {
+
+constexpr int kN = kResponseSize;
+constexpr int kLead = kMaxTap;          // zeros before the block's input
+constexpr int kFine = kN * kMaxStreamFactor;
+
+// e^(jk*theta) per bin, theta = 2*pi / (2048 * factor): advances a block by 1/factor sample.
+struct DelayTable {
+  int factor = 0;
+  std::complex<double> step[kN];
+
+  void build(int f) {
+    if (f == factor) return;
+    factor = f;
+    const double theta = 2.0 * M_PI / (static_cast<double>(kN) * f);
+    for (int bin = 0; bin < kN; ++bin) {
+      const int k = bin < kN / 2 ? bin : bin - kN;
+      step[bin] = std::polar(1.0, k * theta);
+    }
+  }
+};
+
+struct BlockBuffers {
+  double spectrumRe[kN];
+  double spectrumIm[kN];
+  double outputRe[kN];
+  double outputIm[kN];
+  double fineRe[kFine];  // the block output, sub-samples interleaved
+  double fineIm[kFine];
+  double pendingRe[kFine / 2];  // the second half of the previous block's output
+  double pendingIm[kFine / 2];
+};
+
+DelayTable delayTable;
+BlockBuffers buffers;
+OverlapAdd theOverlapAdd;
+
+void loadSpectrum(const double* re, const double* im, int c, const ResponseSet& responses) {
+  std::fill(buffers.spectrumRe, buffers.spectrumRe + kN, 0.0);
+  std::fill(buffers.spectrumIm, buffers.spectrumIm + kN, 0.0);
+  std::copy(re, re + c, buffers.spectrumRe + kLead);
+  if (im) std::copy(im, im + c, buffers.spectrumIm + kLead);
+  fft(kN, buffers.spectrumRe, buffers.spectrumIm);
+  for (int r = 0; r < responses.count; ++r) {
+    for (int bin = 0; bin < kN; ++bin) {
+      const std::complex<double> product = std::complex<double>(buffers.spectrumRe[bin], buffers.spectrumIm[bin]) *
+                                           std::complex<double>(responses.re[r][bin], responses.im[r][bin]);
+      buffers.spectrumRe[bin] = product.real();
+      buffers.spectrumIm[bin] = product.imag();
+    }
+  }
+}
+
+// Sub-sample copy j of the block into outputRe/outputIm: copy j-1 advanced by 1/factor sample.
+// Copy 0 is the block itself; the spectrum is turned in place for the next copy.
+void nextCopy(int j) {
+  if (j > 0) {
+    for (int bin = 0; bin < kN; ++bin) {
+      const std::complex<double> turned =
+          std::complex<double>(buffers.spectrumRe[bin], buffers.spectrumIm[bin]) * delayTable.step[bin];
+      buffers.spectrumRe[bin] = turned.real();
+      buffers.spectrumIm[bin] = turned.imag();
+    }
+  }
+  fftCopy(-kN, buffers.spectrumRe, buffers.spectrumIm, buffers.outputRe, buffers.outputIm);
+}
+
+void transformBlock(const double* re, const double* im, int c, const ResponseSet& responses, int factor) {
+  loadSpectrum(re, im, c, responses);
+  for (int j = 0; j < factor; ++j) {
+    nextCopy(j);
+    for (int p = 0; p < kN; ++p) {
+      buffers.fineRe[p * factor + j] = buffers.outputRe[p];
+      buffers.fineIm[p * factor + j] = buffers.outputIm[p];
+    }
+  }
+}
+
+}  // namespace
+
+OverlapAdd& overlapAdd() { return theOverlapAdd; }
+
+void OverlapAdd::start(const ResponseSet& responses, int factor, long limit, bool pollEachBlock) {
+  responses_ = responses;
+  factor_ = factor;
+  limit_ = limit;
+  poll_ = pollEachBlock;
+  blocks_ = 0;
+  if (factor > 1) delayTable.build(factor);
+}
+
+long OverlapAdd::finishedTimes() const {
+  return blocks_ == 0 ? 0 : std::min(limit_, (blocks_ - 1) * kBlockInput + kLead);
+}
+
+void OverlapAdd::push(const double* re, const double* im, int c, SegmentSink& sink) {
+  transformBlock(re, im, c, responses_, factor_);
+  const int half = kBlockInput * factor_;
+  const long blockStart = blocks_ * kBlockInput;
+  if (blocks_ == 0) {
+    emit(0, kLead, buffers.fineRe + kLead * factor_, buffers.fineIm + kLead * factor_, sink);
+  } else {
+    for (int k = 0; k < half; ++k) {
+      buffers.fineRe[k] += buffers.pendingRe[k];
+      buffers.fineIm[k] += buffers.pendingIm[k];
+    }
+    emit(blockStart - kLead, kBlockInput, buffers.fineRe, buffers.fineIm, sink);
+  }
+  std::copy(buffers.fineRe + half, buffers.fineRe + 2 * half, buffers.pendingRe);
+  std::copy(buffers.fineIm + half, buffers.fineIm + 2 * half, buffers.pendingIm);
+  ++blocks_;
+  if (poll_) poll();
+}
+
+void OverlapAdd::finish(SegmentSink& sink) {
+  if (blocks_ == 0) return;
+  const long pendingStart = (blocks_ - 1) * kBlockInput + kLead;
+  emit(pendingStart, kBlockInput, buffers.pendingRe, buffers.pendingIm, sink);
+}
+
+// Emits the instants [firstTime, firstTime + times), cut at the limit.
+void OverlapAdd::emit(long firstTime, int times, const double* re, const double* im, SegmentSink& sink) const {
+  const long end = std::min(limit_, firstTime + times);
+  if (end <= firstTime) return;
+  sink.accept({firstTime, static_cast<int>(end - firstTime), factor_, re, im});
+}
+
+void interpolateShortRecord(const double* re, const double* im, int count, int factor, double* outRe, double* outIm) {
+  delayTable.build(factor);
+  loadSpectrum(re, im, count, ResponseSet{});
+  for (int j = 0; j < factor; ++j) {
+    nextCopy(j);
+    for (int n = 0; n < count; ++n) {
+      outRe[n * factor + j] = buffers.outputRe[kLead + n];
+      outIm[n * factor + j] = buffers.outputIm[kLead + n];
+    }
+  }
+}
+
+}  // namespace varnok

@@ -1,1 +1,0 @@
-// Varnok: the deliverable is filled in by the issues that build it.
