@@ -1,0 +1,222 @@
+#include "srun/headers.h"
+
+#include <cstring>
+
+#include "charclass.h"
+#include "srun/driver.h"
+#include "srun/eeinfo.h"
+#include "srun/keyworddef.h"
+#include "srun/utils.h"
+
+namespace {
+
+enum class ScanState { start, colon, common, keyword, query, done };
+
+bool isLeadingHeaderCharacter(char c) {
+  return isAsciiLetter(c) || c == ':' || c == '*';
+}
+
+bool endsHeader(const DriverMsgSrun& element) {
+  if (element.endsMessage()) return true;
+  const char c = element.character();
+  return c < '!' || c == ';';
+}
+
+// Scans one keyword into the next slot; a keyword that begins badly is a header error.
+bool scanNextKeyword(TextCursor& cursor, KeywordSrun& keyword, ParseStatusSrun& status) {
+  const char first = cursor.peek();
+  const bool badLead = !cursor.atEnd() && first != ':' && !isAsciiLetter(first) && first != '*';
+  if (badLead) {
+    status.setError(110, "Illegal character in header", nullptr);
+    return false;
+  }
+  scanKeyword(cursor, keyword, status);
+  return status.isSuccess();
+}
+
+// After a keyword: ':' leads to the next keyword, '?' ends a query, the end of the run ends the header.
+ScanState afterKeyword(const TextCursor& cursor) {
+  if (cursor.atEnd()) return ScanState::done;
+  return cursor.peek() == '?' ? ScanState::query : ScanState::colon;
+}
+
+}  // namespace
+
+void HeaderSrun::clear() {
+  absolute_ = 0;
+  query_ = 0;
+  common_ = 0;
+  count_ = 0;
+  for (KeywordSrun& k : keywords_) {
+    k.clear();
+    k.resetSuffix();
+  }
+}
+
+bool HeaderSrun::hasExplicitSuffix() const {
+  for (int i = 0; i < count_; ++i)
+    if (keywords_[i].hasExplicitSuffix()) return true;
+  return false;
+}
+
+void HeaderSrun::resetSuffixes() {
+  for (KeywordSrun& k : keywords_) k.resetSuffix();
+}
+
+bool HeaderSrun::appendKeyword(const KeywordSrun& keyword) {
+  if (count_ >= kMaxKeywords) return false;
+  keywords_[count_++] = keyword;
+  return true;
+}
+
+bool HeaderSrun::appendDefinitionKeyword(const KWDefSrun& definition) {
+  KeywordSrun keyword;
+  keyword.set(definition.text(), definition.textLength(), 1, false, true);
+  return appendKeyword(keyword);
+}
+
+void HeaderSrun::removeLeadingKeywords(int count) {
+  if (count <= 0) return;
+  if (count > count_) count = count_;
+  for (int i = count; i < count_; ++i) keywords_[i - count] = keywords_[i];
+  for (int i = count_ - count; i < count_; ++i) {
+    keywords_[i].clear();
+    keywords_[i].resetSuffix();
+  }
+  count_ -= count;
+}
+
+void HeaderSrun::writeHeader(DriverSrun& driver) const {
+  char text[KeywordSrun::kMaxTextLength + 12];
+  for (int i = 0; i < count_; ++i) {
+    if (i > 0 || isAbsolute()) driver.putCharacter(':');
+    if (keywords_[i].toText(text, static_cast<int>(sizeof text)) != nullptr)
+      driver.putBufCopy(text, static_cast<int>(std::strlen(text)));
+  }
+}
+
+char* HeaderSrun::toText(char* buffer, int size) const {
+  if (buffer == nullptr || size <= 0) return nullptr;
+  int used = 0;
+  buffer[0] = '\0';
+  for (int i = 0; i < count_; ++i) {
+    if (used + 1 >= size) return nullptr;
+    buffer[used++] = ':';
+    if (keywords_[i].toText(buffer + used, size - used) == nullptr) return nullptr;
+    used += static_cast<int>(std::strlen(buffer + used));
+  }
+  buffer[used] = '\0';
+  return buffer;
+}
+
+void HeaderSrun::checkInvariants() const {
+  if (count_ < 0 || count_ > kMaxKeywords) assertFailedSrun();
+  for (const KeywordSrun& k : keywords_) k.checkInvariants();
+}
+
+void scanHeaderText(const char* text, int length, HeaderSrun& header, ParseStatusSrun& status) {
+  TextCursor cursor(text, length);
+  ScanState state = ScanState::start;
+  while (state != ScanState::done) {
+    switch (state) {
+      case ScanState::start:
+        if (cursor.atEnd()) {
+          state = ScanState::done;
+        } else if (cursor.peek() == ':') {
+          header.setAbsolute(true);
+          state = ScanState::colon;
+        } else {
+          state = cursor.peek() == '*' ? ScanState::common : ScanState::keyword;
+        }
+        break;
+      case ScanState::colon:
+        cursor.next();
+        if (cursor.atEnd()) {
+          status.setError(110, "Illegal trailing colon on header", nullptr);
+          return;
+        }
+        state = ScanState::keyword;
+        break;
+      case ScanState::common: {
+        header.setCommon(true);
+        KeywordSrun keyword;
+        if (!scanNextKeyword(cursor, keyword, status)) return;
+        header.appendKeyword(keyword);
+        state = afterKeyword(cursor);
+        if (state == ScanState::colon) {
+          status.setError(110, "Colons are not allowed in common commands", nullptr);
+          return;
+        }
+        break;
+      }
+      case ScanState::keyword: {
+        if (header.keywordCount() == HeaderSrun::kMaxKeywords) {
+          status.setError(110, "Too many keywords in header", nullptr);
+          return;
+        }
+        KeywordSrun keyword;
+        if (!scanNextKeyword(cursor, keyword, status)) return;
+        header.appendKeyword(keyword);
+        state = afterKeyword(cursor);
+        break;
+      }
+      case ScanState::query:
+        cursor.next();
+        header.setQuery(true);
+        if (!cursor.atEnd()) {
+          status.setError(110, "Illegal character in header", nullptr);
+          return;
+        }
+        state = ScanState::done;
+        break;
+      case ScanState::done:
+        break;
+    }
+  }
+  status.setSuccess();
+}
+
+void readHeader(HeaderSrun& header, DriverSrun& driver, ParseStatusSrun& status) {
+  header.clear();
+  const DriverMsgSrun& first = driver.heldElement();
+  if (!first.isChar() || !isLeadingHeaderCharacter(first.character())) {
+    status.setError(110, "Illegal leading character", nullptr);
+    return;
+  }
+  char run[HeaderSrun::kMaxHeaderCharacters];
+  const int length =
+      driver.readCharacterRun(run, HeaderSrun::kMaxHeaderCharacters, HeaderCharsMaskSrun, false, true);
+  if (length >= HeaderSrun::kMaxHeaderCharacters) {
+    status.setError(112, "Command header too long", nullptr);
+    return;
+  }
+  for (int i = 0; i < length; ++i) run[i] = static_cast<char>(run[i] & 0x7f);
+  const DriverMsgSrun& after = driver.heldElement();
+  if (!after.isDataStream()) {
+    status.setFromElement(after);
+    driver.consume();
+    return;
+  }
+  if (!endsHeader(after)) {
+    status.setError(110, "Illegal character in header", nullptr);
+    return;
+  }
+  scanHeaderText(run, length, header, status);
+}
+
+bool mergeInto(HeaderSrun& path, const HeaderSrun& received) {
+  if (received.keywordCount() == 0) return true;
+  if (path.keywordCount() <= 1) {
+    path = received;
+    return true;
+  }
+  if (path.keywordCount() - 1 + received.keywordCount() > HeaderSrun::kMaxKeywords) return false;
+  HeaderSrun merged;
+  for (int i = 0; i < path.keywordCount() - 1; ++i) merged.appendKeyword(*path.keyword(i));
+  for (int i = 0; i < received.keywordCount(); ++i) merged.appendKeyword(*received.keyword(i));
+  merged.setQuery(received.isQuery());
+  merged.setCommon(received.isCommon());
+  merged.setAbsolute(true);
+  path = merged;
+  return true;
+}

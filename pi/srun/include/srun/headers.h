@@ -1,0 +1,67 @@
+// A program header: up to 13 keywords with their suffixes and the header's flags; reading one
+// from the message driver, the SCPI current-path rule and writing a header into a response.
+#pragma once
+
+#include "srun/keywords.h"
+
+class DriverSrun;
+class KWDefSrun;
+class ParseStatusSrun;
+
+class HeaderSrun {
+ public:
+  static constexpr int kMaxKeywords = 13;
+  // Header-class characters are read in one run of fewer than this many characters.
+  static constexpr int kMaxHeaderCharacters = 100;
+
+  HeaderSrun() { clear(); }
+
+  // The i-th keyword from the root (0 = first); the index is not checked.
+  KeywordSrun* keyword(int i) { return &keywords_[i]; }
+  const KeywordSrun* keyword(int i) const { return &keywords_[i]; }
+  KeywordSrun* IthKeyword(int i) { return keyword(i); }
+  const KeywordSrun* IthKeyword(int i) const { return keyword(i); }
+  int keywordCount() const { return count_; }
+
+  bool isAbsolute() const { return absolute_ != 0; }
+  bool isQuery() const { return query_ != 0; }
+  bool isCommon() const { return common_ != 0; }
+  void setAbsolute(bool value) { absolute_ = value ? 1 : 0; }
+  void setQuery(bool value) { query_ = value ? 1 : 0; }
+  void setCommon(bool value) { common_ = value ? 1 : 0; }
+
+  // Flags 0, no keywords, every keyword reset.
+  void clear();
+  bool hasExplicitSuffix() const;
+  void resetSuffixes();
+
+  // Appends a keyword; false when the header already holds 13.
+  bool appendKeyword(const KeywordSrun& keyword);
+  // Appends the long form of a keyword definition: suffix 1, not explicit, not received.
+  bool appendDefinitionKeyword(const KWDefSrun& definition);
+  // Drops the first count keywords, moving the rest forward.
+  void removeLeadingKeywords(int count);
+
+  // Writes the keywords joined by ':' (a leading ':' when absolute), explicit suffixes as "%d".
+  void writeHeader(DriverSrun& driver) const;
+  // Each keyword preceded by ':', with explicit suffixes; null when it does not fit.
+  char* toText(char* buffer, int size) const;
+  void checkInvariants() const;
+
+ private:
+  int absolute_;
+  int query_;
+  int common_;
+  int count_;
+  KeywordSrun keywords_[kMaxKeywords];
+};
+
+// Reads one program header from the driver. On success the element after the header is held.
+void readHeader(HeaderSrun& header, DriverSrun& driver, ParseStatusSrun& status);
+
+// Scans the header-class characters of one program header (without the driver).
+void scanHeaderText(const char* text, int length, HeaderSrun& header, ParseStatusSrun& status);
+
+// The SCPI current-path rule: the received keywords replace the last keyword of the path.
+// False, with the path unchanged, when the merged header would exceed 13 keywords.
+bool mergeInto(HeaderSrun& path, const HeaderSrun& received);

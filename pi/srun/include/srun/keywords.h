@@ -1,0 +1,82 @@
+// One keyword of a program header, the text cursor that the header, keyword-definition and
+// alias scanners share, and the keyword scanners.
+#pragma once
+
+class DriverSrun;
+class ParseStatusSrun;
+
+// A read position over a text of known length. Reading past the end is a consistency fault.
+class TextCursor {
+ public:
+  // Size of the buffers that copyConsumed and copyRest fill (at most 99 characters, then NUL).
+  static constexpr int kCopySize = 100;
+
+  TextCursor() = default;
+  TextCursor(const char* text, int length) { init(text, length); }
+  explicit TextCursor(const char* text) { init(text); }
+
+  void init(const char* text, int length);
+  void init(const char* text);
+
+  char next();
+  char peek() const { return atEnd() ? '\0' : start_[position_]; }
+  void back();
+  bool atEnd() const { return position_ >= length_; }
+  int position() const { return position_; }
+  int length() const { return length_; }
+  const char* text() const { return start_; }
+
+  char* copyConsumed(char* buffer) const;
+  char* copyRest(char* buffer) const;
+
+ private:
+  const char* start_ = nullptr;
+  int position_ = 0;
+  int length_ = 0;
+};
+
+// One keyword: upper-case text without its numeric suffix, the suffix and two flags.
+class KeywordSrun {
+ public:
+  static constexpr int kMaxTextLength = 20;
+  static constexpr int kMaxSuffixDigits = 6;
+
+  KeywordSrun();
+
+  const char* text() const { return text_; }
+  int textLength() const;
+  unsigned suffix() const { return suffix_; }
+  bool hasExplicitSuffix() const { return explicitSuffix_ != 0; }
+  bool notReceived() const { return notReceived_ != 0; }
+  bool wasReceivedWithSuffix() const { return !notReceived() && hasExplicitSuffix(); }
+
+  // Stores the text (upper-cased, cut to 20 characters) and the other fields.
+  void set(const char* text, int length, unsigned suffix, bool explicitSuffix, bool notReceived);
+  void setSuffix(unsigned value);
+  void setSuffixValue(unsigned value, bool explicitSuffix);
+  void setNotReceived(bool value) { notReceived_ = value ? 1 : 0; }
+  // Suffix 1 without explicit digits, as a header reset leaves every keyword.
+  void resetSuffix();
+  // Empty text, suffix 0, not received, as a new keyword.
+  void clear();
+
+  // The text, then the suffix when explicit; null when that does not fit in size - 1 characters.
+  char* toText(char* buffer, int size) const;
+  bool operator==(const KeywordSrun& other) const;
+  void checkInvariants() const;
+
+ private:
+  char text_[24];
+  unsigned suffix_;
+  int explicitSuffix_;
+  int notReceived_;
+};
+
+// Scans one keyword from the cursor up to ':', '?' or the end of the text.
+void scanKeyword(TextCursor& cursor, KeywordSrun& keyword, ParseStatusSrun& status);
+
+// Splits trailing digits off text as the numeric suffix and stores the keyword.
+void splitSuffix(const char* text, int length, KeywordSrun& keyword, ParseStatusSrun& status);
+
+// Reads one item of character program data (a mnemonic) element by element.
+void readCharacterData(DriverSrun& driver, KeywordSrun& keyword, ParseStatusSrun& status);

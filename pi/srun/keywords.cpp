@@ -1,0 +1,189 @@
+#include "srun/keywords.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "charclass.h"
+#include "srun/driver.h"
+#include "srun/eeinfo.h"
+#include "srun/utils.h"
+
+namespace {
+
+void copyCut(const char* from, int length, char* buffer) {
+  const int count = length < TextCursor::kCopySize - 1 ? length : TextCursor::kCopySize - 1;
+  std::memcpy(buffer, from, static_cast<std::size_t>(count));
+  buffer[count] = '\0';
+}
+
+bool isKeywordCharacter(char c) {
+  return isAsciiLetter(c) || isAsciiDigit(c) || c == '_' || c == '*';
+}
+
+bool isCharacterDataCharacter(char c) {
+  return isAsciiLetter(c) || isAsciiDigit(c) || c == '_';
+}
+
+}  // namespace
+
+void TextCursor::init(const char* text, int length) {
+  start_ = text;
+  position_ = 0;
+  length_ = text == nullptr || length < 0 ? 0 : length;
+}
+
+void TextCursor::init(const char* text) {
+  init(text, text == nullptr ? 0 : static_cast<int>(std::strlen(text)));
+}
+
+char TextCursor::next() {
+  if (atEnd()) {
+    assertFailedSrun();
+    return '\0';
+  }
+  return start_[position_++];
+}
+
+void TextCursor::back() {
+  if (position_ > 0) --position_;
+}
+
+char* TextCursor::copyConsumed(char* buffer) const {
+  copyCut(start_, position_, buffer);
+  return buffer;
+}
+
+char* TextCursor::copyRest(char* buffer) const {
+  copyCut(start_ + position_, length_ - position_, buffer);
+  return buffer;
+}
+
+KeywordSrun::KeywordSrun() {
+  clear();
+}
+
+void KeywordSrun::clear() {
+  text_[0] = '\0';
+  suffix_ = 0;
+  explicitSuffix_ = 0;
+  notReceived_ = 1;
+}
+
+int KeywordSrun::textLength() const {
+  return static_cast<int>(std::strlen(text_));
+}
+
+void KeywordSrun::set(const char* text, int length, unsigned suffix, bool explicitSuffix, bool notReceived) {
+  const int count = length < kMaxTextLength ? length : kMaxTextLength;
+  for (int i = 0; i < count; ++i) text_[i] = toAsciiUpper(text[i]);
+  text_[count] = '\0';
+  suffix_ = suffix;
+  explicitSuffix_ = explicitSuffix ? 1 : 0;
+  notReceived_ = notReceived ? 1 : 0;
+}
+
+void KeywordSrun::setSuffix(unsigned value) {
+  setSuffixValue(value, value != 0);
+}
+
+void KeywordSrun::setSuffixValue(unsigned value, bool explicitSuffix) {
+  suffix_ = value;
+  explicitSuffix_ = explicitSuffix ? 1 : 0;
+}
+
+void KeywordSrun::resetSuffix() {
+  setSuffixValue(1, false);
+}
+
+char* KeywordSrun::toText(char* buffer, int size) const {
+  if (buffer == nullptr || size <= 0) return nullptr;
+  const int written = hasExplicitSuffix()
+                          ? std::snprintf(buffer, static_cast<std::size_t>(size), "%s%u", text_, suffix_)
+                          : std::snprintf(buffer, static_cast<std::size_t>(size), "%s", text_);
+  return written >= 0 && written <= size - 1 ? buffer : nullptr;
+}
+
+bool KeywordSrun::operator==(const KeywordSrun& other) const {
+  if (explicitSuffix_ != other.explicitSuffix_) return false;
+  if (hasExplicitSuffix() && suffix_ != other.suffix_) return false;
+  return std::strcmp(text_, other.text_) == 0;
+}
+
+void KeywordSrun::checkInvariants() const {
+  if (explicitSuffix_ != 0 && explicitSuffix_ != 1) assertFailedSrun();
+  if (notReceived_ != 0 && notReceived_ != 1) assertFailedSrun();
+  if (std::memchr(text_, '\0', kMaxTextLength + 1) == nullptr) assertFailedSrun();
+}
+
+void splitSuffix(const char* text, int length, KeywordSrun& keyword, ParseStatusSrun& status) {
+  int digits = 0;
+  while (digits < length && isAsciiDigit(text[length - 1 - digits])) ++digits;
+  if (digits > KeywordSrun::kMaxSuffixDigits) {
+    status.setError(112, "Suffix too long", nullptr);
+    return;
+  }
+  const int textLength = length - digits;
+  if (textLength > KeywordSrun::kMaxTextLength) {
+    status.setError(112, "Keyword exceeds 12 characters", nullptr);
+    return;
+  }
+  unsigned suffix = 0;
+  for (int i = textLength; i < length; ++i) suffix = suffix * 10 + static_cast<unsigned>(text[i] - '0');
+  keyword.set(text, textLength, digits > 0 ? suffix : 1, digits > 0, false);
+  status.setSuccess();
+}
+
+void scanKeyword(TextCursor& cursor, KeywordSrun& keyword, ParseStatusSrun& status) {
+  if (cursor.atEnd() || cursor.peek() == ':') {
+    status.setError(102, "Illegal header", nullptr);
+    return;
+  }
+  const char first = cursor.peek();
+  if (!isAsciiLetter(first) && first != '*') {
+    status.setError(102, "Illegal leading character in keyword", nullptr);
+    return;
+  }
+  char text[KeywordSrun::kMaxTextLength];
+  int length = 0;
+  while (!cursor.atEnd() && cursor.peek() != ':' && cursor.peek() != '?') {
+    const char c = cursor.next();
+    if (!isKeywordCharacter(c)) {
+      status.setError(102, "Illegal character in keyword", nullptr);
+      return;
+    }
+    if (length == KeywordSrun::kMaxTextLength) {
+      status.setError(112, "Keyword exceeds 12 characters", nullptr);
+      return;
+    }
+    text[length++] = c;
+  }
+  splitSuffix(text, length, keyword, status);
+}
+
+void readCharacterData(DriverSrun& driver, KeywordSrun& keyword, ParseStatusSrun& status) {
+  driver.skipWhiteSpace();
+  char text[KeywordSrun::kMaxTextLength];
+  int length = 0;
+  for (;;) {
+    const DriverMsgSrun& element = driver.heldElement();
+    if (!element.isDataStream()) {
+      status.setFromElement(element);
+      driver.consume();
+      return;
+    }
+    const bool accepted = element.isChar() && (length == 0 ? isAsciiLetter(element.character())
+                                                           : isCharacterDataCharacter(element.character()));
+    if (!accepted) break;
+    if (length == KeywordSrun::kMaxTextLength) {
+      status.setError(144, "Exceeds 12 characters", nullptr);
+      return;
+    }
+    text[length++] = element.character();
+    driver.consume();
+  }
+  if (length == 0) {
+    status.setSoftError(104, "Unrecognized character data");
+    return;
+  }
+  splitSuffix(text, length, keyword, status);
+}
