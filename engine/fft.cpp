@@ -66,18 +66,31 @@ FftTables& tables() {
   return theTables;
 }
 
+// Twiddles of the current span, read once from the sine table per span.
+struct SpanTwiddles {
+  double c[kFftMaxSize / 2];
+  double s[kFftMaxSize / 2];
+};
+
+SpanTwiddles spanTwiddles;
+
 void butterflies(const FftSize& size, bool forward, double* re, double* im) {
   const FftTables& t = tables();
   const int n = size.n;
+  double* const tc = spanTwiddles.c;
+  double* const ts = spanTwiddles.s;
   for (int span = 1; span < n; span <<= 1) {
     const int stride = kFftMaxSize / (2 * span);
     for (int i = 0; i < span; ++i) {
-      const double c = t.cosine(i * stride);
-      const double s = forward ? -t.sine(i * stride) : t.sine(i * stride);
-      for (int k = i; k < n; k += 2 * span) {
+      tc[i] = t.cosine(i * stride);
+      ts[i] = forward ? -t.sine(i * stride) : t.sine(i * stride);
+    }
+    for (int group = 0; group < n; group += 2 * span) {
+      for (int i = 0; i < span; ++i) {
+        const int k = group + i;
         const int m = k + span;
-        const double tr = c * re[m] - s * im[m];
-        const double ti = c * im[m] + s * re[m];
+        const double tr = tc[i] * re[m] - ts[i] * im[m];
+        const double ti = tc[i] * im[m] + ts[i] * re[m];
         re[m] = re[k] - tr;
         im[m] = im[k] - ti;
         re[k] += tr;

@@ -1,0 +1,15 @@
+// Counts the global operator new calls of the test program while a watch lives.
+#pragma once
+
+namespace varnok::testing {
+
+class AllocationWatch {
+ public:
+  AllocationWatch();
+  ~AllocationWatch();
+  AllocationWatch(const AllocationWatch&) = delete;
+  AllocationWatch& operator=(const AllocationWatch&) = delete;
+  int count() const;
+};
+
+}  // namespace varnok::testing
