@@ -1,0 +1,288 @@
+#include "dspl/transforms.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "dspl/exception.h"
+#include "numerics/transforms.h"
+
+namespace DSPL {
+
+using numerics::Transform;
+using numerics::TransformKind;
+
+namespace {
+
+bool IsScalingFlag(int flag) {
+  return flag == FT_DIV_FWD_BY_N || flag == FT_DIV_INV_BY_N || flag == FT_DIV_BY_SQRTN || flag == FT_NODIV_BY_ANY;
+}
+
+// The forward and inverse transforms that serve one plan kind.
+struct KindTransforms {
+  TransformKind forward;
+  TransformKind inverse;
+};
+
+KindTransforms TransformsOf(FTType kind) {
+  switch (kind) {
+    case FT_REAL_32F:
+      return {TransformKind::RealForward32, TransformKind::RealInverse32};
+    case FT_CPLX_32F:
+      return {TransformKind::ComplexForward32, TransformKind::ComplexInverse32};
+    case FT_REAL_64F:
+      return {TransformKind::RealForward64, TransformKind::RealInverse64};
+    case FT_CPLX_64F:
+      return {TransformKind::ComplexForward64, TransformKind::ComplexInverse64};
+    default:
+      throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+  }
+}
+
+// Fills bins n/2+1 .. n-1 of a spectrum whose bins 0 .. n/2 hold the transform of a real signal.
+template <class C>
+void CompleteConjugateSymmetric(C* bins, int n) {
+  for (int k = n / 2 + 1; k < n; ++k) bins[k] = {bins[n - k].re, -bins[n - k].im};
+}
+
+template <class T>
+void Multiply(T* data, int scalars, T factor) {
+  for (int i = 0; i < scalars; ++i) data[i] *= factor;
+}
+
+}  // namespace
+
+struct FT::CacheEntry {
+  int flag;
+  DSPLAlgorithm algorithm;
+  FTType kind;
+  int length;
+  CacheEntry* next;
+  const Transform* forward;
+  const Transform* inverse;
+};
+
+FT::FT() : algorithm(DSPL_ALG_HINT_FAST), flag(FT_DIV_INV_BY_N) {}
+
+FT::FT(int flag, DSPLAlgorithm hint) : algorithm(hint), flag(flag) {
+  if (!IsScalingFlag(flag)) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+}
+
+FT::~FT() { ClearCache(); }
+
+FT::FT(const FT& o) : algorithm(o.algorithm), flag(o.flag) {}
+
+FT& FT::operator=(const FT& o) {
+  if (this != &o) {
+    ClearCache();
+    algorithm = o.algorithm;
+    flag = o.flag;
+  }
+  return *this;
+}
+
+void FT::ClearCache() {
+  while (cache) {
+    CacheEntry* next = cache->next;
+    delete cache;
+    cache = next;
+  }
+}
+
+int FT::CachedPlans() const {
+  int count = 0;
+  for (const CacheEntry* e = cache; e; e = e->next) ++count;
+  return count;
+}
+
+const FT::CacheEntry& FT::GetSpec(int length, FTType kind) {
+  for (const CacheEntry* e = cache; e; e = e->next)
+    if (e->flag == flag && e->algorithm == algorithm && e->kind == kind && e->length == length) return *e;
+  const KindTransforms t = TransformsOf(kind);
+  cache = new CacheEntry{flag, algorithm, kind, length, cache, &Transform::Get(t.forward, length),
+                         &Transform::Get(t.inverse, length)};
+  return *cache;
+}
+
+void FT::Scale(float* data, int scalars, int length, bool forward) const {
+  if (flag == FT_DIV_BY_SQRTN)
+    Multiply(data, scalars, static_cast<float>(1.0 / std::sqrt(static_cast<double>(length))));
+  else if ((forward && flag == FT_DIV_FWD_BY_N) || (!forward && flag == FT_DIV_INV_BY_N))
+    Multiply(data, scalars, 1.0f / static_cast<float>(length));
+}
+
+void FT::Scale(double* data, int scalars, int length, bool forward) const {
+  if (flag == FT_DIV_BY_SQRTN)
+    Multiply(data, scalars, 1.0 / std::sqrt(static_cast<double>(length)));
+  else if ((forward && flag == FT_DIV_FWD_BY_N) || (!forward && flag == FT_DIV_INV_BY_N))
+    Multiply(data, scalars, 1.0 / static_cast<double>(length));
+}
+
+void FT::Forward(VecCplx32& dst, const VecCplx32& src) {
+  const int n = src.GetSize();
+  dst.Resize(n);
+  if (n == 0) return;
+  GetSpec(n, FT_CPLX_32F).forward->Execute(src.GetPtr(), dst.GetPtr());
+  Scale(&dst.GetPtr()->re, 2 * n, n, true);
+}
+
+void FT::Inverse(VecCplx32& dst, const VecCplx32& src) {
+  const int n = src.GetSize();
+  dst.Resize(n);
+  if (n == 0) return;
+  GetSpec(n, FT_CPLX_32F).inverse->Execute(src.GetPtr(), dst.GetPtr());
+  Scale(&dst.GetPtr()->re, 2 * n, n, false);
+}
+
+void FT::Forward(VecCplx64& dst, const VecCplx64& src) {
+  const int n = src.GetSize();
+  dst.Resize(n);
+  if (n == 0) return;
+  GetSpec(n, FT_CPLX_64F).forward->Execute(src.GetPtr(), dst.GetPtr());
+  Scale(&dst.GetPtr()->re, 2 * n, n, true);
+}
+
+void FT::Inverse(VecCplx64& dst, const VecCplx64& src) {
+  const int n = src.GetSize();
+  dst.Resize(n);
+  if (n == 0) return;
+  GetSpec(n, FT_CPLX_64F).inverse->Execute(src.GetPtr(), dst.GetPtr());
+  Scale(&dst.GetPtr()->re, 2 * n, n, false);
+}
+
+void FT::Forward(VecCplx32& dst, const VecReal32& src) {
+  const int n = src.GetSize();
+  dst.Resize(n);
+  if (n == 0) return;
+  GetSpec(n, FT_REAL_32F).forward->Execute(src.GetPtr(), dst.GetPtr());
+  CompleteConjugateSymmetric(dst.GetPtr(), n);
+  Scale(&dst.GetPtr()->re, 2 * n, n, true);
+}
+
+void FT::Forward(VecCplx64& dst, const VecReal64& src) {
+  const int n = src.GetSize();
+  dst.Resize(n);
+  if (n == 0) return;
+  GetSpec(n, FT_REAL_64F).forward->Execute(src.GetPtr(), dst.GetPtr());
+  CompleteConjugateSymmetric(dst.GetPtr(), n);
+  Scale(&dst.GetPtr()->re, 2 * n, n, true);
+}
+
+void FT::Inverse(VecReal32& dst, const VecCplx32& src) {
+  const int n = src.GetSize();
+  dst.Resize(n);
+  if (n == 0) return;
+  GetSpec(n, FT_REAL_32F).inverse->Execute(src.GetPtr(), dst.GetPtr());
+  Scale(dst.GetPtr(), n, n, false);
+}
+
+void FT::Inverse(VecReal64& dst, const VecCplx64& src) {
+  const int n = src.GetSize();
+  dst.Resize(n);
+  if (n == 0) return;
+  GetSpec(n, FT_REAL_64F).inverse->Execute(src.GetPtr(), dst.GetPtr());
+  Scale(dst.GetPtr(), n, n, false);
+}
+
+namespace {
+
+// Runs a fixed-length complex single-precision transform; the inverse is divided by the length.
+void RunFixed(const Transform& t, VecCplx32& dst, const VecCplx32& src, bool divide) {
+  const int n = t.Length();
+  if (src.GetSize() < n) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+  if (&dst == &src) {
+    t.Execute(dst.GetPtr(), dst.GetPtr());
+  } else {
+    dst.Resize(src.GetSize());
+    t.Execute(src.GetPtr(), dst.GetPtr());
+  }
+  if (divide) Multiply(&dst.GetPtr()->re, 2 * n, 1.0f / static_cast<float>(n));
+}
+
+}  // namespace
+
+FFT::FFT(int order) : order(order), length(0), forward(nullptr), inverse(nullptr) {
+  if (order < 0 || order > 30) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+  length = 1 << order;
+  forward = &Transform::Get(TransformKind::ComplexForward32, length);
+  inverse = &Transform::Get(TransformKind::ComplexInverse32, length);
+}
+
+void FFT::Forward(VecCplx32& dst, const VecCplx32& src) const { RunFixed(*forward, dst, src, false); }
+void FFT::Inverse(VecCplx32& dst, const VecCplx32& src) const { RunFixed(*inverse, dst, src, true); }
+
+DFT::DFT(int length) : length(length), forward(nullptr), inverse(nullptr) {
+  if (length < 1) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+  forward = &Transform::Get(TransformKind::ComplexForward32, length);
+  inverse = &Transform::Get(TransformKind::ComplexInverse32, length);
+}
+
+void DFT::Forward(VecCplx32& dst, const VecCplx32& src) const { RunFixed(*forward, dst, src, false); }
+void DFT::Inverse(VecCplx32& dst, const VecCplx32& src) const { RunFixed(*inverse, dst, src, true); }
+
+namespace {
+
+// 2*pi as the single-precision value, carried in double.
+constexpr double kTwoPiSingle = 6.2831854820251465;
+
+template <class C>
+C Phasor(double phase, double sign) {
+  using T = decltype(C::re);
+  return {static_cast<T>(std::cos(phase)), static_cast<T>(sign * std::sin(phase))};
+}
+
+}  // namespace
+
+ChirpZ::ChirpZ(int N, double sampleRate, int K, double startFrequency, double frequencyStep, bool doublePrecision)
+    : N(N), K(K), L(0), N2(0), precision(doublePrecision), ft(FT_DIV_INV_BY_N, DSPL_ALG_HINT_ACCURATE) {
+  if (N < 1 || K < 1 || !(sampleRate > 0)) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+  L = static_cast<int>(std::bit_ceil(static_cast<unsigned>(N + K - 1)));
+  N2 = N + std::max(N, K) - 1;
+  const double theta = kTwoPiSingle * frequencyStep / sampleRate;
+  const double omega0 = kTwoPiSingle * startFrequency / sampleRate;
+  if (precision)
+    Prepare(c64, theta, omega0);
+  else
+    Prepare(c32, theta, omega0);
+}
+
+template <class Vec>
+void ChirpZ::Prepare(Chirps<Vec>& c, double theta, double omega0) {
+  using C = std::remove_reference_t<decltype(*c.a.GetPtr())>;
+  c.h.Resize(N2);
+  c.a.Resize(N);
+  c.g.Resize(L);
+  c.y.Resize(L);
+  c.Y.Resize(L);
+  for (int i = 0; i < std::max(N2, L); ++i) {
+    const double t = static_cast<double>(i) - (N - 1);
+    const double phi = 0.5 * theta * t * t;
+    if (i < N2) c.h[i] = Phasor<C>(phi, -1);
+    if (i < L) c.g[i] = Phasor<C>(phi, +1);
+  }
+  ft.Forward(c.G, c.g);
+  for (int n = 0; n < N; ++n) {
+    const double psi = 0.5 * theta * n * n + omega0 * n;
+    c.a[n] = Phasor<C>(psi, -1);
+  }
+}
+
+template <class Vec>
+void ChirpZ::Run(Chirps<Vec>& c, Vec& out, const Vec& in) {
+  if (c.a.GetSize() != N || in.GetSize() < N) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+  auto* y = c.y.GetPtr();
+  for (int n = 0; n < N; ++n) y[n] = in[n] * c.a[n];
+  for (int n = N; n < L; ++n) y[n] = {0, 0};
+  ft.Forward(c.Y, c.y);
+  auto* Y = c.Y.GetPtr();
+  const auto* G = c.G.GetPtr();
+  for (int i = 0; i < L; ++i) Y[i] *= G[i];
+  ft.Inverse(out, c.Y);  // out becomes L elements, divided by L
+  for (int k = 0; k < K; ++k) out[N - 1 + k] *= c.h[N - 1 + k];
+  out.Truncate(N - 1, K);
+}
+
+void ChirpZ::Apply(VecCplx32& out, const VecCplx32& in) { Run(c32, out, in); }
+void ChirpZ::Apply(VecCplx64& out, const VecCplx64& in) { Run(c64, out, in); }
+
+}  // namespace DSPL
