@@ -100,10 +100,6 @@ void OverlapAdd::start(const ResponseSet& responses, int factor, long limit, boo
   if (factor > 1) delayTable.build(factor);
 }
 
-long OverlapAdd::finishedTimes() const {
-  return blocks_ == 0 ? 0 : std::min(limit_, (blocks_ - 1) * kBlockInput + kLead);
-}
-
 void OverlapAdd::push(const double* re, const double* im, int c, SegmentSink& sink) {
   transformBlock(re, im, c, responses_, factor_);
   const int half = kBlockInput * factor_;

@@ -53,8 +53,6 @@ class OverlapAdd {
   void push(const double* re, const double* im, int c, SegmentSink& sink);
   // Emits what the last block left pending.
   void finish(SegmentSink& sink);
-  // Input-rate instants finished so far.
-  long finishedTimes() const;
 
  private:
   void emit(long firstTime, int times, const double* re, const double* im, SegmentSink& sink) const;
