@@ -301,6 +301,21 @@ class NrfScanner {
   const char* message_ = nullptr;
 };
 
+// Reads the characters of the number class (digits, '+', '-', '.', blanks and control
+// characters) element by element, at most max. A carriage return that ends the message
+// under the driver's qualifier ends the run, so that the message boundary is kept.
+int readNumberRun(DriverSrun& driver, char* buffer, int max) {
+  int count = 0;
+  while (count < max) {
+    const DriverMsgSrun& element = driver.heldElement();
+    const bool inClass = element.isChar() && (charClassSrun(element.rawCharacter()) & NumberCharsMaskSrun) != 0;
+    if (!inClass || element.endsMessage()) break;
+    buffer[count++] = element.rawCharacter();
+    driver.consume();
+  }
+  return count;
+}
+
 // A bus message in place of data: it becomes the status and is consumed.
 bool takeBusMessage(DriverSrun& driver, ParseStatusSrun& status) {
   const DriverMsgSrun& element = driver.heldElement();
@@ -411,7 +426,7 @@ bool NrfDTO::readNumber(DriverSrun& driver, ParseStatusSrun& status) {
   int length = 0;
   text[length++] = first.rawCharacter();
   driver.consume();
-  length += driver.readCharacterRun(text + length, MaxNumberTextSrun - 1, NumberCharsMaskSrun, false, true);
+  length += readNumberRun(driver, text + length, MaxNumberTextSrun - 1);
   if (length >= MaxNumberTextSrun) {
     status.setError(120, kTooLong);
     return false;
@@ -427,8 +442,7 @@ bool NrfDTO::readNumber(DriverSrun& driver, ParseStatusSrun& status) {
     if (exponentFollows) {
       text[length++] = 'E';
       if (length < MaxNumberTextSrun)
-        length += driver.readCharacterRun(text + length, MaxNumberTextSrun - length, NumberCharsMaskSrun,
-                                          false, true);
+        length += readNumberRun(driver, text + length, MaxNumberTextSrun - length);
       if (takeBusMessage(driver, status)) return false;
       if (length >= MaxNumberTextSrun) {
         status.setError(120, kTooLong);

@@ -160,6 +160,22 @@ TEST(NumericDTO, KeywordAndExponentEndsAreLeftForTheTrailingCheck) {
   }
 }
 
+TEST(NrfDTO, CarriageReturnThatEndsTheMessageEndsTheNumber) {
+  TestDriverSrun ending(CarriageReturnEndsQualifierSrun);
+  ending.play("5 \rA:B 2").playEOI();
+  NrfDTO number;
+  ParseStatusSrun status;
+  number.parse(&ending, status, nullptr);
+  ASSERT_TRUE(status.isSuccess());
+  EXPECT_EQ(number.value(), 5);
+  EXPECT_TRUE(ending.heldElement().endsMessage());
+
+  TestDriverSrun blank;
+  blank.play("5\r\r6").playEOI();
+  number.parse(&blank, status, nullptr);
+  EXPECT_EQ(status.errorCode(), 120) << "a carriage return is a blank inside the number here";
+}
+
 TEST(NrfDTO, BusMessageInsideANumberBecomesTheStatus) {
   TestDriverSrun driver;
   driver.play("12").playElement(DeviceClearMsgSrun).play("3");
