@@ -20,15 +20,47 @@ std::shared_ptr<SimAnalysisParameters> SimAnalysisParameters::Create(std::shared
 SimAnalysisParameters::SimAnalysisParameters(std::shared_ptr<SimControl> control, std::string name,
                                              Shared::Identifier analysis, std::shared_ptr<SimStateDatabase> database)
     : SimObject(control, name), database_(std::move(database)) {
-  const auto parameter = [&](const char* member) {
+  const auto boolean = [&](const char* member) {
     return std::make_shared<SimBooleanParameter>(control, name + "." + member, false);
   };
-  run_ = parameter("Run");
-  freeRun_ = parameter("FreeRun");
-  abort_ = parameter("Abort");
-  resume_ = parameter("Resume");
-  refresh_ = parameter("RefreshHardwareSettings");
+  const auto numeric = [&](const char* member, double value, double minimum, double maximum) {
+    return std::make_shared<SimNumericParameter>(control, name + "." + member, value, minimum, maximum);
+  };
+  run_ = boolean("Run");
+  freeRun_ = boolean("FreeRun");
+  abort_ = boolean("Abort");
+  resume_ = boolean("Resume");
+  refresh_ = boolean("RefreshHardwareSettings");
   status_ = std::make_shared<SimStatusConditionsManager>(control, name + ".StatusManager", analysis);
+  markers_ = std::make_shared<SimMarkers>(control, name + ".Markers");
+  history_ = std::make_shared<SimAcquisitionHistory>(control, name + ".AcquisitionHistoryProvider");
+  timing_ = std::make_shared<SimAnalysisTiming>(control, name + ".AnalysisTiming");
+  powerUnits_ = std::make_shared<SimEnumParameter>(
+      control, name + ".PowerUnits",
+      std::vector<std::string>{"dBm", "dBV", "Volts", "Watts", "dBuW", "dBW", "dBuV", "dBmV", "dBuA", "dBuVPerMeter",
+                               "dBuAPerMeter", "Amps"},
+      "dBm");
+  frequency_ = numeric("MeasurementFrequency", 1e9, 0.0, 6.2e9);
+  startFrequency_ = numeric("MeasurementStartFrequency", 0.95e9, 0.0, 6.2e9);
+  stopFrequency_ = numeric("MeasurementStopFrequency", 1.05e9, 0.0, 6.2e9);
+  bandwidth_ = numeric("MeasurementBandwidth", 1e8, 1.0, 1e9);
+  stepSize_ = numeric("MeasurementFrequencyStepSize", 1e6, 1.0, 1e9);
+  timeAxisScale_ = numeric("TimeAxisScale", 1e-3, 1e-9, 10.0);
+  timeAxisOffset_ = numeric("TimeAxisOffset", 0.0, -10.0, 10.0);
+  referenceLevel_ = numeric("RFReferenceLevel", 0.0, -150.0, 30.0);
+  lockCenter_ = boolean("LockCenterFrequencyToMeasurementFrequency");
+  resetTimeScale_ = boolean("ResetTimeScale");
+  corrections_ = std::make_shared<SimExternalCorrections>(control, name + ".ExternalCorrections");
+  search_ = std::make_shared<SimSearchSystem>(control, name + ".SearchSystem");
+  acquisitionStart_ = numeric("AcquisitionStart", 1.0, 1.0, 1.0);
+  acquisitionStop_ = numeric("AcquisitionStop", 1.0, 1.0, 1.0);
+  frameStart_ = numeric("FrameStart", 1.0, 1.0, 1.0);
+  frameStop_ = numeric("FrameStop", 1.0, 1.0, 1.0);
+  decimals_ = numeric("TimestampDecimalPlaces", 3.0, 0.0, 12.0);
+  replaySpeed_ = numeric("ReplaySpeed", 1.0, 1.0, 100.0);
+  reanalysing_ = boolean("Reanalysing");
+  paused_ = boolean("Paused");
+  stop_ = boolean("Stop");
 }
 
 SimAnalysisParameters::~SimAnalysisParameters() = default;
@@ -36,7 +68,14 @@ SimAnalysisParameters::~SimAnalysisParameters() = default;
 void SimAnalysisParameters::Wire() {
   std::weak_ptr<SimAnalysisParameters> weak = shared_from_this();
   run_->ValueChanged().Add([weak](Shared::IParameter*) {
-    if (auto self = weak.lock()) self->run_->Value() ? self->StartRound() : self->Cancel();
+    auto self = weak.lock();
+    if (!self) return;
+    if (self->run_->Value()) {
+      self->StartRound();
+    } else {
+      self->Cancel();
+      self->reanalysing_->Assign(false);
+    }
   });
   resume_->ValueChanged().Add([weak](Shared::IParameter*) {
     auto self = weak.lock();
@@ -71,6 +110,77 @@ std::optional<Shared::ResultsCollections> SimAnalysisParameters::ResultsConsumed
 }
 
 std::shared_ptr<Shared::IStatusConditionsManager> SimAnalysisParameters::StatusManager() { return Unless(status_); }
+std::shared_ptr<Shared::IMarkers> SimAnalysisParameters::Markers() { return Unless(markers_); }
+std::shared_ptr<Shared::IAcquisitionHistoryProvider> SimAnalysisParameters::AcquisitionHistoryProvider() {
+  return Unless(history_);
+}
+
+std::shared_ptr<Pelvane::IAnalysisTimingParameters> SimAnalysisParameters::AnalysisTiming() { return Unless(timing_); }
+std::shared_ptr<Shared::IEnumParameterBase> SimAnalysisParameters::PowerUnits() { return Unless(powerUnits_); }
+std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::MeasurementFrequency() { return Unless(frequency_); }
+std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::LockCenterFrequencyToMeasurementFrequency() {
+  return Unless(lockCenter_);
+}
+std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::MeasurementStartFrequency() {
+  return Unless(startFrequency_);
+}
+std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::MeasurementStopFrequency() {
+  return Unless(stopFrequency_);
+}
+std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::MeasurementBandwidth() { return Unless(bandwidth_); }
+std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::MeasurementFrequencyStepSize() {
+  return Unless(stepSize_);
+}
+std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::TimeAxisScale() { return Unless(timeAxisScale_); }
+std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::TimeAxisOffset() { return Unless(timeAxisOffset_); }
+std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::ResetTimeScale() { return Unless(resetTimeScale_); }
+std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::RFReferenceLevel() { return Unless(referenceLevel_); }
+std::shared_ptr<Pelvane::IExternalCorrections> SimAnalysisParameters::ExternalCorrections() {
+  return Unless(corrections_);
+}
+std::shared_ptr<Shared::ISearchSystem> SimAnalysisParameters::SearchSystem() { return Unless(search_); }
+
+std::shared_ptr<Shared::INumericParameterEx> SimAnalysisParameters::AcquisitionStart() {
+  return Unless(acquisitionStart_);
+}
+std::shared_ptr<Shared::INumericParameterEx> SimAnalysisParameters::AcquisitionStop() { return Unless(acquisitionStop_); }
+std::shared_ptr<Shared::INumericParameterEx> SimAnalysisParameters::FrameStart() { return Unless(frameStart_); }
+std::shared_ptr<Shared::INumericParameterEx> SimAnalysisParameters::FrameStop() { return Unless(frameStop_); }
+std::shared_ptr<Shared::INumericParameterEx> SimAnalysisParameters::TimestampDecimalPlaces() {
+  return Unless(decimals_);
+}
+std::shared_ptr<Shared::INumericParameterEx> SimAnalysisParameters::ReplaySpeed() { return Unless(replaySpeed_); }
+std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::Reanalysing() { return Unless(reanalysing_); }
+std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::Paused() { return Unless(paused_); }
+std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::Stop() { return Unless(stop_); }
+
+void SimAnalysisParameters::SelectAll() { Received("SelectAll"); }
+
+Shared::CurrentAnalysis SimAnalysisParameters::GetCurrentAnalysis() {
+  Received("GetCurrentAnalysis");
+  Shared::CurrentAnalysis current;
+  current.Acquisition = static_cast<int>(acquisitionStop_->Value());
+  current.Frame = static_cast<int>(frameStop_->Value());
+  current.AcquisitionText = std::to_string(current.Acquisition);
+  current.FrameText = std::to_string(current.Frame);
+  return current;
+}
+
+std::string SimAnalysisParameters::GetTimestampString(int acquisition, int frame) {
+  Received("GetTimestampString", std::to_string(acquisition) + ";" + std::to_string(frame));
+  return "acquisition " + std::to_string(acquisition) + " frame " + std::to_string(frame);
+}
+
+void SimAnalysisParameters::ReAnalyze(Shared::ReanalysisSelection selection) {
+  Received("ReAnalyze", std::to_string(static_cast<int>(selection)));
+  reanalysing_->Assign(true);
+  run_->Assign(true);
+}
+
+std::shared_ptr<SimMarkers> SimAnalysisParameters::MarkerCollection() const { return markers_; }
+std::shared_ptr<SimAcquisitionHistory> SimAnalysisParameters::History() const { return history_; }
+std::shared_ptr<SimExternalCorrections> SimAnalysisParameters::Corrections() const { return corrections_; }
+std::shared_ptr<SimSearchSystem> SimAnalysisParameters::Search() const { return search_; }
 
 std::shared_ptr<SimBooleanParameter> SimAnalysisParameters::RunParameter() const { return run_; }
 std::shared_ptr<SimBooleanParameter> SimAnalysisParameters::FreeRunParameter() const { return freeRun_; }
@@ -143,6 +253,7 @@ void SimAnalysisParameters::EndRound(std::uint64_t round) {
     ++completedRounds_;
   }
   if (!freeRun_->Value()) {
+    reanalysing_->Assign(false);
     run_->Assign(false);
     return;
   }

@@ -116,6 +116,10 @@ double SimNumericParameter::Maximum() const {
   return maximum_;
 }
 
+long double SimNumericParameter::ValueDecimal() const { return Value(); }
+
+long double SimNumericParameter::MaximumDecimal() const { return Maximum(); }
+
 SimBooleanParameter::SimBooleanParameter(std::shared_ptr<SimControl> control, std::string name, bool value)
     : SimParameterBase(std::move(control), std::move(name)), value_(value) {}
 

@@ -131,7 +131,24 @@ std::shared_ptr<SimSystem> SimSystem::Create(std::shared_ptr<SimControl> control
   return std::shared_ptr<SimSystem>(new SimSystem(std::move(control)));
 }
 
-SimSystem::SimSystem(std::shared_ptr<SimControl> control) : SimObject(std::move(control), "System") {}
+SimSystem::SimSystem(std::shared_ptr<SimControl> control)
+    : SimObject(control, "System"),
+      hiParameters_(std::make_shared<SimGlobalHIParameters>(control, "System.GlobalHIParameters")),
+      piParameters_(std::make_shared<SimGlobalPIParameters>(control, "System.GlobalPIParameters")) {}
+
+std::shared_ptr<Pelvane::IGlobalHIParameters> SimSystem::GlobalHIParameters() {
+  if (Control().IsMissing(hiParameters_->Name())) return nullptr;
+  return hiParameters_;
+}
+
+std::shared_ptr<Pelvane::IGlobalPIParameters> SimSystem::GlobalPIParameters() {
+  if (Control().IsMissing(piParameters_->Name())) return nullptr;
+  return piParameters_;
+}
+
+std::shared_ptr<SimGlobalHIParameters> SimSystem::HIParameters() const { return hiParameters_; }
+
+std::shared_ptr<SimGlobalPIParameters> SimSystem::PIParameters() const { return piParameters_; }
 
 Shared::IAnalyses& SimSystem::Analyses() { return *this; }
 Shared::IAnalysisChains& SimSystem::AnalysisChains() { return *this; }

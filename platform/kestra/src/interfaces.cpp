@@ -4,8 +4,12 @@
 #include "kestra/analysis_chains.h"
 #include "kestra/client.h"
 #include "kestra/clock.h"
+#include "kestra/markers.h"
 #include "kestra/parameters.h"
+#include "kestra/pelvane.h"
+#include "kestra/reanalysis.h"
 #include "kestra/results.h"
+#include "kestra/search.h"
 #include "kestra/status_conditions.h"
 #include "kestra/system.h"
 
@@ -40,8 +44,40 @@ ITransaction::~ITransaction() = default;
 IStateDatabase::~IStateDatabase() = default;
 IKestraSystem::~IKestraSystem() = default;
 RemotableObject::~RemotableObject() = default;
+IMarkerXValue::~IMarkerXValue() = default;
+IExtendedMarkerResult::~IExtendedMarkerResult() = default;
+IMarkerExtension::~IMarkerExtension() = default;
+IMeasurementMarkerParameter::~IMeasurementMarkerParameter() = default;
+IMarkerParameter::~IMarkerParameter() = default;
+IMarkers::~IMarkers() = default;
+INumericParameterEx::~INumericParameterEx() = default;
+IAcquisitionHistoryProvider::~IAcquisitionHistoryProvider() = default;
+IReAnalyze::~IReAnalyze() = default;
+ISearchActions::~ISearchActions() = default;
+ISearchOperation::~ISearchOperation() = default;
+IScalarSearchOperation::~IScalarSearchOperation() = default;
+ILimitMask::~ILimitMask() = default;
+IMaskSearchOperation::~IMaskSearchOperation() = default;
+ISearchContext::~ISearchContext() = default;
+ISearchResult::~ISearchResult() = default;
+ISearchNode::~ISearchNode() = default;
+ISearchDefinition::~ISearchDefinition() = default;
+ISearchSystem::~ISearchSystem() = default;
 
 }  // namespace Orvanta::RF::Kestra::Shared
+
+namespace Orvanta::RF::Pelvane {
+
+IAnalysisTimingParameters::~IAnalysisTimingParameters() = default;
+ICorrectionTableValue::~ICorrectionTableValue() = default;
+ICorrectionTable::~ICorrectionTable() = default;
+IExternalCorrections::~IExternalCorrections() = default;
+IPelvaneAnalysisParameters::~IPelvaneAnalysisParameters() = default;
+IGlobalHIParameters::~IGlobalHIParameters() = default;
+IGlobalPIParameters::~IGlobalPIParameters() = default;
+IPelvaneSystem::~IPelvaneSystem() = default;
+
+}  // namespace Orvanta::RF::Pelvane
 
 namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 

@@ -8,7 +8,9 @@
 
 #include "kestra/api.h"
 #include "kestra/identifier.h"
+#include "kestra/markers.h"
 #include "kestra/parameters.h"
+#include "kestra/reanalysis.h"
 #include "kestra/results.h"
 #include "kestra/status_conditions.h"
 
@@ -43,6 +45,8 @@ class KESTRA_API IAnalysisParameters {
   // The analysis's result collections in the application's order; absent when unavailable.
   virtual std::optional<ResultsCollections> ResultsConsumedParameters() = 0;
   virtual std::shared_ptr<IStatusConditionsManager> StatusManager() = 0;
+  virtual std::shared_ptr<IMarkers> Markers() = 0;
+  virtual std::shared_ptr<IAcquisitionHistoryProvider> AcquisitionHistoryProvider() = 0;
 };
 
 // A running measurement of an analysis.

@@ -33,10 +33,12 @@ enum WaveformPointProperty : int {
   X = 4,
 };
 
-// The value that marks a waveform point or a marker reading without a valid value.
-class KESTRA_API WaveformValue {
- public:
+// One reading of a waveform or a marker; InvalidValue marks a field without a valid value.
+struct KESTRA_API WaveformValue {
   static constexpr float InvalidValue = std::numeric_limits<float>::lowest();
+  double x = 0.0;
+  float yMaximum = InvalidValue;
+  float yMinimum = InvalidValue;
 };
 
 class KESTRA_API IWaveform {

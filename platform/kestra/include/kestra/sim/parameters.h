@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kestra/parameters.h"
+#include "kestra/reanalysis.h"
 #include "kestra/sim/control.h"
 
 namespace Orvanta::RF::Kestra::Simulation {
@@ -40,7 +41,7 @@ class KESTRA_API SimParameterBase : public SimObject {
   bool enabled_ = true;
 };
 
-class KESTRA_API SimNumericParameter final : public SimParameterBase, public Shared::INumericParameter {
+class KESTRA_API SimNumericParameter final : public SimParameterBase, public Shared::INumericParameterEx {
  public:
   // `resolution` 0 keeps values as given; otherwise values are rounded to multiples of it.
   SimNumericParameter(std::shared_ptr<SimControl> control, std::string name, double value, double minimum,
@@ -52,6 +53,8 @@ class KESTRA_API SimNumericParameter final : public SimParameterBase, public Sha
   SetVal SetAuto(bool automatic) override;
   double Minimum() const override;
   double Maximum() const override;
+  long double ValueDecimal() const override;
+  long double MaximumDecimal() const override;
 
  private:
   double value_;

@@ -10,6 +10,7 @@
 
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/control.h"
+#include "kestra/sim/pelvane.h"
 #include "kestra/system.h"
 
 namespace Orvanta::RF::Kestra::Simulation {
@@ -67,7 +68,7 @@ class KESTRA_API SimAnalysisChain final : public SimObject,
 };
 
 class KESTRA_API SimSystem final : public SimObject,
-                                  public Shared::IKestraSystem,
+                                  public Pelvane::IPelvaneSystem,
                                   public Shared::IAnalyses,
                                   public Shared::IAnalysisChains,
                                   public Shared::ISources,
@@ -96,6 +97,12 @@ class KESTRA_API SimSystem final : public SimObject,
                    const std::optional<std::vector<Shared::DataRange>>& ranges) override;
   void Export(const std::string& fileName, Shared::SaveSubset subset, Shared::ExportFormat format,
               const std::optional<Shared::Identifier>& analysis) override;
+
+  // IPelvaneSystem
+  std::shared_ptr<Pelvane::IGlobalHIParameters> GlobalHIParameters() override;
+  std::shared_ptr<Pelvane::IGlobalPIParameters> GlobalPIParameters() override;
+  std::shared_ptr<SimGlobalHIParameters> HIParameters() const;
+  std::shared_ptr<SimGlobalPIParameters> PIParameters() const;
 
   // IAnalyses
   std::shared_ptr<Shared::IAnalysis> GetAnalysisInstance(const Shared::Identifier& id) override;
@@ -156,6 +163,8 @@ class KESTRA_API SimSystem final : public SimObject,
   Shared::AnalysisInformation InfoOf(const std::string& analysisType);
 
   std::shared_ptr<SimStateDatabase> database_ = std::make_shared<SimStateDatabase>();
+  std::shared_ptr<SimGlobalHIParameters> hiParameters_;
+  std::shared_ptr<SimGlobalPIParameters> piParameters_;
   std::shared_ptr<std::atomic<long long>> changeDelay_ = std::make_shared<std::atomic<long long>>(0);
   mutable std::mutex mutex_;
   std::vector<Shared::AnalysisInformation> available_;
