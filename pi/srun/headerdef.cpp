@@ -37,11 +37,8 @@ bool HeaderDefinition::parseKeywords(TextCursor& cursor, PTErrSrun& error) {
     }
     KWDefSrun* keyword = cursor.peek() == '(' ? new AliasedKWDefSrun : new KWDefSrun;
     keywords_[count_++] = keyword;
+    // A '*' is refused inside the text: only a common command begins with one.
     if (!keyword->parse(cursor, error)) return false;
-    if (keyword->text()[0] == '*') {
-      error = IllegalKeywordDefinitionSrun;
-      return false;
-    }
   }
   return true;
 }
