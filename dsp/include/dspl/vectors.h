@@ -1,10 +1,13 @@
 // The eight concrete vectors. Construction, copying and resizing follow OwningVector; the
-// converting constructors change the precision or build complex vectors from real parts.
+// operations come from FloatingVector, RealVector, ComplexVector and IntegerVector, plus the
+// members below that only one kind has.
 #pragma once
 
 #include "dspl/base_vector.h"
 #include "dspl/complex.h"
 #include "dspl/export.h"
+#include "dspl/floating_vector.h"
+#include "dspl/integer_vector.h"
 
 namespace DSPL {
 
@@ -18,54 +21,88 @@ class DSPL_API VecUInt8 : public OwningVector<unsigned char> {
   using OwningVector::OwningVector;
 };
 
-class DSPL_API VecInt16 : public OwningVector<short> {
+class DSPL_API VecInt16 : public IntegerVector<VecInt16, short> {
  public:
-  using OwningVector::OwningVector;
+  using IntegerVector::IntegerVector;
 };
 
-class DSPL_API VecInt32 : public OwningVector<int> {
+class DSPL_API VecInt32 : public IntegerVector<VecInt32, int> {
  public:
-  using OwningVector::OwningVector;
+  using IntegerVector::IntegerVector;
 };
 
 class DSPL_API VecUInt32 : public OwningVector<unsigned int> {
  public:
   using OwningVector::OwningVector;
+
+  // The comparison of VecInt32, the elements read as signed numbers.
+  bool IsEqual(const VecUInt32& o, int tolerance) const;
 };
 
-class DSPL_API VecReal32 : public OwningVector<float> {
+class DSPL_API VecReal32 : public RealVector<VecReal32, float> {
  public:
-  using OwningVector::OwningVector;
+  using RealVector::RealVector;
+  using RealVector::Export;
+  using RealVector::Import;
   VecReal32() = default;
   // The source's view rounded to float.
   explicit VecReal32(const VecReal64& o);
+
+  // The first n elements widened to double.
+  void Export(double* dst, int n) const;
+  // Resizes to n and rounds n doubles to float.
+  void Import(const double* src, int n);
+  void Import(const VecReal64& v);
 };
 
-class DSPL_API VecReal64 : public OwningVector<double> {
+class DSPL_API VecReal64 : public RealVector<VecReal64, double> {
  public:
-  using OwningVector::OwningVector;
+  using RealVector::RealVector;
+  using RealVector::Import;
   VecReal64() = default;
   explicit VecReal64(const VecReal32& o);
   VecReal64(const VecReal64&) = default;
   VecReal64& operator=(const VecReal64&) = default;
   // Converting assignment: keeps the block when its capacity suffices.
   VecReal64& operator=(const VecReal32& o);
+
+  // Resizes to n and widens n floats.
+  void Import(const float* src, int n);
+  void Import(const VecReal32& v);
 };
 
-class DSPL_API VecCplx32 : public OwningVector<Cplx32> {
+class DSPL_API VecCplx32 : public ComplexVector<VecCplx32, Cplx32, VecReal32> {
  public:
-  using OwningVector::OwningVector;
+  using ComplexVector::ComplexVector;
+  using ComplexVector::Export;
+  using ComplexVector::Import;
+  using ComplexVector::Mul;
+  using ComplexVector::Sub;
+  using ComplexVector::operator*=;
   VecCplx32() = default;
   explicit VecCplx32(const VecCplx64& o);
   // Real parts from v, imaginary parts 0.
   explicit VecCplx32(const VecReal32& v);
   // re.GetSize() elements (re[i], im[i]).
   VecCplx32(const VecReal32& re, const VecReal32& im);
+
+  // Both parts of every element times c.
+  void Mul(const float& c);
+  VecCplx32& operator*=(const float& c) {
+    Mul(c);
+    return *this;
+  }
+  // this[dstStart + k] −= o[srcStart + k] for k < len.
+  void Sub(const VecCplx32& o, int dstStart, int srcStart, int len);
+  // The parts of the first n elements widened to double.
+  void Export(double* re, double* im, int n) const;
+  // Resizes to n; element i = (re[i], im[i]) rounded to float.
+  void Import(const double* re, const double* im, int n);
 };
 
-class DSPL_API VecCplx64 : public OwningVector<Cplx64> {
+class DSPL_API VecCplx64 : public ComplexVector<VecCplx64, Cplx64, VecReal64> {
  public:
-  using OwningVector::OwningVector;
+  using ComplexVector::ComplexVector;
   VecCplx64() = default;
   explicit VecCplx64(const VecCplx32& o);
   explicit VecCplx64(const VecReal64& v);

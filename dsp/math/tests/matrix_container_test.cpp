@@ -127,7 +127,11 @@ TYPED_TEST(MatrixContainer, SetZeroAndDel) {
 TYPED_TEST(MatrixContainer, ExportAndImportRowAfterRow) {
   const TypeParam m = Counting<TypeParam>(2, 3);
   std::vector<std::remove_cvref_t<decltype(*m.GetPtr())>> values(6);
-  m.Export(values.data(), 6);
+  if constexpr (std::is_same_v<TypeParam, BitVector>) {
+    m.Export(values.data(), 2);  // the bit matrix exports whole code words
+  } else {
+    m.Export(values.data(), 6);
+  }
   TypeParam back;
   back.Import(values.data(), 3, 2);
   EXPECT_EQ(back.GetRows(), 3);

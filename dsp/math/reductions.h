@@ -1,0 +1,155 @@
+// Sums and extremes over the view of a vector. The loops keep kLanes independent partial results
+// so that the compiler can vectorise them without reassociating floating-point additions; the
+// partial results are combined in lane order afterwards, so a result depends only on the data.
+#pragma once
+
+#include <array>
+
+#include "dspl/complex.h"
+
+namespace DSPL::detail {
+
+inline constexpr int kLanes = 16;
+
+// Per-lane sums of x[i], lane i % kLanes, accumulated in Acc.
+template <class Acc, class T, class F>
+std::array<Acc, kLanes> LaneSums(const T* x, int n, F term) {
+  std::array<Acc, kLanes> lanes{};
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    for (int k = 0; k < kLanes; ++k) {
+      lanes[k] += term(x[i + k]);
+    }
+  }
+  for (int k = 0; i < n; ++i, ++k) {
+    lanes[k] += term(x[i]);
+  }
+  return lanes;
+}
+
+template <class Acc>
+Acc AddLanes(const std::array<Acc, kLanes>& lanes, int first, int step) {
+  Acc total{};
+  for (int k = first; k < kLanes; k += step) {
+    total += lanes[k];
+  }
+  return total;
+}
+
+// Sum of n real values, accumulated in Acc.
+template <class Acc, class T>
+Acc SumReal(const T* x, int n) {
+  return AddLanes(LaneSums<Acc>(x, n, [](T v) { return static_cast<Acc>(v); }), 0, 1);
+}
+
+// Sums of the real and of the imaginary parts of n complex values, accumulated in Acc over the
+// interleaved parts.
+template <class Acc, class C>
+std::array<Acc, 2> SumComplexParts(const C* x, int n) {
+  using Part = decltype(C::re);
+  const auto* parts = reinterpret_cast<const Part*>(x);
+  const auto lanes = LaneSums<Acc>(parts, 2 * n, [](Part v) { return static_cast<Acc>(v); });
+  return {AddLanes(lanes, 0, 2), AddLanes(lanes, 1, 2)};
+}
+
+// Sum of squared deviations from mean, accumulated in Acc.
+template <class Acc, class T>
+Acc SumSquaredDeviations(const T* x, int n, Acc mean) {
+  return AddLanes(LaneSums<Acc>(x, n,
+                                [mean](T v) {
+                                  const Acc d = static_cast<Acc>(v) - mean;
+                                  return d * d;
+                                }),
+                  0, 1);
+}
+
+// The extreme of key(x[i]) over n elements, starting from start: better(a, b) tells whether a
+// replaces b. With a strict comparison NaN never replaces a number, and the value found is the
+// one a sequential scan finds.
+template <class T, class Key, class Better, class K>
+K ExtremeKey(const T* x, int n, Key key, Better better, K start) {
+  std::array<K, kLanes> lanes;
+  lanes.fill(start);
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    for (int k = 0; k < kLanes; ++k) {
+      const K m = key(x[i + k]);
+      lanes[k] = better(m, lanes[k]) ? m : lanes[k];
+    }
+  }
+  for (int k = 0; i < n; ++i, ++k) {
+    const K m = key(x[i]);
+    lanes[k] = better(m, lanes[k]) ? m : lanes[k];
+  }
+  K best = lanes[0];
+  for (int k = 1; k < kLanes; ++k) {
+    best = better(lanes[k], best) ? lanes[k] : best;
+  }
+  return best;
+}
+
+// Index of the first element whose key equals value; 0 when there is none (a NaN extreme).
+template <class T, class Key, class K>
+int FirstIndexOf(const T* x, int n, Key key, K value) {
+  for (int i = 0; i < n; ++i) {
+    if (key(x[i]) == value) {
+      return i;
+    }
+  }
+  return 0;
+}
+
+inline constexpr auto kIdentity = [](auto v) { return v; };
+inline constexpr auto kGreater = [](auto a, auto b) { return a > b; };
+inline constexpr auto kLess = [](auto a, auto b) { return a < b; };
+
+template <class C>
+auto SquaredMagnitude(const C& z) {
+  return z.re * z.re + z.im * z.im;
+}
+
+inline constexpr auto kSquaredMagnitude = [](const auto& z) { return SquaredMagnitude(z); };
+
+// Largest and smallest of n ≥ 1 elements.
+template <class T>
+T Greatest(const T* x, int n) {
+  return ExtremeKey(x, n, kIdentity, kGreater, x[0]);
+}
+
+template <class T>
+T Least(const T* x, int n) {
+  return ExtremeKey(x, n, kIdentity, kLess, x[0]);
+}
+
+// The first greatest (least) of n ≥ 1 elements and its index.
+template <class T>
+void GreatestAt(const T* x, int n, T& value, int& index) {
+  index = FirstIndexOf(x, n, kIdentity, Greatest(x, n));
+  value = x[index];
+}
+
+template <class T>
+void LeastAt(const T* x, int n, T& value, int& index) {
+  index = FirstIndexOf(x, n, kIdentity, Least(x, n));
+  value = x[index];
+}
+
+// The first element of largest squared magnitude (strictly above 0): an all-zero vector gives
+// element 0.
+template <class C>
+void LargestMagnitudeAt(const C* x, int n, C& value, int& index) {
+  using Part = decltype(C::re);
+  const Part best = ExtremeKey(x, n, kSquaredMagnitude, kGreater, Part{0});
+  index = best > 0 ? FirstIndexOf(x, n, kSquaredMagnitude, best) : 0;
+  value = x[index];
+}
+
+// The first element of smallest squared magnitude of n ≥ 1 elements.
+template <class C>
+void SmallestMagnitudeAt(const C* x, int n, C& value, int& index) {
+  const auto best = ExtremeKey(x, n, kSquaredMagnitude, kLess, SquaredMagnitude(x[0]));
+  index = FirstIndexOf(x, n, kSquaredMagnitude, best);
+  value = x[index];
+}
+
+}  // namespace DSPL::detail
