@@ -313,10 +313,8 @@ void BlockWfmDTO::writeResponse(DriverSrun* driver, ParseStatusSrun& status)
             acquire(acquired, driver);
             checkSrun(acquired.isSuccess() != 0);
         }
-        const char* source = buffer_.data();
         for (int i = 0; i < repetitions_; ++i) {
-            writeRepetition(*driver, source, converted.get());
-            source += stride_;
+            writeRepetition(*driver, buffer_.data() + static_cast<std::ptrdiff_t>(i) * stride_, converted.get());
         }
     }
     status.setSuccess();

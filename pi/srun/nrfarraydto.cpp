@@ -192,9 +192,8 @@ void NrfWfmDTO::writeResponse(DriverSrun* driver, ParseStatusSrun& status)
         status.setError(225, "Out of memory");
         return;
     }
-    const char* repetition = source_;
     for (int r = 0; r < repetitions_; ++r) {
-        const char* chunk = repetition;
+        const char* chunk = source_ + static_cast<std::ptrdiff_t>(r) * stride_;
         for (int done = 0; done < dataLength_;) {
             const int points = dataLength_ - done < pointsPerChunk_ ? dataLength_ - done : pointsPerChunk_;
             int length = converter_(points, points, outputWidth_, bytesPerPoint_, chunk, text.get());
@@ -204,7 +203,6 @@ void NrfWfmDTO::writeResponse(DriverSrun* driver, ParseStatusSrun& status)
             const bool last = r == repetitions_ - 1 && done == dataLength_;
             driver->putBufCopy(text.get(), last && length > 0 ? length - 1 : length);
         }
-        repetition += stride_;
     }
     setBusy(0);
 }
