@@ -7,6 +7,8 @@
 
 int pkgShutdownEvent = eventfd(0, EFD_CLOEXEC);
 
+bool PiGrammarAdd(PiGrammarFunction registration) { return brellink::Host::instance().addGrammar(registration); }
+
 void AILReportError(int code, const char* text) { brellink::Host::instance().reportError(code, text != nullptr ? text : ""); }
 
 void AILsetOperationPending(int) { brellink::Host::instance().setOperationPending(); }

@@ -1,20 +1,54 @@
 #include "host.h"
 
+#include <cstdio>
+
+#include "commoncommands.h"
 #include "srun/eeinfo.h"
+#include "srun/parsetree.h"
+#include "srun/pterror.h"
 
 namespace brellink {
 
 namespace {
 
 constexpr int kOperationCompleteBit = 0;
+constexpr int kCommonCommandsPackage = 0;
+
+void logRegistrationError(int package, const PTErrorSrun& error) {
+  char codeText[128];
+  error.codeText(codeText, sizeof codeText);
+  std::fprintf(stderr, "brellink: registration of package %d failed: %d %s%s\n", package, error.code(), codeText,
+               error.text());
+}
 
 }  // namespace
 
 Host::Host() = default;
 
+Host::~Host() = default;
+
 Host& Host::instance() {
   static Host host;
   return host;
+}
+
+ParseTreeSrun& Host::tree() {
+  if (!tree_) {
+    tree_ = std::make_unique<ParseTreeSrun>();
+    PTErrorSrun error;
+    registerCommonCommands(tree_.get(), kCommonCommandsPackage, &error);
+    if (error.hasError()) logRegistrationError(kCommonCommandsPackage, error);
+  }
+  return *tree_;
+}
+
+bool Host::addGrammar(PiGrammarFunction registration) {
+  if (registration == nullptr) return false;
+  const int package = nextPackage_++;
+  PTErrorSrun error;
+  registration(&tree(), package, &error);
+  if (error.hasError()) logRegistrationError(package, error);
+  return true;
 }
 
 void Host::reportError(int code, std::string_view text) {
@@ -50,7 +84,7 @@ bool Host::waitForNoOperationPending() {
 
 void Host::serve(const ServeSettings& settings, Listener* listener, MessageRunner& runner, StopSignal& stop) {
   ServerLoop loop(tasks_, stop);
-  HostSession session(runner, status_, idleDriver_, settings.link.maxMessageBytes);
+  HostSession session(runner, status_, tasks_, idleDriver_, settings.link.maxMessageBytes);
   Server server(session, loop, settings.link);
   loop_ = &loop;
   session_ = &session;

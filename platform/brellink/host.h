@@ -2,9 +2,9 @@
 // handler, the operation-complete handshake, and the server thread that runs every handler.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "brellink/brellink.h"
 #include "hostdriver.h"
@@ -15,11 +15,14 @@
 #include "srun/statushand.h"
 #include "tasks.h"
 
+class ParseTreeSrun;
+
 namespace brellink {
 
 struct ServeSettings {
   LinkSettings link;
   bool useStdio = false;
+  bool responseHeaders = false;
   ListenAddress listen{"127.0.0.1", 5025};
   int stdinFd = 0;
   int stdoutFd = 1;
@@ -28,11 +31,17 @@ struct ServeSettings {
 class Host {
  public:
   Host();
+  ~Host();
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
   // The one host of the process, behind the exports.
   static Host& instance();
+
+  // Calls the registration function back with the command tree (made, with the common
+  // commands, on first use), a package number of its own and an error record; a registration
+  // error is logged on standard error.
+  bool addGrammar(PiGrammarFunction registration);
 
   // Any thread: queued and applied on the server thread.
   void reportError(int code, std::string_view text);
@@ -41,7 +50,8 @@ class Host {
   TaskQueue& tasks() { return tasks_; }
 
   // Serves on the calling thread, which becomes the server thread, until a stop or the end
-  // of standard input. listener is used when not serving standard input.
+  // of standard input, with a runner of the program messages. listener is used when not
+  // serving standard input.
   void serve(const ServeSettings& settings, Listener* listener, MessageRunner& runner, StopSignal& stop);
 
   // Server thread: what the common commands work on.
@@ -61,6 +71,7 @@ class Host {
   };
 
   void applyCompletion();
+  ParseTreeSrun& tree();
 
   TaskQueue tasks_;
   StatusHandlerSrun status_;
@@ -69,6 +80,8 @@ class Host {
   HostDriver idleDriver_{idleLink_};
   HostSession* session_ = nullptr;
   ServerLoop* loop_ = nullptr;
+  std::unique_ptr<ParseTreeSrun> tree_;
+  int nextPackage_ = 1;
 };
 
 }  // namespace brellink

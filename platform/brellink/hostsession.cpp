@@ -17,7 +17,9 @@ class HostSession::Link final : public DriverLink {
   Link(HostSession& session, Connection& connection, MessageSource& messages)
       : session_(session), connection_(connection), messages_(messages) {}
 
+  // At the end of each message the reports queued meanwhile are applied, then events released.
   bool nextMessage(std::string& bytes) override {
+    session_.tasks_.runPending();
     session_.releaseIfAllRead();
     const std::function<void()> whileIdle = [this] { session_.releaseIfAllRead(); };
     FramedMessage message;
@@ -48,9 +50,9 @@ class HostSession::Link final : public DriverLink {
   std::string oversizedText_;
 };
 
-HostSession::HostSession(MessageRunner& runner, StatusHandlerSrun& status, DriverSrun& idleDriver,
+HostSession::HostSession(MessageRunner& runner, StatusHandlerSrun& status, TaskQueue& tasks, DriverSrun& idleDriver,
                          std::size_t maxMessageBytes)
-    : runner_(runner), status_(status), maxMessageBytes_(maxMessageBytes), idleDriver_(idleDriver) {}
+    : runner_(runner), status_(status), tasks_(tasks), maxMessageBytes_(maxMessageBytes), idleDriver_(idleDriver) {}
 
 void HostSession::serve(Connection& connection, MessageSource& messages, int hangUpFd) {
   Link link(*this, connection, messages);

@@ -8,6 +8,7 @@
 
 #include "hostdriver.h"
 #include "server.h"
+#include "tasks.h"
 
 class StatusHandlerSrun;
 
@@ -23,7 +24,8 @@ class MessageRunner {
 class HostSession final : public Session {
  public:
   // idleDriver notifies the status changes that happen while no controller is connected.
-  HostSession(MessageRunner& runner, StatusHandlerSrun& status, DriverSrun& idleDriver, std::size_t maxMessageBytes);
+  HostSession(MessageRunner& runner, StatusHandlerSrun& status, TaskQueue& tasks, DriverSrun& idleDriver,
+              std::size_t maxMessageBytes);
 
   void serve(Connection& connection, MessageSource& messages, int hangUpFd) override;
   void idle() override;
@@ -40,6 +42,7 @@ class HostSession final : public Session {
 
   MessageRunner& runner_;
   StatusHandlerSrun& status_;
+  TaskQueue& tasks_;
   std::size_t maxMessageBytes_;
   DriverSrun& idleDriver_;
   HostDriver* active_ = nullptr;

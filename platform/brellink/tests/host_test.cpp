@@ -1,17 +1,21 @@
 #include "host.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "loopbackclient.h"
+
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "srun/eeinfo.h"
+#include "srun/iab.h"
+#include "srun/parsetree.h"
+#include "srun/pterror.h"
 
 namespace brellink {
 namespace {
@@ -62,31 +66,7 @@ class WordRunner : public MessageRunner {
   Host& host_;
 };
 
-class Client {
- public:
-  explicit Client(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  }
-  ~Client() { close(fd_); }
-  void send(const std::string& text) { ASSERT_EQ(::send(fd_, text.data(), text.size(), MSG_NOSIGNAL), ssize_t(text.size())); }
-  std::string line() {
-    std::string text;
-    char ch;
-    while (recv(fd_, &ch, 1, 0) == 1 && ch != '\n') text.push_back(ch);
-    return text;
-  }
-  std::string ask(const std::string& query) {
-    send(query + "\n");
-    return line();
-  }
-
- private:
-  int fd_;
-};
+using Client = testing::LoopbackClient;
 
 class HostTest : public ::testing::Test {
  protected:
@@ -200,6 +180,48 @@ TEST(Exports, ReportAndCompletionReachTheProcessHostQueue) {
   EXPECT_EQ(record.errorCode(), 2950);
   EXPECT_STREQ(record.primaryString(), "External application error");
   EXPECT_STREQ(record.secondaryString(), "queued");
+}
+
+}  // namespace
+}  // namespace brellink
+
+namespace brellink {
+namespace {
+
+std::vector<std::pair<ParseTreeSrun*, int>> registrationCalls;
+
+void recordRegistration(ParseTreeSrun* tree, int package, PTErrorSrun* error) {
+  EXPECT_FALSE(error->hasError());
+  registrationCalls.emplace_back(tree, package);
+}
+
+void registerTheIdentityQueryAgain(ParseTreeSrun* tree, int package, PTErrorSrun* error) {
+  static const GrammarWordSrun table[] = {0x50020, reinterpret_cast<GrammarWordSrun>(&registerTheIdentityQueryAgain)};
+  tree->addCommand("*IDN", table, CRRInheritSrun, package, error);
+}
+
+TEST(Registration, CallsBackWithTheHostTreeAndAPackageNumberOfItsOwn) {
+  Host host;
+  registrationCalls.clear();
+  EXPECT_TRUE(host.addGrammar(recordRegistration));
+  EXPECT_TRUE(host.addGrammar(recordRegistration));
+  ASSERT_EQ(registrationCalls.size(), 2u);
+  EXPECT_NE(registrationCalls[0].first, nullptr);
+  EXPECT_EQ(registrationCalls[0].first, registrationCalls[1].first);
+  EXPECT_NE(registrationCalls[0].second, registrationCalls[1].second);
+  EXPECT_FALSE(host.addGrammar(nullptr));
+}
+
+TEST(Registration, ErrorIsLoggedWithItsCodeAndTextAndLaterFamiliesStillRegister) {
+  Host host;
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(host.addGrammar(registerTheIdentityQueryAgain));
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("registration of package 1 failed: 9 Both conflicting commands"), std::string::npos) << log;
+  EXPECT_NE(log.find("*IDN"), std::string::npos) << log;
+  registrationCalls.clear();
+  EXPECT_TRUE(host.addGrammar(recordRegistration));
+  EXPECT_EQ(registrationCalls.size(), 1u);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "loopbackclient.h"
 
 #include <atomic>
 #include <future>
@@ -44,43 +44,7 @@ class EchoSession : public Session {
   std::vector<std::string> received_;
 };
 
-class Client {
- public:
-  explicit Client(int port, int receiveBuffer = 0) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-    if (receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  }
-  ~Client() { closeNow(); }
-
-  void send(const std::string& text) { ASSERT_EQ(::send(fd_, text.data(), text.size(), MSG_NOSIGNAL), ssize_t(text.size())); }
-  // Reads until n bytes arrived or the server closed.
-  std::string receive(std::size_t n) {
-    std::string text;
-    char buffer[4096];
-    while (text.size() < n) {
-      const ssize_t got = recv(fd_, buffer, std::min(sizeof buffer, n - text.size()), 0);
-      if (got <= 0) break;
-      text.append(buffer, static_cast<std::size_t>(got));
-    }
-    return text;
-  }
-  bool hasPendingInput() {
-    char ch;
-    return recv(fd_, &ch, 1, MSG_DONTWAIT | MSG_PEEK) > 0;
-  }
-  void closeNow() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
+using Client = testing::LoopbackClient;
 
 class TcpServerTest : public ::testing::Test {
  protected:

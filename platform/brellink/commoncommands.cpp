@@ -1,0 +1,170 @@
+#include "commoncommands.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "brellink_version.h"
+#include "host.h"
+#include "srun/arbasciidto.h"
+#include "srun/basedto.h"
+#include "srun/dtolist.h"
+#include "srun/eeinfo.h"
+#include "srun/iab.h"
+#include "srun/numericdto.h"
+#include "srun/parsetree.h"
+#include "srun/pterror.h"
+#include "srun/statushand.h"
+
+namespace brellink {
+
+namespace {
+
+constexpr const char* kSerialNumber = "SIM000001";
+constexpr int kOperationCompleteBit = 0;
+constexpr int kLargestEnableValue = 255;
+
+constexpr GrammarWordSrun bit(GrammarBitSrun which) { return GrammarWordSrun{1} << which; }
+
+// The default branch and *LRN rules.
+constexpr GrammarWordSrun kDefaultRules = bit(GrammarBranchRuleValueBit) | bit(GrammarLearnRuleValueBit);
+// Status enables and the handshake commands are not device settings: never part of *LRN.
+constexpr GrammarWordSrun kNeverLearned = bit(GrammarBranchRuleValueBit) | bit(GrammarLearnRuleGivenBit);
+
+DTO* makeNumber() { return new NrfDTO(); }
+
+const GrammarWordSrun kNumberNode[] = {reinterpret_cast<GrammarWordSrun>("d"),
+                                       reinterpret_cast<GrammarWordSrun>(&makeNumber)};
+
+// The status handler of the host's command processor.
+StatusHandlerSrun& statusOf(CPSrun*) { return Host::instance().status(); }
+
+// The NR1 value of an enable register, 0 to 255; false (222) outside that range.
+bool readEnableValue(DTOListSrun* parameters, int& value, ParseStatusSrun& status) {
+  NrfDTO* number = parameters->fetch(0)->asNrf();
+  const double given = number->value();
+  if (!(given >= -0.5 && given < kLargestEnableValue + 0.5)) {
+    status.setError(222, "Enable value must lie in 0 to 255");
+    return false;
+  }
+  value = roundToIntSrun(given);
+  return true;
+}
+
+void clearStatus(CPSrun* processor, DTOListSrun*, DriverSrun* driver, HeaderSrun&, ParseStatusSrun&) {
+  Host::instance().operations().cancelCompletionEvent();
+  statusOf(processor).clear(driver);
+}
+
+template <int Selector>
+void setEnable(CPSrun* processor, DTOListSrun* parameters, DriverSrun* driver, HeaderSrun&, ParseStatusSrun& status) {
+  int value = 0;
+  if (readEnableValue(parameters, value, status)) statusOf(processor).setEnable(Selector, static_cast<std::uint16_t>(value), driver);
+}
+
+template <int Selector>
+void queryEnable(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+  responses->addInt(statusOf(processor).readEnable(Selector), status);
+}
+
+template <int Selector>
+void queryCondition(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, DriverSrun* driver, HeaderSrun&,
+                    ParseStatusSrun& status) {
+  responses->addInt(statusOf(processor).readCondition(Selector, driver), status);
+}
+
+void queryIdentity(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+  auto* answer = new ArbAsciiDTO(identity());
+  answer->makeDynamic();
+  responses->add(answer, status);
+}
+
+void requestOperationComplete(CPSrun* processor, DTOListSrun*, DriverSrun* driver, HeaderSrun&, ParseStatusSrun&) {
+  Host& host = Host::instance();
+  host.tasks().runPending();
+  if (host.operations().requestCompletionEvent()) {
+    statusOf(processor).setCondition(StandardEventRegisterSrun, kOperationCompleteBit, driver);
+  }
+}
+
+void queryOperationComplete(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                            ParseStatusSrun& status) {
+  if (Host::instance().waitForNoOperationPending()) responses->addInt(1, status);
+}
+
+void waitToContinue(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&) {
+  Host::instance().waitForNoOperationPending();
+}
+
+void reset(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&) {
+  Host::instance().operations().cancelCompletionEvent();
+}
+
+void querySelfTest(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+  responses->addInt(0, status);
+}
+
+struct CommonCommand {
+  const char* header;
+  const GrammarWordSrun* setNode;
+  SetHandlerSrun set;
+  QueryHandlerSrun query;
+  GrammarWordSrun attributes;
+};
+
+const CommonCommand kCommonCommands[] = {
+    {"*CLS", nullptr, clearStatus, nullptr, kDefaultRules},
+    {"*ESE", kNumberNode, setEnable<StandardEventRegisterSrun>, queryEnable<StandardEventRegisterSrun>, kNeverLearned},
+    {"*ESR", nullptr, nullptr, queryCondition<StandardEventRegisterSrun>, kDefaultRules},
+    {"*IDN", nullptr, nullptr, queryIdentity, kDefaultRules},
+    {"*OPC", nullptr, requestOperationComplete, queryOperationComplete, kNeverLearned},
+    {"*RST", nullptr, reset, nullptr, kDefaultRules},
+    {"*SRE", kNumberNode, setEnable<StatusByteRegisterSrun>, queryEnable<StatusByteRegisterSrun>, kNeverLearned},
+    {"*STB", nullptr, nullptr, queryCondition<StatusByteRegisterSrun>, kDefaultRules},
+    {"*TST", nullptr, nullptr, querySelfTest, kDefaultRules},
+    {"*WAI", nullptr, waitToContinue, nullptr, kDefaultRules},
+};
+
+constexpr std::size_t kCommandCount = std::size(kCommonCommands);
+// A flag word and at most three words: set node, set handler, query handler.
+using GrammarTable = std::array<GrammarWordSrun, 4>;
+
+GrammarTable grammarOf(const CommonCommand& command) {
+  GrammarTable table{command.attributes};
+  std::size_t next = 1;
+  const auto addWord = [&](GrammarBitSrun which, GrammarWordSrun word) {
+    if (word == 0) return;
+    table[0] |= bit(which);
+    table[next++] = word;
+  };
+  addWord(GrammarSetNodeBit, reinterpret_cast<GrammarWordSrun>(command.setNode));
+  addWord(GrammarSetHandlerBit, reinterpret_cast<GrammarWordSrun>(command.set));
+  addWord(GrammarQueryHandlerBit, reinterpret_cast<GrammarWordSrun>(command.query));
+  return table;
+}
+
+// The tables live for the process: the tree refers to them.
+const std::array<GrammarTable, kCommandCount>& grammarTables() {
+  static const std::array<GrammarTable, kCommandCount> tables = [] {
+    std::array<GrammarTable, kCommandCount> built{};
+    for (std::size_t i = 0; i < kCommandCount; ++i) built[i] = grammarOf(kCommonCommands[i]);
+    return built;
+  }();
+  return tables;
+}
+
+}  // namespace
+
+const char* identity() {
+  static const std::string text = std::string("ORVANTA,QUORVA,") + kSerialNumber + "," + kVersion;
+  return text.c_str();
+}
+
+void registerCommonCommands(ParseTreeSrun* tree, int package, PTErrorSrun* error) {
+  const auto& tables = grammarTables();
+  for (std::size_t i = 0; i < kCommandCount && !error->hasError(); ++i) {
+    tree->addCommand(kCommonCommands[i].header, tables[i].data(), CRRInheritSrun, package, error);
+  }
+}
+
+}  // namespace brellink
