@@ -5,12 +5,12 @@
 
 namespace Orvanta::RF::Kestra::Simulation {
 
-RemoteControlClient::RemoteControlClient(Shared::EventLoopThread& applicationThread, int id)
-    : thread_(applicationThread), id_(id) {}
+RemoteControlClient::RemoteControlClient(std::shared_ptr<Shared::EventLoopThread> applicationThread, int id)
+    : thread_(std::move(applicationThread)), id_(id) {}
 
-void RemoteControlClient::InvokeCall(const std::function<void()>& call) { thread_.Invoke(call); }
+void RemoteControlClient::InvokeCall(const std::function<void()>& call) { thread_->Invoke(call); }
 
-void RemoteControlClient::BlindInvoke(std::function<void()> call) { thread_.Post(std::move(call)); }
+void RemoteControlClient::BlindInvoke(std::function<void()> call) { thread_->Post(std::move(call)); }
 
 int RemoteControlClient::ID() const { return id_; }
 
@@ -41,7 +41,9 @@ std::vector<std::shared_ptr<IOverlappedCommand>> RemoteControlClient::EndedWaits
 }
 
 SimApplication::SimApplication(std::shared_ptr<SimSystem> system)
-    : thread_("Application"), system_(std::move(system)), client_(std::make_shared<RemoteControlClient>(thread_, 1)) {
+    : thread_(std::make_shared<Shared::EventLoopThread>("Application")),
+      system_(std::move(system)),
+      client_(std::make_shared<RemoteControlClient>(thread_, 1)) {
   Shared::KestraSystem::SetSystem(system_);
 }
 
@@ -49,7 +51,7 @@ SimApplication::~SimApplication() {
   if (Shared::KestraSystem::System() == system_) Shared::KestraSystem::SetSystem(nullptr);
 }
 
-Shared::EventLoopThread& SimApplication::Thread() { return thread_; }
+Shared::EventLoopThread& SimApplication::Thread() { return *thread_; }
 
 const std::shared_ptr<SimSystem>& SimApplication::System() const { return system_; }
 

@@ -59,8 +59,47 @@ SimSearchResult::SimSearchResult(std::vector<std::pair<double, double>> matches)
 
 std::vector<std::shared_ptr<Shared::ISearchContext>> SimSearchResult::Matches() const { return matches_; }
 
-SimSearchNode::SimSearchNode(std::shared_ptr<SimControl> control, std::string name, SimSearchSystem& system)
-    : SimObject(std::move(control), std::move(name)), system_(system) {}
+SimSearchCatalog::SimSearchCatalog(std::shared_ptr<SimLimitMask> mask, std::shared_ptr<SimNumericParameter> limit)
+    : mask_(std::move(mask)), limit_(std::move(limit)) {}
+
+void SimSearchCatalog::AddSource(Shared::ResultLimitInformation source, std::vector<std::string> operationNames) {
+  std::lock_guard lock(mutex_);
+  sources_.emplace_back(std::move(source), std::move(operationNames));
+}
+
+std::vector<Shared::ResultLimitInformation> SimSearchCatalog::Sources() const {
+  std::lock_guard lock(mutex_);
+  std::vector<Shared::ResultLimitInformation> sources;
+  for (const auto& entry : sources_) sources.push_back(entry.first);
+  return sources;
+}
+
+std::optional<std::vector<std::shared_ptr<Shared::ISearchOperation>>> SimSearchCatalog::Operations(
+    const Shared::ResultLimitInformation& source) const {
+  std::vector<std::string> names;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& entry : sources_)
+      if (SameSource(entry.first, source)) names = entry.second;
+  }
+  if (names.empty()) return std::nullopt;
+  std::vector<std::shared_ptr<Shared::ISearchOperation>> operations;
+  for (const auto& name : names) {
+    if (IsScalar(name))
+      operations.push_back(std::make_shared<SimScalarSearchOperation>(name, limit_));
+    else
+      operations.push_back(std::make_shared<SimMaskSearchOperation>(name, mask_));
+  }
+  return operations;
+}
+
+std::shared_ptr<SimLimitMask> SimSearchCatalog::Mask() const { return mask_; }
+
+std::shared_ptr<SimNumericParameter> SimSearchCatalog::Limit() const { return limit_; }
+
+SimSearchNode::SimSearchNode(std::shared_ptr<SimControl> control, std::string name,
+                             std::shared_ptr<SimSearchCatalog> catalog)
+    : SimObject(std::move(control), std::move(name)), catalog_(std::move(catalog)) {}
 
 Shared::ResultLimitInformation SimSearchNode::Source() const {
   std::lock_guard lock(mutex_);
@@ -90,7 +129,7 @@ std::shared_ptr<Shared::ISearchOperation> SimSearchNode::SearchOperation() {
 
 void SimSearchNode::SetSearchOperation(const std::string& operationName) {
   Received("SetSearchOperation", operationName);
-  const auto offered = system_.GetOperations(Source());
+  const auto offered = catalog_->Operations(Source());
   std::shared_ptr<Shared::ISearchOperation> chosen;
   for (const auto& operation : offered.value_or(std::vector<std::shared_ptr<Shared::ISearchOperation>>{}))
     if (operation->Output() == operationName) chosen = operation;
@@ -100,8 +139,8 @@ void SimSearchNode::SetSearchOperation(const std::string& operationName) {
 }
 
 SimSearchDefinition::SimSearchDefinition(std::shared_ptr<SimControl> control, std::string name,
-                                         SimSearchSystem& system)
-    : SimObject(control, name), node_(std::make_shared<SimSearchNode>(control, name + ".Node", system)) {}
+                                         std::shared_ptr<SimSearchCatalog> catalog)
+    : SimObject(control, name), node_(std::make_shared<SimSearchNode>(control, name + ".Node", std::move(catalog))) {}
 
 std::vector<std::shared_ptr<Shared::ISearchNode>> SimSearchDefinition::Nodes() {
   if (Control().IsMissing(node_->Name())) return {};
@@ -129,9 +168,10 @@ SimSearchSystem::SimSearchSystem(std::shared_ptr<SimControl> control, std::strin
     : SimObject(control, name),
       enabled_(std::make_shared<SimBooleanParameter>(control, name + ".SearchEnabled", false)),
       actions_(std::make_shared<SimSearchActions>(control, name + ".Actions")),
-      mask_(std::make_shared<SimLimitMask>(control, name + ".Mask")),
-      limit_(std::make_shared<SimNumericParameter>(control, name + ".LimitValue", 0.0, -1000.0, 1000.0)),
-      definition_(std::make_shared<SimSearchDefinition>(control, name + ".Definition", *this)) {}
+      catalog_(std::make_shared<SimSearchCatalog>(
+          std::make_shared<SimLimitMask>(control, name + ".Mask"),
+          std::make_shared<SimNumericParameter>(control, name + ".LimitValue", 0.0, -1000.0, 1000.0))),
+      definition_(std::make_shared<SimSearchDefinition>(control, name + ".Definition", catalog_)) {}
 
 std::shared_ptr<Shared::IBooleanParameter> SimSearchSystem::SearchEnabled() { return enabled_; }
 
@@ -145,40 +185,20 @@ std::shared_ptr<Shared::ISearchDefinition> SimSearchSystem::CurrentSearch() {
   return definition_;
 }
 
-std::vector<Shared::ResultLimitInformation> SimSearchSystem::Sources() {
-  std::lock_guard lock(mutex_);
-  std::vector<Shared::ResultLimitInformation> sources;
-  for (const auto& entry : sources_) sources.push_back(entry.first);
-  return sources;
-}
+std::vector<Shared::ResultLimitInformation> SimSearchSystem::Sources() { return catalog_->Sources(); }
 
 std::optional<std::vector<std::shared_ptr<Shared::ISearchOperation>>> SimSearchSystem::GetOperations(
     const Shared::ResultLimitInformation& source) {
-  std::vector<std::string> names;
-  {
-    std::lock_guard lock(mutex_);
-    for (const auto& entry : sources_)
-      if (SameSource(entry.first, source)) names = entry.second;
-  }
-  if (names.empty()) return std::nullopt;
-  std::vector<std::shared_ptr<Shared::ISearchOperation>> operations;
-  for (const auto& name : names) operations.push_back(MakeOperation(name));
-  return operations;
+  return catalog_->Operations(source);
 }
 
 void SimSearchSystem::AddSource(Shared::ResultLimitInformation source, std::vector<std::string> operationNames) {
-  std::lock_guard lock(mutex_);
-  sources_.emplace_back(std::move(source), std::move(operationNames));
+  catalog_->AddSource(std::move(source), std::move(operationNames));
 }
 
 std::shared_ptr<SimSearchDefinition> SimSearchSystem::Definition() const { return definition_; }
 std::shared_ptr<SimSearchActions> SimSearchSystem::Actions() const { return actions_; }
-std::shared_ptr<SimLimitMask> SimSearchSystem::Mask() const { return mask_; }
-std::shared_ptr<SimNumericParameter> SimSearchSystem::ScalarLimit() const { return limit_; }
-
-std::shared_ptr<Shared::ISearchOperation> SimSearchSystem::MakeOperation(const std::string& name) const {
-  if (IsScalar(name)) return std::make_shared<SimScalarSearchOperation>(name, limit_);
-  return std::make_shared<SimMaskSearchOperation>(name, mask_);
-}
+std::shared_ptr<SimLimitMask> SimSearchSystem::Mask() const { return catalog_->Mask(); }
+std::shared_ptr<SimNumericParameter> SimSearchSystem::ScalarLimit() const { return catalog_->Limit(); }
 
 }  // namespace Orvanta::RF::Kestra::Simulation

@@ -30,6 +30,7 @@ namespace {
 struct ManagerState {
   std::mutex mutex;
   std::string pluginPath = PluginManager::DefaultPluginPath();
+  std::vector<std::string> privatePaths;
   // Loaded files by path; the handles are never closed.
   std::map<std::string, void*> loaded;
 };
@@ -85,6 +86,18 @@ void Sort(const KestraPluginTypes& offered, const std::string& file, const std::
 }  // namespace
 
 std::string PluginManager::DefaultPluginPath() { return KestraSystem::KestraDirectoryRelative() + "Subsystems"; }
+
+void PluginManager::AppendPrivatePath(const std::string& folder) {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  state.privatePaths.push_back(folder);
+}
+
+std::vector<std::string> PluginManager::PrivatePaths() {
+  auto& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.privatePaths;
+}
 
 std::string PluginManager::PluginPath() {
   auto& state = State();

@@ -21,7 +21,7 @@ using Orvanta::RF::Kestra::PiNativeWrapperdll::IPIClient;
 using Orvanta::RF::Kestra::Simulation::RemoteControlClient;
 
 TEST(ClientInvoke, OffTheApplicationThreadRunsThereAndReturnsTheResult) {
-  EventLoopThread application("Application");
+  auto application = std::make_shared<EventLoopThread>("Application");
   RemoteControlClient client(application, 1);
   IPIClient& pi = client;
   std::thread::id ranOn;
@@ -30,12 +30,12 @@ TEST(ClientInvoke, OffTheApplicationThreadRunsThereAndReturnsTheResult) {
     return 42;
   });
   EXPECT_EQ(answer, 42);
-  EXPECT_EQ(ranOn, application.ThreadId());
+  EXPECT_EQ(ranOn, application->ThreadId());
   EXPECT_NE(ranOn, std::this_thread::get_id());
 }
 
 TEST(ClientInvoke, OnTheApplicationThreadRunsInlineWithoutDeadlock) {
-  EventLoopThread application("Application");
+  auto application = std::make_shared<EventLoopThread>("Application");
   RemoteControlClient client(application, 1);
   IPIClient& pi = client;
   const auto nested = pi.Invoke([&] {
@@ -46,8 +46,17 @@ TEST(ClientInvoke, OnTheApplicationThreadRunsInlineWithoutDeadlock) {
   EXPECT_TRUE(nested);
 }
 
+TEST(ClientInvoke, KeepsTheApplicationThreadAliveWhileTheClientLives) {
+  std::shared_ptr<RemoteControlClient> client;
+  {
+    Orvanta::RF::Kestra::Simulation::SimApplication application;
+    client = application.Client();
+  }
+  EXPECT_EQ(client->Invoke([] { return 7; }), 7);
+}
+
 TEST(ClientInvoke, RethrowsTheCallsExceptionToTheCaller) {
-  EventLoopThread application("Application");
+  auto application = std::make_shared<EventLoopThread>("Application");
   RemoteControlClient client(application, 1);
   IPIClient& pi = client;
   try {

@@ -57,6 +57,11 @@ class KESTRA_API PluginManager {
 
   // The application's directory followed by "Subsystems".
   static std::string DefaultPluginPath();
+  // Folders the application names for the plug-ins' own dependencies, in the order appended. On
+  // this platform a plug-in finds its dependencies through its run path; the list records what
+  // the application asked for.
+  static void AppendPrivatePath(const std::string& folder);
+  static std::vector<std::string> PrivatePaths();
   static std::string PluginPath();
   static void SetPluginPath(const std::string& path);
 

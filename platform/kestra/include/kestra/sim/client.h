@@ -12,14 +12,14 @@ namespace Orvanta::RF::Kestra::Simulation {
 
 using PiNativeWrapperdll::IOverlappedCommand;
 
-// Runs calls on the application's thread. As wait target it starts a command's wait before
+// Runs calls on the application's thread, which it keeps running while it lives. As wait target it starts a command's wait before
 // StartWait returns, and ends a command's wait by aborting it, so that the host's pending state
 // never outlives the command that caused it.
 class KESTRA_API RemoteControlClient final : public Shared::RemotableObject,
                                             public PiNativeWrapperdll::IPIClient,
                                             public PiNativeWrapperdll::IOverlappedCmdWaitTarget {
  public:
-  RemoteControlClient(Shared::EventLoopThread& applicationThread, int id);
+  RemoteControlClient(std::shared_ptr<Shared::EventLoopThread> applicationThread, int id);
   void InvokeCall(const std::function<void()>& call) override;
   void BlindInvoke(std::function<void()> call) override;
   int ID() const override;
@@ -31,7 +31,7 @@ class KESTRA_API RemoteControlClient final : public Shared::RemotableObject,
   std::vector<std::shared_ptr<IOverlappedCommand>> EndedWaits() const;
 
  private:
-  Shared::EventLoopThread& thread_;
+  std::shared_ptr<Shared::EventLoopThread> thread_;
   int id_;
   mutable std::mutex mutex_;
   std::vector<std::shared_ptr<IOverlappedCommand>> started_, ended_;
@@ -52,7 +52,7 @@ class KESTRA_API SimApplication {
   SimControl& Control() const;
 
  private:
-  Shared::EventLoopThread thread_;
+  std::shared_ptr<Shared::EventLoopThread> thread_;
   std::shared_ptr<SimSystem> system_;
   std::shared_ptr<RemoteControlClient> client_;
 };

@@ -72,11 +72,28 @@ class KESTRA_API SimSearchResult final : public Shared::ISearchResult {
   std::vector<std::shared_ptr<Shared::ISearchContext>> matches_;
 };
 
-class SimSearchSystem;
+// The sources of a search and the operations each offers, shared by the search system and its
+// node.
+class KESTRA_API SimSearchCatalog {
+ public:
+  SimSearchCatalog(std::shared_ptr<SimLimitMask> mask, std::shared_ptr<SimNumericParameter> limit);
+  void AddSource(Shared::ResultLimitInformation source, std::vector<std::string> operationNames);
+  std::vector<Shared::ResultLimitInformation> Sources() const;
+  std::optional<std::vector<std::shared_ptr<Shared::ISearchOperation>>> Operations(
+      const Shared::ResultLimitInformation& source) const;
+  std::shared_ptr<SimLimitMask> Mask() const;
+  std::shared_ptr<SimNumericParameter> Limit() const;
+
+ private:
+  std::shared_ptr<SimLimitMask> mask_;
+  std::shared_ptr<SimNumericParameter> limit_;
+  mutable std::mutex mutex_;
+  std::vector<std::pair<Shared::ResultLimitInformation, std::vector<std::string>>> sources_;
+};
 
 class KESTRA_API SimSearchNode final : public SimObject, public Shared::ISearchNode {
  public:
-  SimSearchNode(std::shared_ptr<SimControl> control, std::string name, SimSearchSystem& system);
+  SimSearchNode(std::shared_ptr<SimControl> control, std::string name, std::shared_ptr<SimSearchCatalog> catalog);
   Shared::ResultLimitInformation Source() const override;
   void SetSource(const Shared::ResultLimitInformation& source) override;
   std::string MeasurementName() const override;
@@ -87,7 +104,7 @@ class KESTRA_API SimSearchNode final : public SimObject, public Shared::ISearchN
   void SetSearchOperation(const std::string& operationName) override;
 
  private:
-  SimSearchSystem& system_;
+  std::shared_ptr<SimSearchCatalog> catalog_;
   mutable std::mutex mutex_;
   Shared::ResultLimitInformation source_;
   std::shared_ptr<Shared::ISearchOperation> operation_;
@@ -95,7 +112,7 @@ class KESTRA_API SimSearchNode final : public SimObject, public Shared::ISearchN
 
 class KESTRA_API SimSearchDefinition final : public SimObject, public Shared::ISearchDefinition {
  public:
-  SimSearchDefinition(std::shared_ptr<SimControl> control, std::string name, SimSearchSystem& system);
+  SimSearchDefinition(std::shared_ptr<SimControl> control, std::string name, std::shared_ptr<SimSearchCatalog> catalog);
   std::vector<std::shared_ptr<Shared::ISearchNode>> Nodes() override;
   std::optional<std::vector<std::shared_ptr<Shared::ISearchResult>>> LatestSearchResults() override;
 
@@ -130,15 +147,10 @@ class KESTRA_API SimSearchSystem final : public SimObject, public Shared::ISearc
   std::shared_ptr<SimNumericParameter> ScalarLimit() const;
 
  private:
-  std::shared_ptr<Shared::ISearchOperation> MakeOperation(const std::string& name) const;
-
   std::shared_ptr<SimBooleanParameter> enabled_;
   std::shared_ptr<SimSearchActions> actions_;
-  std::shared_ptr<SimLimitMask> mask_;
-  std::shared_ptr<SimNumericParameter> limit_;
+  std::shared_ptr<SimSearchCatalog> catalog_;
   std::shared_ptr<SimSearchDefinition> definition_;
-  mutable std::mutex mutex_;
-  std::vector<std::pair<Shared::ResultLimitInformation, std::vector<std::string>>> sources_;
 };
 
 }  // namespace Orvanta::RF::Kestra::Simulation
