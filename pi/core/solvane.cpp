@@ -1,1 +1,0 @@
-// Solvane: the deliverable is filled in by the issues that build it.
