@@ -1,6 +1,7 @@
 // The system clock with its timer thread, the virtual clock, and the process's current clock.
 #include "kestra/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -78,6 +79,7 @@ void SystemClock::Schedule(std::int64_t delayMilliseconds, std::function<void()>
 struct VirtualClock::State {
   mutable std::mutex mutex;
   std::int64_t now = 0;
+  std::int64_t sleepStep = 0;
   ActionQueue due;
 };
 
@@ -89,7 +91,19 @@ std::int64_t VirtualClock::NowMilliseconds() const {
   return state_->now;
 }
 
-void VirtualClock::Sleep(std::int64_t milliseconds) { Advance(milliseconds); }
+void VirtualClock::Sleep(std::int64_t milliseconds) {
+  std::int64_t step;
+  {
+    std::lock_guard lock(state_->mutex);
+    step = state_->sleepStep;
+  }
+  Advance(std::max(milliseconds, step));
+}
+
+void VirtualClock::SetSleepStep(std::int64_t milliseconds) {
+  std::lock_guard lock(state_->mutex);
+  state_->sleepStep = milliseconds;
+}
 
 void VirtualClock::Schedule(std::int64_t delayMilliseconds, std::function<void()> action) {
   std::lock_guard lock(state_->mutex);

@@ -60,6 +60,21 @@ TEST_F(OnVirtualClock, LongStopWaitOnAnAnalysisThatNeverStopsEndsAtOnce) {
   parameters->RunParameter()->Assign(false);
 }
 
+TEST_F(OnVirtualClock, SleepStepLetsAWaitOfDaysEndInFewPollsWithoutSkippingActions) {
+  clock->SetSleepStep(3600000);
+  int polls = 0;
+  std::vector<int> order;
+  clock->Schedule(10, [&] { order.push_back(1); });
+  clock->Schedule(20, [&] { order.push_back(2); });
+  const auto start = clock->NowMilliseconds();
+  while (clock->NowMilliseconds() - start <= 604800000LL) {
+    clock->Sleep(StopWaiter::kPollMilliseconds);
+    ++polls;
+  }
+  EXPECT_EQ(polls, 169);
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
 TEST_F(OnVirtualClock, StopWaitAnswersTrueWhenTheAcquisitionEndsInTime) {
   const auto system = SimSystem::Create();
   const auto parameters = system->AddAnalysis("SignalAnalysis")->Parameters();

@@ -41,7 +41,9 @@ class KESTRA_API SystemClock final : public IClock {
 };
 
 // Simulated time: Sleep and Advance move time forward immediately and run, on the calling thread
-// and outside the clock's lock, every scheduled action that has become due, in due order.
+// and outside the clock's lock, every scheduled action that has become due, in due order. A sleep
+// step makes every Sleep advance at least that far, so that a poll loop with a limit of days ends
+// after a few hundred polls; actions still run in due order within each step.
 class KESTRA_API VirtualClock final : public IClock {
  public:
   VirtualClock();
@@ -54,6 +56,7 @@ class KESTRA_API VirtualClock final : public IClock {
   void Schedule(std::int64_t delayMilliseconds, std::function<void()> action) override;
 
   void Advance(std::int64_t milliseconds);
+  void SetSleepStep(std::int64_t milliseconds);
   std::size_t PendingActions() const;
 
  private:
