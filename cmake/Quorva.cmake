@@ -6,7 +6,11 @@ set(QUORVA_TEST_OUTPUT_DIR ${CMAKE_BINARY_DIR}/tests)
 #   quorva_test(<name> SOURCES <files...> [LIBS <targets...>] [ENVIRONMENT <VAR=value...>])
 function(quorva_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  # The fuzz build keeps test programs as targets (so that folders may configure them) but
+  # neither builds nor registers them.
   if(QUORVA_FUZZ)
+    add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})

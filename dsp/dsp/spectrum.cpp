@@ -1,8 +1,10 @@
 #include "dspl/spectrum.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dspl/exception.h"
+#include "numerics/elementwise.h"
 
 namespace DSPL {
 namespace {
@@ -76,7 +78,10 @@ void Spectrum::MagnitudeToOutput(VecReal32& out) {
   magnitude.Resize(n);
   const Cplx32* bins = spectrum.GetPtr();
   float* mag = magnitude.GetPtr();
-  for (int k = 0; k < n; ++k) mag[k] = std::hypot(bins[k].re, bins[k].im);
+  for (int k = 0; k < n; ++k) {
+    const double re = bins[k].re, im = bins[k].im;  // squares in double cannot overflow
+    mag[k] = static_cast<float>(std::sqrt(re * re + im * im));
+  }
   // Zero frequency moves to index n/2 (rounded down): the upper half, rounded up, comes first.
   const int h = (n + 1) / 2;
   shifted.Resize(n);
@@ -84,12 +89,15 @@ void Spectrum::MagnitudeToOutput(VecReal32& out) {
   for (int k = 0; k < n - h; ++k) sh[k] = mag[h + k];
   for (int k = 0; k < h; ++k) sh[n - h + k] = mag[k];
   if (unit != POWER_UNIT_DB) {
-    out = shifted;
+    out.Resize(n);
+    std::copy(sh, sh + n, out.GetPtr());
     return;
   }
+  for (int k = 0; k < n; ++k) sh[k] += kLogOffset;
   out.Resize(n);
   float* o = out.GetPtr();
-  for (int k = 0; k < n; ++k) o[k] = 20.0f * std::log10(sh[k] + kLogOffset);
+  numerics::Log10(sh, o, n);
+  for (int k = 0; k < n; ++k) o[k] *= 20.0f;
 }
 
 }  // namespace DSPL

@@ -1,5 +1,6 @@
 #include "dspl/windows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -84,17 +85,33 @@ void Window::StoreSymmetric(int n, Shape value) {
 
 void Window::Apply(VecCplx32& x) const {
   float* parts = &x.GetPtr()->re;
-  for (int i = 0; i < 2 * size; ++i) parts[i] *= coefficients[i];
+  const float* c = coefficients.GetPtr();
+  for (int i = 0; i < 2 * size; ++i) parts[i] *= c[i];
 }
 
+namespace {
+
+// dst takes src's length and elements; its block is kept when large enough, so that repeated
+// applications allocate nothing.
+template <class Vec>
+void CopyInto(Vec& dst, const Vec& src) {
+  if (&dst == &src) return;
+  dst.Resize(src.GetSize());
+  std::copy(src.GetPtr(), src.GetPtr() + src.GetSize(), dst.GetPtr());
+}
+
+}  // namespace
+
 void Window::Apply(VecCplx32& out, const VecCplx32& in) const {
-  if (&out != &in) out = in;
+  CopyInto(out, in);
   Apply(out);
 }
 
 void Window::Apply(VecReal32& out, const VecReal32& in) const {
-  if (&out != &in) out = in;
-  for (int i = 0; i < size; ++i) out[i] *= coefficients[2 * i];
+  CopyInto(out, in);
+  float* o = out.GetPtr();
+  const float* c = coefficients.GetPtr();
+  for (int i = 0; i < size; ++i) o[i] *= c[2 * i];
 }
 
 void Window::GetCoefficients(VecReal32& c) const {

@@ -42,19 +42,21 @@ class PlanningArrays {
  public:
   PlanningArrays(int length, bool isDouble, bool unaligned)
       : scalar_(isDouble ? sizeof(double) : sizeof(float)),
-        block_(fftw_malloc((2 * static_cast<size_t>(length) + 3) * scalar_ * 2)),
+        // Each array holds n + 1 complex values (enough for every kind), rounded up so that the
+        // second array starts as aligned as the first.
+        stride_(((2 * static_cast<size_t>(length) + 2) * scalar_ + 63) / 64 * 64),
+        block_(fftw_malloc(2 * stride_ + 64)),
         shift_(unaligned ? scalar_ : 0) {}
   ~PlanningArrays() { fftw_free(block_); }
   PlanningArrays(const PlanningArrays&) = delete;
   PlanningArrays& operator=(const PlanningArrays&) = delete;
 
   void* In() const { return static_cast<char*>(block_) + shift_; }
-  void* Out(bool inPlace, int length) const {
-    return inPlace ? In() : static_cast<char*>(In()) + (2 * static_cast<size_t>(length) + 2) * scalar_;
-  }
+  void* Out(bool inPlace) const { return inPlace ? In() : static_cast<char*>(In()) + stride_; }
 
  private:
   size_t scalar_;
+  size_t stride_;
   void* block_;
   size_t shift_;
 };
@@ -112,9 +114,9 @@ void* Transform::MakePlan(int layout) const {
   PlanningArrays arrays(length_, isDouble, unaligned);
   const unsigned flags = FFTW_ESTIMATE | (unaligned ? FFTW_UNALIGNED : 0u);
   void* plan = isDouble ? Plan64(kind_, length_, static_cast<double*>(arrays.In()),
-                                 static_cast<double*>(arrays.Out(inPlace, length_)), flags)
+                                 static_cast<double*>(arrays.Out(inPlace)), flags)
                         : Plan32(kind_, length_, static_cast<float*>(arrays.In()),
-                                 static_cast<float*>(arrays.Out(inPlace, length_)), flags);
+                                 static_cast<float*>(arrays.Out(inPlace)), flags);
   plans_[layout].store(plan, std::memory_order_release);
   return plan;
 }
