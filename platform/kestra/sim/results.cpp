@@ -40,11 +40,31 @@ std::shared_ptr<Shared::IWaveform> SimWaveformResult::GetValue() const {
   return waveform_;
 }
 
+void SimWaveformResult::SetValue(std::shared_ptr<Shared::IWaveform> waveform, Shared::AcquisitionTimeSpan span) {
+  Received("SetValue", std::to_string(waveform ? waveform->Count() : 0));
+  if (!waveform) waveform = std::make_shared<SimWaveform>(std::vector<Shared::WaveformPoint>{});
+  std::lock_guard lock(mutex_);
+  waveform_ = std::move(waveform);
+  span_ = span;
+}
+
 void SimWaveformResult::Set(std::vector<Shared::WaveformPoint> points) {
   auto waveform = std::make_shared<SimWaveform>(std::move(points));
   std::lock_guard lock(mutex_);
   waveform_ = std::move(waveform);
 }
+
+Shared::AcquisitionTimeSpan SimWaveformResult::TimeSpan() const {
+  std::lock_guard lock(mutex_);
+  return span_;
+}
+
+bool SimPassFailResult::Value() const {
+  Read("Value");
+  return passed_.load();
+}
+
+void SimPassFailResult::Set(bool passed) { passed_.store(passed); }
 
 SimResultsCollection::SimResultsCollection(std::shared_ptr<SimControl> control, std::string name,
                                            bool producerAvailable)

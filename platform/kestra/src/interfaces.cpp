@@ -12,11 +12,13 @@
 #include "kestra/search.h"
 #include "kestra/status_conditions.h"
 #include "kestra/system.h"
+#include "kestra/traces.h"
 
 namespace Orvanta::RF::Kestra::Shared {
 
 IClock::~IClock() = default;
 IParameter::~IParameter() = default;
+IReadOnlyNumericSetting::~IReadOnlyNumericSetting() = default;
 INumericSetting::~INumericSetting() = default;
 INumericParameter::~INumericParameter() = default;
 IBooleanParameter::~IBooleanParameter() = default;
@@ -26,6 +28,13 @@ IArrayParameter::~IArrayParameter() = default;
 IScalarResult::~IScalarResult() = default;
 IWaveform::~IWaveform() = default;
 IWaveformResult::~IWaveformResult() = default;
+IPassFailResult::~IPassFailResult() = default;
+ITraceParameters::~ITraceParameters() = default;
+IProcessedTraceParameters::~IProcessedTraceParameters() = default;
+ISavableTraceParameters::~ISavableTraceParameters() = default;
+IMathTraceParameters::~IMathTraceParameters() = default;
+IGraphParameters::~IGraphParameters() = default;
+ITraceParametersCollection::~ITraceParametersCollection() = default;
 IResultsCollectionParameter::~IResultsCollectionParameter() = default;
 IStatusCondition::~IStatusCondition() = default;
 IFilteredStatusConditions::~IFilteredStatusConditions() = default;

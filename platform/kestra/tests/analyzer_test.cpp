@@ -5,6 +5,7 @@
 #include "kestra/clock.h"
 #include "kestra/pelvane.h"
 #include "kestra/sim/system.h"
+#include "kestra/sim/traces.h"
 
 extern "C" bool KestraProbeIsReAnalyze(Orvanta::RF::Kestra::Shared::IAnalysisParameters* p);
 extern "C" bool KestraProbeIsPelvaneSystem(Orvanta::RF::Kestra::Shared::IKestraSystem* s);
@@ -163,6 +164,44 @@ TEST(PowerUnitsFormatHelper, DbUnitsAreLogarithmic) {
   for (const char* unit : {"dBm", "dBV", "dBuW", "dBW", "dBuV", "dBmV", "dBuA", "dBuVPerMeter", "dBuAPerMeter"})
     EXPECT_TRUE(Pelvane::PowerUnitsFormatHelper::LogScale(unit)) << unit;
   for (const char* unit : {"Volts", "Watts", "Amps"}) EXPECT_FALSE(Pelvane::PowerUnitsFormatHelper::LogScale(unit)) << unit;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Orvanta::RF::Kestra::Shared;
+using namespace Orvanta::RF::Kestra::Simulation;
+
+TEST(Traces, CollectionOffersProcessedTracesThenTheMathTraceByWhatEachImplements) {
+  SimTraceCollection collection(std::make_shared<SimControl>(), "specan.Traces", 3);
+  const auto traces = collection.Traces();
+  ASSERT_EQ(traces.size(), 4u);
+  int processed = 0;
+  for (const auto& trace : traces) {
+    if (auto p = std::dynamic_pointer_cast<IProcessedTraceParameters>(trace)) {
+      ++processed;
+      EXPECT_EQ(p->ResetProcessing()->SetValue(true), SetVal::Accepted);
+    }
+  }
+  EXPECT_EQ(processed, 3);
+  const auto math = std::dynamic_pointer_cast<IMathTraceParameters>(traces.back());
+  ASSERT_NE(math, nullptr);
+  EXPECT_EQ(math->LeftOperand()->ValueString(), "Trace1");
+  EXPECT_TRUE(collection.Trace(2)->ResetProcessing()->Value());
+  EXPECT_EQ(std::dynamic_pointer_cast<ISavableTraceParameters>(traces.back()), nullptr);
+}
+
+TEST(WaveformResult, SetValueReplacesTheWaveformAndKeepsTheSpan) {
+  SimWaveformResult result(std::make_shared<SimControl>(), "specan.Trace1");
+  EXPECT_EQ(result.GetValue()->Count(), 0u);
+  result.SetValue(std::make_shared<SimWaveform>(std::vector<WaveformPoint>{{1.0, 2.0f, 3.0f}}),
+                  AcquisitionTimeSpan::InvalidTimeSpan());
+  ASSERT_EQ(result.GetValue()->Count(), 1u);
+  EXPECT_FLOAT_EQ(result.GetValue()->Point(0).yMinimum, 3.0f);
+  EXPECT_FALSE(result.TimeSpan().Valid);
+  result.SetValue(nullptr, AcquisitionTimeSpan{0.0, 1.0, true});
+  EXPECT_EQ(result.GetValue()->Count(), 0u);
 }
 
 }  // namespace

@@ -29,10 +29,15 @@ class KESTRA_API IParameter {
   virtual Event<IParameter*>& ValueChanged() = 0;
 };
 
-class KESTRA_API INumericSetting : public IParameter {
+class KESTRA_API IReadOnlyNumericSetting : public IParameter {
+ public:
+  ~IReadOnlyNumericSetting() override;
+  virtual double Value() const = 0;
+};
+
+class KESTRA_API INumericSetting : public IReadOnlyNumericSetting {
  public:
   ~INumericSetting() override;
-  virtual double Value() const = 0;
   virtual SetVal SetValue(double value) = 0;
 };
 

@@ -48,11 +48,27 @@ class KESTRA_API IWaveform {
   virtual WaveformPoint Point(std::size_t index) const = 0;
 };
 
+// The acquisition time that a result covers, in seconds.
+struct AcquisitionTimeSpan {
+  double Start = 0.0;
+  double End = 0.0;
+  bool Valid = false;
+  static constexpr AcquisitionTimeSpan InvalidTimeSpan() { return {}; }
+};
+
 class KESTRA_API IWaveformResult {
  public:
   virtual ~IWaveformResult();
   // The latest waveform; never null (an empty waveform when nothing was produced yet).
   virtual std::shared_ptr<IWaveform> GetValue() const = 0;
+  // Replaces the waveform (a null waveform is taken as an empty one).
+  virtual void SetValue(std::shared_ptr<IWaveform> waveform, AcquisitionTimeSpan span) = 0;
+};
+
+class KESTRA_API IPassFailResult {
+ public:
+  virtual ~IPassFailResult();
+  virtual bool Value() const = 0;
 };
 
 class KESTRA_API IResultsCollectionParameter {

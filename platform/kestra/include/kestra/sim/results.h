@@ -1,6 +1,7 @@
 // Simulated results and result collections.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -37,11 +38,24 @@ class KESTRA_API SimWaveformResult final : public SimObject, public Shared::IWav
  public:
   SimWaveformResult(std::shared_ptr<SimControl> control, std::string name);
   std::shared_ptr<Shared::IWaveform> GetValue() const override;
+  void SetValue(std::shared_ptr<Shared::IWaveform> waveform, Shared::AcquisitionTimeSpan span) override;
   void Set(std::vector<Shared::WaveformPoint> points);
+  Shared::AcquisitionTimeSpan TimeSpan() const;
 
  private:
   mutable std::mutex mutex_;
   std::shared_ptr<Shared::IWaveform> waveform_;
+  Shared::AcquisitionTimeSpan span_;
+};
+
+class KESTRA_API SimPassFailResult final : public SimObject, public Shared::IPassFailResult {
+ public:
+  using SimObject::SimObject;
+  bool Value() const override;
+  void Set(bool passed);
+
+ private:
+  std::atomic<bool> passed_{true};
 };
 
 // A result collection. The analysis it belongs to completes it once per acquisition round, after
