@@ -1,0 +1,157 @@
+// The command processor: reads program messages through a message driver, splits them into
+// units, finds each unit's header in the command tree, parses its parameters, calls the
+// command's handlers, writes the response units of queries, answers branch queries and *LRN
+// by walking the tree, expands aliases and turns every failure into an event. It owns no
+// thread and takes no lock: everything runs on the thread that calls processInput.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "srun/dtolist.h"
+#include "srun/dtonodes.h"
+#include "srun/dtopool.h"
+#include "srun/eeinfo.h"
+#include "srun/headers.h"
+#include "srun/iab.h"
+#include "srun/parsetree.h"
+
+class AliasTableSrun;
+class StatusHandlerSrun;
+struct AliasEntrySrun;
+
+class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
+ public:
+  // Room for pending coupled routines; no command set of this system defines one, so every
+  // set command with a coupled routine fails with 200 "Too many coupled commands".
+  static constexpr int kCoupledCapacity = 0;
+  // Alias bodies may nest this deep; one more level fails with 2276.
+  static constexpr int kMaxAliasDepth = 10;
+
+  // A null status handler or alias table makes the processor create and own one. The tree is
+  // not owned; the pooled objects of every command registered in it by now are created here.
+  CPSrun(ParseTreeSrun* tree, int hostWord1, StatusHandlerSrun* statusHandler, AliasTableSrun* aliasTable,
+         bool aliasesEnabled, int hostWord2);
+  ~CPSrun();
+  CPSrun(const CPSrun&) = delete;
+  CPSrun& operator=(const CPSrun&) = delete;
+
+  // Runs program messages from the driver until its input ends. The host calls it with depth 0.
+  void processInput(DriverSrun* driver, int depth);
+  // Runs one alias body through the unit processing; neither reports nor skips.
+  void processNested(DriverSrun* driver, ParseStatusSrun& status, int depth);
+  // Answers *LRN: one response unit, with its header, per command that takes part.
+  void learn(DriverSrun* driver, ParseStatusSrun& status);
+  void checkInvariants() const;
+
+  StatusHandlerSrun* errorSystem() const { return statusHandler_; }
+  ParseTreeSrun* tree() const { return tree_; }
+  DTOListSrun& usedList() { return usedList_; }
+  DTOPoolSrun& pool() { return pool_; }
+  AliasTableSrun& aliasTable() { return *aliasTable_; }
+  // The entry of the command being run (its handlers see it here).
+  IABSrun* currentEntry() const { return currentEntry_; }
+  int hostWord1() const { return hostWord1_; }
+  int hostWord2() const { return hostWord2_; }
+
+  // A handler that wrote its answer itself sets this; the processor then writes no response
+  // unit for it (or skips the surplus-parameter check after parameter parsing).
+  bool responseHandled() const { return responseHandled_; }
+  void setResponseHandled(bool value) { responseHandled_ = value; }
+  // Response units begin with the command's header (default on).
+  bool headersInResponses() const { return headersInResponses_; }
+  void setHeadersInResponses(bool value) { headersInResponses_ = value; }
+  // Response headers use the long form of each keyword (default on).
+  bool longFormHeaders() const { return longFormHeaders_; }
+  void setLongFormHeaders(bool value) { longFormHeaders_ = value; }
+  // A query that names no command answers "Query not recognized" instead of event 113.
+  bool answerUnknownQueries() const { return answerUnknownQueries_; }
+  void setAnswerUnknownQueries(bool value) { answerUnknownQueries_ = value; }
+  bool aliasesEnabled() const { return aliasesEnabled_; }
+  void disableAliases() { aliasesEnabled_ = false; }
+
+ private:
+  struct Run;
+  struct Unit;
+  struct AnswerLists;
+  enum class NextUnit { Nothing, Header, Stop };
+  enum class Mode { Set, Query, Branch, Alias };
+
+  // Tree walks (branch queries, *LRN) answer each visited command here.
+  bool answerCommand(DriverSrun& driver, const HeaderSrun& path, IABSrun& entry, ParseStatusSrun& status,
+                     TreeWalkModeSrun mode) override;
+  // Coupled routines: an entry adds its routine here.
+  void addCoupled(CoupledRoutineSrun routine, ParseStatusSrun& status) override;
+  void applyCoupled(ParseStatusSrun& status);
+  void discardCoupled();
+
+  void finishRun(Run& run, bool clearUsedElements);
+  void processUnits(Run& run);
+  NextUnit nextUnit(Run& run, ParseTreeNodeSrun*& currentNode);
+  void beginNewMessage(DriverSrun& driver, ParseTreeNodeSrun*& currentNode);
+  void endOfMessage();
+  void endUnit(Run& run);
+  void skipRestOfMessage(DriverSrun& driver);
+
+  void runUnit(Run& run, Unit& unit);
+  void findUnit(Unit& unit);
+  void runSet(Run& run, Unit& unit);
+  void runQuery(Run& run, Unit& unit);
+  void runBranchQuery(Run& run, Unit& unit);
+  void runAlias(Run& run, Unit& unit);
+  void runNotFound(Run& run, const Unit& unit);
+  void answerUnknownQuery(DriverSrun& driver, ParseStatusSrun& status);
+
+  void prepare(Run& run, Unit& unit, Mode mode);
+  bool updateCurrentPath(const Unit& unit, ParseStatusSrun& status);
+  void parseParameters(Run& run, IABSrun* entry);
+  void checkNothingFollows(Run& run);
+  void expandAlias(Run& run, const char* body, int length);
+
+  void writeResponseUnit(DTOListSrun& responses, const HeaderSrun& header, DTOListSrun& parameters,
+                         DriverSrun& driver, ParseStatusSrun& status, bool forceHeader);
+
+  bool takesPart(IABSrun& entry, HeaderSrun& command, TreeWalkModeSrun mode);
+  int instanceCount(IABSrun& entry, HeaderSrun& command, const KWDefListSrun& definitions,
+                    ParseStatusSrun& status);
+  bool setInstanceSuffixes(IABSrun& entry, HeaderSrun& command, const KWDefListSrun& definitions, int instance,
+                           ParseStatusSrun& status);
+  bool answerInstance(DriverSrun& driver, IABSrun& entry, HeaderSrun& command, const KWDefListSrun& definitions,
+                      ParseStatusSrun& status, TreeWalkModeSrun mode);
+  bool takeInterruption(DriverSrun& driver, ParseStatusSrun& status);
+
+  // Reports a failure; answers whether the rest of the message is skipped.
+  bool reportError(ParseStatusSrun& status, DriverSrun& driver);
+  bool reportBusMessage(ParseStatusSrun& status, DriverSrun& driver);
+  bool reportEvent(ParseStatusSrun& status, DriverSrun& driver);
+  void writeEventIntoResponse(const ParseStatusSrun& status, DriverSrun& driver);
+
+  bool responseHandled_ = false;
+  IABSrun* currentEntry_ = nullptr;
+  CommaStateSrun commaState_ = CommaRequiredSrun;
+  ParseTreeSrun* tree_;
+  DTOPoolSrun pool_;
+  std::array<CoupledRoutineSrun, kCoupledCapacity> coupledList_{};
+  int coupledCount_ = 0;
+  IABSrun* executingEntry_ = nullptr;
+  int hostWord1_;
+  int hostWord2_;
+  bool messageEnded_ = false;
+  bool messageCompleted_ = false;
+  bool headersInResponses_ = true;
+  bool longFormHeaders_ = true;
+  bool aliasesEnabled_;
+  bool answerUnknownQueries_ = false;
+  HeaderSrun currentPath_;
+  HeaderSrun learnHeader_;
+  bool separatorSeen_ = false;
+  bool unitWritten_ = false;
+  bool parametersParsed_ = false;
+  StatusHandlerSrun* statusHandler_;
+  std::unique_ptr<StatusHandlerSrun> ownedStatusHandler_;
+  AliasTableSrun* aliasTable_;
+  std::unique_ptr<AliasTableSrun> ownedAliasTable_;
+  DTOListSrun usedList_;
+  // The lists of the tree walk in progress (branch query or *LRN).
+  AnswerLists* answerLists_ = nullptr;
+};
