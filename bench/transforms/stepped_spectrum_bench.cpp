@@ -1,0 +1,83 @@
+// Whole sweeps of the stepped spectrum on pre-made records, against the chirp-z transforms'
+// FFTs that the sweep cannot avoid (two of length L per tuning), measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <cmath>
+#include <vector>
+
+#include "dspl/stepped_spectrum.h"
+#include "dspl/transforms.h"
+
+namespace {
+
+struct SweepPlan {
+  double span, centre, rbw;
+  DSPL::WindowType window;
+  int points;
+  double acqSpan, sampleRate;
+};
+
+const SweepPlan kNarrow{10e6, 5e9, 100e3, DSPL::WINDOW_FLAT_TOP, 1001, 36e6, 50e6};
+const SweepPlan kWide{8.6e9, 2e9, 1e6, DSPL::WINDOW_KAISER, 801, 59.3e6, 80e6};
+
+struct Prepared {
+  DSPL::SteppedSpectrum spectrum;
+  DSPL::VecReal64 frequencies, spans;
+  DSPL::VecInt32 lengths, points;
+  std::vector<DSPL::VecCplx32> records;
+};
+
+void Prepare(Prepared& p, const SweepPlan& plan) {
+  double rbw = 0;
+  p.spectrum.Init(p.frequencies, p.spans, p.lengths, p.points, rbw, plan.span, plan.centre, plan.rbw, plan.window,
+                  plan.points, plan.acqSpan, plan.sampleRate, 0, DSPL::DETECTOR_PEAK, false, 0);
+  for (int i = 0; i < p.frequencies.GetSize(); ++i) {
+    DSPL::VecCplx32 x(p.lengths[i]);
+    for (int k = 0; k < x.GetSize(); ++k) x[k] = {std::cos(0.1f * k + i), std::sin(0.37f * k)};
+    p.records.push_back(x);
+  }
+}
+
+void Sweep(benchmark::State& state, const SweepPlan& plan) {
+  Prepared p;
+  Prepare(p, plan);
+  DSPL::VecReal32 segment;
+  for (auto _ : state) {
+    for (int step = 0; step < p.frequencies.GetSize(); ++step) {
+      p.spectrum.Apply(segment, p.records[step], step);
+      benchmark::DoNotOptimize(segment.GetPtr());
+    }
+  }
+  state.counters["tunings"] = p.frequencies.GetSize();
+}
+
+// Two power-of-two transforms per tuning, of the chirp-z length L = bit_ceil(N + M' - 1).
+void ChirpZTransforms(benchmark::State& state, const SweepPlan& plan) {
+  Prepared p;
+  Prepare(p, plan);
+  int r, u;
+  p.spectrum.GetUpsampleRate(r, u);
+  const int n = p.lengths[0];
+  // The plan's M' is not public; the transform length follows from N and the points per tuning.
+  const int mPrime = (p.points[1 % p.points.GetSize()] * u) * r + 1;
+  const int L = static_cast<int>(std::bit_ceil(static_cast<unsigned>(n + mPrime - 1)));
+  DSPL::VecCplx32 x(L), y;
+  for (int k = 0; k < L; ++k) x[k] = {1, 0};
+  DSPL::FT ft;
+  for (auto _ : state) {
+    for (int step = 0; step < p.frequencies.GetSize(); ++step) {
+      ft.Forward(y, x);
+      ft.Inverse(y, y);
+      benchmark::DoNotOptimize(y.GetPtr());
+    }
+  }
+  state.counters["L"] = L;
+}
+
+BENCHMARK_CAPTURE(Sweep, narrow, kNarrow)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ChirpZTransforms, narrow, kNarrow)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Sweep, wide, kWide)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ChirpZTransforms, wide, kWide)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
