@@ -9,6 +9,7 @@
 
 #include "dspl/exception.h"
 #include "dspl/vectors.h"
+#include "accurate_sums.h"
 #include "kernels.h"
 #include "reductions.h"
 
@@ -18,18 +19,14 @@ namespace {
 template <class T>
 constexpr bool kIsComplex = std::is_same_v<T, Cplx32> || std::is_same_v<T, Cplx64>;
 
-// Sums accumulate in double: "accurate" for the single-precision kinds, the element's own
-// precision for the others.
-using Accumulator = double;
-
 template <class T>
 T SumOf(const T* x, int n) {
   if constexpr (kIsComplex<T>) {
     using Part = decltype(T::re);
-    const auto parts = detail::SumComplexParts<Accumulator>(x, n);
+    const auto parts = detail::SumPartsInDouble(x, n);
     return {static_cast<Part>(parts[0]), static_cast<Part>(parts[1])};
   } else {
-    return static_cast<T>(detail::SumReal<Accumulator>(x, n));
+    return static_cast<T>(detail::SumInDouble(x, n));
   }
 }
 
@@ -41,13 +38,13 @@ T MeanOf(const T* x, int n) {
     if (n == 0) {
       return {std::numeric_limits<Part>::quiet_NaN(), std::numeric_limits<Part>::quiet_NaN()};
     }
-    const auto parts = detail::SumComplexParts<Accumulator>(x, n);
+    const auto parts = detail::SumPartsInDouble(x, n);
     return {static_cast<Part>(parts[0] / n), static_cast<Part>(parts[1] / n)};
   } else {
     if (n == 0) {
       return std::numeric_limits<T>::quiet_NaN();
     }
-    return static_cast<T>(detail::SumReal<Accumulator>(x, n) / n);
+    return static_cast<T>(detail::SumInDouble(x, n) / n);
   }
 }
 
@@ -196,8 +193,8 @@ T RealVector<V, T>::StdDev() const {
   if (n < 2) {
     return T{0};
   }
-  const Accumulator mean = detail::SumReal<Accumulator>(this->data, n) / n;
-  return static_cast<T>(std::sqrt(detail::SumSquaredDeviations(this->data, n, mean) / (n - 1)));
+  const double mean = detail::SumInDouble(this->data, n) / n;
+  return static_cast<T>(std::sqrt(detail::SquaredDeviationsInDouble(this->data, n, mean) / (n - 1)));
 }
 
 template <class V, class T>

@@ -1,6 +1,8 @@
 // Sums and extremes over the view of a vector. The loops keep kLanes independent partial results
 // so that the compiler can vectorise them without reassociating floating-point additions; the
-// partial results are combined in lane order afterwards, so a result depends only on the data.
+// partial results are combined in lane order afterwards, so a result depends only on the data
+// (not on the instruction set a caller is compiled for). The sum helpers are always inlined so
+// that they take the instruction set of the function that uses them.
 #pragma once
 
 #include <array>
@@ -9,26 +11,66 @@
 
 namespace DSPL::detail {
 
+// Sums use kLanes lanes held in registers (the block loop is unrolled before vectorisation);
+// extremes use kExtremeLanes lanes in memory, since GCC vectorises their comparisons only as a
+// loop, and enough lanes hide the memory round trip.
 inline constexpr int kLanes = 16;
+inline constexpr int kExtremeLanes = 64;
 
-// Per-lane sums of x[i], lane i % kLanes, accumulated in Acc.
-template <class Acc, class T, class F>
-std::array<Acc, kLanes> LaneSums(const T* x, int n, F term) {
-  std::array<Acc, kLanes> lanes{};
+// lanes[k] = step(x[k], lanes[k]) for one block; the restrict qualifiers let it vectorise.
+template <int kWidth, class K, class T, class Step>
+inline void FoldBlock(K* __restrict lanes, const T* __restrict x, Step step) {
+  for (int k = 0; k < kWidth; ++k) {
+    lanes[k] = step(x[k], lanes[k]);
+  }
+}
+
+// Folds x[i] into lane i % kWidth, every lane starting from start; the lanes live in memory.
+template <int kWidth, class K, class T, class Step>
+std::array<K, kWidth> FoldLanes(const T* x, int n, K start, Step step) {
+  std::array<K, kWidth> lanes;
+  lanes.fill(start);
   int i = 0;
-  for (; i + kLanes <= n; i += kLanes) {
-    for (int k = 0; k < kLanes; ++k) {
-      lanes[k] += term(x[i + k]);
-    }
+  for (; i + kWidth <= n; i += kWidth) {
+    FoldBlock<kWidth>(lanes.data(), x + i, step);
   }
   for (int k = 0; i < n; ++i, ++k) {
-    lanes[k] += term(x[i]);
+    lanes[k] = step(x[i], lanes[k]);
   }
   return lanes;
 }
 
+// The same with kLanes lanes held in registers: the block loop is unrolled before vectorisation.
+template <class K, class T, class Step>
+[[gnu::always_inline]] inline void FoldRegisterBlock(K* __restrict lanes, const T* __restrict x, Step step) {
+#pragma GCC unroll 16
+  for (int k = 0; k < kLanes; ++k) {
+    lanes[k] = step(x[k], lanes[k]);
+  }
+}
+
+template <class K, class T, class Step>
+[[gnu::always_inline]] inline std::array<K, kLanes> FoldRegisterLanes(const T* x, int n, K start, Step step) {
+  std::array<K, kLanes> lanes;
+  lanes.fill(start);
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    FoldRegisterBlock(lanes.data(), x + i, step);
+  }
+  for (int k = 0; i < n; ++i, ++k) {
+    lanes[k] = step(x[i], lanes[k]);
+  }
+  return lanes;
+}
+
+// Per-lane sums of term(x[i]), accumulated in Acc.
+template <class Acc, class T, class F>
+[[gnu::always_inline]] inline std::array<Acc, kLanes> LaneSums(const T* x, int n, F term) {
+  return FoldRegisterLanes(x, n, Acc{}, [term](const T& v, Acc sum) { return sum + term(v); });
+}
+
 template <class Acc>
-Acc AddLanes(const std::array<Acc, kLanes>& lanes, int first, int step) {
+[[gnu::always_inline]] inline Acc AddLanes(const std::array<Acc, kLanes>& lanes, int first, int step) {
   Acc total{};
   for (int k = first; k < kLanes; k += step) {
     total += lanes[k];
@@ -38,14 +80,14 @@ Acc AddLanes(const std::array<Acc, kLanes>& lanes, int first, int step) {
 
 // Sum of n real values, accumulated in Acc.
 template <class Acc, class T>
-Acc SumReal(const T* x, int n) {
+[[gnu::always_inline]] inline Acc SumReal(const T* x, int n) {
   return AddLanes(LaneSums<Acc>(x, n, [](T v) { return static_cast<Acc>(v); }), 0, 1);
 }
 
 // Sums of the real and of the imaginary parts of n complex values, accumulated in Acc over the
 // interleaved parts.
 template <class Acc, class C>
-std::array<Acc, 2> SumComplexParts(const C* x, int n) {
+[[gnu::always_inline]] inline std::array<Acc, 2> SumComplexParts(const C* x, int n) {
   using Part = decltype(C::re);
   const auto* parts = reinterpret_cast<const Part*>(x);
   const auto lanes = LaneSums<Acc>(parts, 2 * n, [](Part v) { return static_cast<Acc>(v); });
@@ -54,7 +96,7 @@ std::array<Acc, 2> SumComplexParts(const C* x, int n) {
 
 // Sum of squared deviations from mean, accumulated in Acc.
 template <class Acc, class T>
-Acc SumSquaredDeviations(const T* x, int n, Acc mean) {
+[[gnu::always_inline]] inline Acc SumSquaredDeviations(const T* x, int n, Acc mean) {
   return AddLanes(LaneSums<Acc>(x, n,
                                 [mean](T v) {
                                   const Acc d = static_cast<Acc>(v) - mean;
@@ -68,24 +110,19 @@ Acc SumSquaredDeviations(const T* x, int n, Acc mean) {
 // one a sequential scan finds.
 template <class T, class Key, class Better, class K>
 K ExtremeKey(const T* x, int n, Key key, Better better, K start) {
-  std::array<K, kLanes> lanes;
-  lanes.fill(start);
-  int i = 0;
-  for (; i + kLanes <= n; i += kLanes) {
-    for (int k = 0; k < kLanes; ++k) {
-      const K m = key(x[i + k]);
-      lanes[k] = better(m, lanes[k]) ? m : lanes[k];
+  const auto lanes = FoldLanes<kExtremeLanes>(x, n, start, [key, better](const T& v, K best) {
+    const K m = key(v);
+    return better(m, best) ? m : best;
+  });
+  // Halving the lanes pairwise: the extreme of numbers does not depend on the order, and NaN is
+  // in the lanes only when start is NaN, and then in all of them.
+  auto folded = lanes;
+  for (int width = kExtremeLanes / 2; width >= 1; width /= 2) {
+    for (int k = 0; k < width; ++k) {
+      folded[k] = better(folded[k + width], folded[k]) ? folded[k + width] : folded[k];
     }
   }
-  for (int k = 0; i < n; ++i, ++k) {
-    const K m = key(x[i]);
-    lanes[k] = better(m, lanes[k]) ? m : lanes[k];
-  }
-  K best = lanes[0];
-  for (int k = 1; k < kLanes; ++k) {
-    best = better(lanes[k], best) ? lanes[k] : best;
-  }
-  return best;
+  return folded[0];
 }
 
 // Index of the first element whose key equals value; 0 when there is none (a NaN extreme).

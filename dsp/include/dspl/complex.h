@@ -22,9 +22,13 @@ static_assert(sizeof(Cplx32) == 8 && sizeof(Cplx64) == 16);
 
 // a × b and a / b by the textbook formulas, evaluated in the element precision; the divisor's
 // squared magnitude is rounded to the element precision before the division.
+// The product is written as a.re × b + a.im × (−b.im, b.re), which rounds exactly like
+// (a.re·b.re − a.im·b.im, a.re·b.im + a.im·b.re) and lets the compiler vectorise it without
+// mixing additions and subtractions.
 template <class C>
 constexpr C ComplexProduct(const C& a, const C& b) {
-  return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+  const decltype(a.re) turnedRe = -b.im;
+  return {a.re * b.re + a.im * turnedRe, a.re * b.im + a.im * b.re};
 }
 
 template <class C>
