@@ -7,7 +7,13 @@
 namespace DSPL::detail {
 namespace {
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+// Initialises the processor description first: this may run before the runtime's own initialiser.
+bool DetectAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+
+const bool kHasAvx2 = DetectAvx2();
 
 [[gnu::target("avx2")]] double SumAvx2(const float* x, int n) { return SumReal<double>(x, n); }
 double SumBaseline(const float* x, int n) { return SumReal<double>(x, n); }
