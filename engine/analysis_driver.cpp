@@ -100,6 +100,8 @@ class Driver {
     ctx_.symbolCount = -1;
     ctx_.burstStart = ctx_.burstEnd = ctx_.firstSample = ctx_.lastSample = 0;
     ctx_.flags = ctx_.modulation->flags;
+    // A symbol rate measured by an earlier FSK analysis does not carry over to this one.
+    filterBlock().symbolPeriod = ctx_.symbolPeriod;
     if (isNyquistShape(filterBlock().reference.shape)) ctx_.flags |= kNyquistReference;
     poll();
     check(filterStage(i_, q_, kApplyCorrection | kWriteBack, 0, count_, nullptr, nullptr));
@@ -121,6 +123,7 @@ class Driver {
   int runOwnAnalyser() {
     const double held = ctx_.frequencyError;
     if (held != 0.0) mixRecord(held, 0.0);
+    ctx_.phaseOffset = ctx_.symbolFrequency = 0.0;
     const int result = required(stages_.oqpskAnalyser)(i_, q_, refI_, refQ_, count_);
     ctx_.frequencyError += held;
     return result;
@@ -184,9 +187,10 @@ class Driver {
 
   // Steps 16 and 17.
   void applyFinePass() {
+    // The pass's phase is referred to sample 0 of the record, so the mix starts from it.
     const double f = ctx_.frequencyError;
     const double phi = ctx_.phaseOffset;
-    mixRecord(f, phi - ctx_.timingOffset * f / ctx_.samplesPerSymbol);
+    mixRecord(f, phi);
     frequencyAccumulator_ += f;
     phaseAccumulator_ = phi;
     if (ctx_.measuredSymbolPeriod != ctx_.symbolPeriod) filterBlock().symbolPeriod = ctx_.measuredSymbolPeriod;
@@ -235,6 +239,7 @@ class Driver {
   // Step 20.
   int finishFskAsk() {
     ctx_.frequencyError = frequencyAccumulator_;
+    ctx_.originOffsetI = ctx_.originOffsetQ = 0.0;  // not measured for these families
     ctx_.firstSample = 0;
     ctx_.lastSample = count_;
     check(required(stages_.countSymbols)(count_));

@@ -1,9 +1,31 @@
 #include "analysis_stages.h"
 
+#include "family_estimators.h"
+#include "family_results.h"
+#include "reference_regeneration.h"
+#include "signal_conditioning.h"
+#include "symbol_sampling.h"
+#include "synchronisation.h"
+
 namespace varnok {
 
 namespace {
-AnalysisStages theStages{};
+
+AnalysisStages theStages{
+    .coarseFrequencySearch = coarseFrequencySearch,
+    .synchronisationPass = synchronisationPass,
+    .countSymbols = countSymbols,
+    .sampleSymbols = sampleSymbols,
+    .symbolAmplitude = symbolAmplitude,
+    .originOffset = originOffset,
+    .regeneratePskQam = regeneratePskQam,
+    .regenerateMskGmsk = regenerateMskGmsk,
+    .resultStage = resultStage,
+    .fskResults = fskResults,
+    .askResults = askResults,
+    .oqpskAnalyser = nullptr,  // not yet built: an OQPSK analysis fails (-1)
+};
+
 }  // namespace
 
 AnalysisStages& analysisStages() { return theStages; }

@@ -89,6 +89,7 @@ int vxaGetFrequencyDeviation(int level, double* minimum, double* maximum, double
   const AnalysisContext& ctx = context();
   if (!ctx.modulation || !(ctx.modulation->flags & kFamilyFsk) || level % 2 == 0) return -1;
   const int levels = ctx.modulation->levels;
+  if (level > levels - 1 || level < -(levels - 1)) return -1;
   const int index = (levels + level) / 2;
   if (index < 0 || index >= levels || index >= kFskLevelCount) return -1;
   if (!minimum || !maximum || !mean) return -1;

@@ -1,0 +1,190 @@
+#include "carrier_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis_context.h"
+#include "family_estimators.h"
+#include "modulation_table.h"
+#include "run_control.h"
+#include "scratch_arena.h"
+#include "statistics.h"
+#include "symbol_sampling.h"
+
+namespace varnok {
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * M_PI;
+
+// The symbol phases (and, for QAM, ring classes) of one search, and the cost of a candidate.
+class CarrierCost {
+ public:
+  explicit CarrierCost(int symbols) {
+    const AnalysisContext& ctx = context();
+    phases_ = scratch().take<double>(symbols);
+    work_ = scratch().take<double>(symbols);
+    n_ = phasesAt(ctx.timingOffset, ctx.samplesPerSymbol, phases_, symbols);
+    if (ctx.flags & kFamilyQam) prepareRings(symbols);
+  }
+
+  int symbols() const { return n_; }
+
+  double operator()(double f) {
+    const unsigned flags = context().flags;
+    if (flags & kFamilyQam) return ringPhaseCost(f);
+    if (flags & kFamilyGmsk) return gmskStepCost(f);
+    return pskPhaseCost(f);
+  }
+
+ private:
+  void prepareRings(int symbols) {
+    double* magnitudes = scratch().take<double>(symbols);
+    order_ = scratch().take<int>(symbols);
+    const int n = std::min(n_, magnitudesAt(context().timingOffset, magnitudes, symbols));
+    n_ = n;
+    int classes = 1;
+    switch (context().modulation->axisLevels) {
+      case 2: classes = 3; break;
+      case 3: classes = 5; break;
+      case 4: classes = 9; break;
+      case 6: classes = 15; break;
+      case 8: classes = 27; break;
+      default: break;
+    }
+    classes = std::min(classes, n / 8 + 1);
+    const auto [lo, hi] = std::minmax_element(magnitudes, magnitudes + std::max(n, 1));
+    int* ring = scratch().take<int>(symbols);
+    for (int k = 0; k < n; ++k) {
+      ring[k] = 0;
+      if (classes > 1 && *hi != *lo) {
+        ring[k] = std::min(static_cast<int>((magnitudes[k] - *lo) / ((*hi - *lo) / classes * 1.000001)), classes - 1);
+      }
+    }
+    ringCount_ = classes;
+    int at = 0;
+    for (int c = 0; c < classes; ++c) {
+      ringStart_[c] = at;
+      for (int k = 0; k < n; ++k) {
+        if (ring[k] == c) order_[at++] = k;
+      }
+    }
+    ringStart_[classes] = at;
+  }
+
+  double pskPhaseCost(double f) {
+    const bool rotating = context().flags & kRotatingConstellation;
+    const double b = kTwoPi / context().modulation->levels;
+    for (int k = 0; k < n_; ++k) {
+      const double p = phases_[k] - k * f;
+      work_[k] = rotating ? reduce(p + (k % 2 ? b : 0.0), 2.0 * b) : reduce(p + b / 2.0, b) - b / 2.0;
+    }
+    return rotating ? clusteringScore(work_, n_, 2.0 * b) : clusteringScore(work_, n_, b);
+  }
+
+  double gmskStepCost(double f) {
+    double sum[4] = {};
+    double square[4] = {};
+    int count[4] = {};
+    double running = 0.0;
+    for (int k = 1; k + 1 < n_; ++k) {
+      const double previous = phases_[k] - phases_[k - 1] - f;
+      const double current = phases_[k + 1] - phases_[k] - f;
+      running += (previous >= 0.0 ? M_PI / 2.0 : -M_PI / 2.0) - previous;
+      const int c = (previous >= 0.0 ? 2 : 0) + (current >= 0.0 ? 1 : 0);
+      sum[c] += running;
+      square[c] += running * running;
+      ++count[c];
+    }
+    double cost = 0.0;
+    for (int c = 0; c < 4; ++c) {
+      if (count[c] <= 1) continue;
+      const double m = sum[c] / count[c];
+      cost += (square[c] / count[c] - m * m) * count[c];
+    }
+    return n_ > 2 ? cost / (n_ - 2) : 0.0;
+  }
+
+  double ringPhaseCost(double f) {
+    double weighted = 0.0;
+    double weights = 0.0;
+    for (int c = 0; c < ringCount_; ++c) {
+      const int j = ringStart_[c + 1] - ringStart_[c];
+      if (j == 0) continue;
+      for (int a = 0; a < j; ++a) {
+        const int k = order_[ringStart_[c] + a];
+        work_[a] = reduce(phases_[k] - k * f, M_PI / 2.0);
+      }
+      const double w = static_cast<double>(j) * (2 * c + 1);
+      weighted += clusteringScore(work_, j, M_PI / 2.0) * w;
+      weights += w;
+    }
+    return weights > 0.0 ? weighted / weights : 0.0;
+  }
+
+  double* phases_ = nullptr;
+  double* work_ = nullptr;
+  int* order_ = nullptr;
+  int ringStart_[28] = {};
+  int ringCount_ = 1;
+  int n_ = 0;
+};
+
+// Tries centre, centre -/+ step, ... up to +/- k steps; keeps the strictly lowest cost.
+double localSearch(CarrierCost& cost, double centre, double width, int count) {
+  const int n = cost.symbols();
+  const int k = std::max(count / 2, 1);
+  const double step = n > 1 ? width / k / (n - 1) : 0.0;
+  double best = centre;
+  double bestCost = cost(centre);
+  poll();
+  for (int j = 1; j <= k; ++j) {
+    for (const double candidate : {centre - j * step, centre + j * step}) {
+      const double value = cost(candidate);
+      poll();
+      if (value < bestCost) {
+        bestCost = value;
+        best = candidate;
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+double carrierSearch(int symbols) {
+  const AnalysisContext& ctx = context();
+  const ModulationEntry& row = *ctx.modulation;
+  ScratchScope scope;
+  CarrierCost cost(symbols);
+  const int n = cost.symbols();
+  double g = kTwoPi / row.levels;
+  double t = 0.5;
+  double centre = 0.0;
+  if (ctx.flags & kFamilyQam) {
+    const double width = std::min(settings().maximumFrequencyError * ctx.measuredSymbolPeriod * kTwoPi, M_PI / 4.0) * n;
+    g /= 8.0;
+    int count = static_cast<int>(width / g);
+    if (width < g) {
+      count = 1;
+      g = width;
+    }
+    centre = localSearch(cost, 0.0, width, count);
+    t = 2.0;
+  } else {
+    if (ctx.flags & kFamilyGmsk) {
+      centre = gmskFrequency(ctx.timingOffset, symbols);
+    } else {
+      centre = pskFrequency(ctx.timingOffset, symbols);
+      if (!(ctx.flags & kRotatingConstellation)) g /= 2.0;
+    }
+    const int u = std::clamp(n / 20, 1, 100);
+    centre = localSearch(cost, centre, u * g, 4 * u);
+  }
+  const double d1 = row.carrierStep;
+  centre = localSearch(cost, centre, g * t, static_cast<int>(g * t / d1));
+  return localSearch(cost, centre, 2.0 * d1, 32);
+}
+
+}  // namespace varnok

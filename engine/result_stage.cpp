@@ -1,0 +1,198 @@
+// The result stage of the PSK, QAM, MSK and GMSK families: timing, residual frequency, phase,
+// origin offset and scale of the measured symbols against the reference symbols.
+#include <algorithm>
+#include <cmath>
+
+#include "analysis_context.h"
+#include "reference_regeneration.h"
+#include "run_control.h"
+#include "scratch_arena.h"
+#include "statistics.h"
+#include "symbol_sampling.h"
+
+namespace varnok {
+
+namespace {
+
+constexpr double kNoFit = 1e30;
+constexpr int kMinFitSymbols = 8;
+constexpr int kPositions = 15;
+
+struct Fit {
+  double phase;
+  double frequency;  // radians per symbol
+  double error;
+};
+
+// Least-squares line through the unwrapped phase differences of measured against reference,
+// weighted by the measured power; the error is the mean squared distance after removing it.
+Fit fitPhaseAndFrequency(const double* mi, const double* mq, const double* ri, const double* rq, int n) {
+  int skipped = 0;
+  while (skipped < n && mi[skipped] == 0.0 && mq[skipped] == 0.0) ++skipped;
+  if (n - skipped < kMinFitSymbols) return {0.0, 0.0, kNoFit};
+  double previous = 0.0;
+  double sumW = 0.0;
+  double sumWK = 0.0;
+  double sumWE = 0.0;
+  ScratchScope scope;
+  double* e = scratch().take<double>(n);
+  for (int k = skipped; k < n; ++k) {
+    double d = std::atan2(mq[k] * ri[k] - mi[k] * rq[k], mi[k] * ri[k] + mq[k] * rq[k]);
+    if (k > skipped) d += 2.0 * M_PI * std::round((previous - d) / (2.0 * M_PI));
+    e[k] = d;
+    previous = d;
+    const double w = mi[k] * mi[k] + mq[k] * mq[k];
+    sumW += w;
+    sumWK += w * k;
+    sumWE += w * d;
+  }
+  if (!(sumW > 0.0)) return {0.0, 0.0, kNoFit};
+  const double centre = sumWK / sumW;
+  double f = 0.0;
+  if (settings().maximumFrequencyError > 0.0) {
+    double num = 0.0;
+    double den = 0.0;
+    for (int k = skipped; k < n; ++k) {
+      const double w = mi[k] * mi[k] + mq[k] * mq[k];
+      num += w * (k - centre) * e[k];
+      den += w * (k - centre) * (k - centre);
+    }
+    f = den > 0.0 ? num / den : 0.0;
+  }
+  const double phi = sumWE / sumW - f * centre;
+  double error = 0.0;
+  for (int k = 0; k < n; ++k) {
+    const double c = std::cos(phi + k * f);
+    const double s = std::sin(phi + k * f);
+    const double di = c * mi[k] + s * mq[k] - ri[k];
+    const double dq = c * mq[k] - s * mi[k] - rq[k];
+    error += di * di + dq * dq;
+  }
+  return {phi, f, error / n};
+}
+
+void removePhase(double* mi, double* mq, int n, double phi, double f) {
+  for (int k = 0; k < n; ++k) {
+    const double c = std::cos(phi + k * f);
+    const double s = std::sin(phi + k * f);
+    const double i = mi[k];
+    const double q = mq[k];
+    mi[k] = c * i + s * q;
+    mq[k] = c * q - s * i;
+  }
+}
+
+void scaleBy(double* i, double* q, int n, double factor) {
+  for (int k = 0; k < n; ++k) {
+    i[k] *= factor;
+    q[k] *= factor;
+  }
+}
+
+struct Candidate {
+  double timing;
+  Fit fit;
+  double originI;
+  double originQ;
+  double scale;
+};
+
+// One timing position: fit, then up to three rounds of origin removal and refit.
+class PositionFit {
+ public:
+  PositionFit(int n, double* work) : n_(n) {
+    mi_ = work;
+    mq_ = work + n;
+    ci_ = work + 2 * n;
+    cq_ = work + 3 * n;
+  }
+
+  Candidate evaluate(double timing, double& scale) {
+    AnalysisContext& ctx = context();
+    double* ri = ctx.referenceSymbolI;
+    double* rq = ctx.referenceSymbolQ;
+    sampleSplined(timing, mi_, mq_, n_);
+    const double h = rootMeanSquare(mi_, mq_, n_);
+    if (scale > 0.0) scaleBy(ri, rq, n_, h / scale);
+    scale = h;
+    Candidate result{timing, fitPhaseAndFrequency(mi_, mq_, ri, rq, n_), 0.0, 0.0, scale};
+    for (int round = 0; round < 3 && result.fit.error < kNoFit; ++round) {
+      std::copy(mi_, mi_ + n_, ci_);
+      std::copy(mq_, mq_ + n_, cq_);
+      removePhase(ci_, cq_, n_, result.fit.phase, result.fit.frequency);
+      double oi = 0.0;
+      double oq = 0.0;
+      for (int k = 0; k < n_; ++k) {
+        oi += ci_[k] - result.originI - ri[k];
+        oq += cq_[k] - result.originQ - rq[k];
+      }
+      oi /= n_;
+      oq /= n_;
+      result.originI += oi;
+      result.originQ += oq;
+      for (int k = 0; k < n_; ++k) {
+        ci_[k] -= result.originI;
+        cq_[k] -= result.originQ;
+      }
+      const double measured = rootMeanSquare(ci_, cq_, n_);
+      if (scale > 0.0) scaleBy(ri, rq, n_, measured / scale);
+      scale = measured;
+      result.scale = scale;
+      if (oi * oi + oq * oq < 1e-10 * h * scale) break;
+      const Fit refit = fitPhaseAndFrequency(ci_, cq_, ri, rq, n_);
+      if (!(refit.error < result.fit.error)) break;
+      result.fit = {result.fit.phase + refit.phase, result.fit.frequency + refit.frequency, refit.error};
+    }
+    return result;
+  }
+
+ private:
+  int n_;
+  double* mi_;
+  double* mq_;
+  double* ci_;
+  double* cq_;
+};
+
+}  // namespace
+
+double resultStage() {
+  AnalysisContext& ctx = context();
+  const int n = std::clamp(ctx.symbolCount, 0, kMaxSymbols);
+  if (n <= 0) return 1.0;
+  ScratchScope scope;
+  splineAnalysisSignal();
+  const double a = rootMeanSquare(ctx.referenceSymbolI, ctx.referenceSymbolQ, n);
+  double scale = a;
+  PositionFit position(n, scratch().take<double>(4 * n));
+  Candidate best{ctx.timingOffset, {0.0, 0.0, kNoFit}, 0.0, 0.0, a};
+  for (const double step : {0.05 / 8.0, 0.05 / 64.0, 0.05 / 512.0}) {
+    const double centre = best.timing;
+    for (int j = 0; j < kPositions; ++j) {
+      const Candidate candidate = position.evaluate(centre + (j - kPositions / 2) * step, scale);
+      if (candidate.fit.error < best.fit.error) best = candidate;
+      poll();
+    }
+  }
+  double* mi = ctx.measuredSymbolI;
+  double* mq = ctx.measuredSymbolQ;
+  sampleSplined(best.timing, mi, mq, n);
+  if (best.fit.error < kNoFit) {
+    removePhase(mi, mq, n, best.fit.phase, best.fit.frequency);
+    for (int k = 0; k < n; ++k) {
+      mi[k] -= best.originI;
+      mq[k] -= best.originQ;
+    }
+    ctx.timingOffset = best.timing;
+    ctx.frequencyError = best.fit.frequency;
+    ctx.phaseOffset = best.fit.phase;
+    ctx.originOffsetI = best.originI;
+    ctx.originOffsetQ = best.originQ;
+  }
+  const double measured = rootMeanSquare(mi, mq, n);
+  const double reference = rootMeanSquare(ctx.referenceSymbolI, ctx.referenceSymbolQ, n);
+  if (reference > 0.0) scaleBy(ctx.referenceSymbolI, ctx.referenceSymbolQ, n, measured / reference);
+  return a > 0.0 ? measured / a : 1.0;
+}
+
+}  // namespace varnok

@@ -1,0 +1,102 @@
+#include "symbol_sampling.h"
+
+#include <algorithm>
+
+#include "analysis_buffers.h"
+#include "analysis_context.h"
+#include "natural_spline.h"
+#include "sample_ops.h"
+
+namespace varnok {
+
+namespace {
+
+struct RegionSplines {
+  const double* magnitude = nullptr;
+  const double* phase = nullptr;
+  int points = 0;
+};
+
+RegionSplines region;
+int signalPoints = 0;
+
+double factor() { return analysisSignal().factor; }
+
+// The spline index of a region position, or -1 outside the region.
+double regionIndex(double position) {
+  const double x = factor() * position;
+  return (x >= 0.0 && x <= region.points - 1) ? x : -1.0;
+}
+
+int sampleRegion(const double* values, const double* coefficients, double start, double step, double* out, int n) {
+  int taken = 0;
+  for (; taken < n; ++taken) {
+    const double x = regionIndex(start + taken * step);
+    if (x < 0.0) break;
+    out[taken] = splineValue(values, coefficients, region.points, x);
+  }
+  return taken;
+}
+
+}  // namespace
+
+void splineRegion() {
+  const AnalysisSignal& signal = analysisSignal();
+  SignalBuffers& b = signalBuffers();
+  const AnalysisContext& ctx = context();
+  magnitudeAndPhase(signal.i, signal.q, signal.count * signal.factor, b.magnitude, b.phase);
+  const int first = ctx.firstSample * signal.factor;
+  region.points = std::max((ctx.lastSample - ctx.firstSample) * signal.factor + 1, 0);
+  region.points = std::min(region.points, signal.count * signal.factor - first);
+  region.magnitude = b.magnitude + first;
+  region.phase = b.phase + first;
+  splineSetUp(region.magnitude, region.points, b.splineA);
+  splineSetUp(region.phase, region.points, b.splineB);
+}
+
+int magnitudesAt(double start, double* values, int n) {
+  const int taken = sampleRegion(region.magnitude, signalBuffers().splineA, start, context().samplesPerSymbol, values, n);
+  for (int k = 0; k < taken; ++k) values[k] = std::max(values[k], 0.0);
+  return taken;
+}
+
+int phasesAt(double start, double step, double* values, int n) {
+  return sampleRegion(region.phase, signalBuffers().splineB, start, step, values, n);
+}
+
+double phaseAt(double position) {
+  return splineValue(region.phase, signalBuffers().splineB, region.points, factor() * position);
+}
+
+double magnitudeAt(double position) {
+  return std::max(splineValue(region.magnitude, signalBuffers().splineA, region.points, factor() * position), 0.0);
+}
+
+double regionLength() { return region.points > 0 ? (region.points - 1) / factor() : 0.0; }
+
+void splineAnalysisSignal() {
+  const AnalysisSignal& signal = analysisSignal();
+  SignalBuffers& b = signalBuffers();
+  signalPoints = std::min(context().burstEnd * signal.factor + 1, signal.count * signal.factor);
+  splineSetUp(signal.i, signalPoints, b.splineA);
+  splineSetUp(signal.q, signalPoints, b.splineB);
+}
+
+void sampleSplined(double timing, double* outI, double* outQ, int n) {
+  const AnalysisSignal& signal = analysisSignal();
+  const SignalBuffers& b = signalBuffers();
+  const double sps = context().samplesPerSymbol;
+  for (int k = 0; k < n; ++k) {
+    const double x = signal.factor * (timing + k * sps);
+    outI[k] = splineValue(signal.i, b.splineA, signalPoints, x);
+    outQ[k] = splineValue(signal.q, b.splineB, signalPoints, x);
+  }
+}
+
+void sampleSymbols(double timing) {
+  AnalysisContext& ctx = context();
+  splineAnalysisSignal();
+  sampleSplined(timing, ctx.measuredSymbolI, ctx.measuredSymbolQ, std::clamp(ctx.symbolCount, 0, kMaxSymbols));
+}
+
+}  // namespace varnok

@@ -1,0 +1,193 @@
+// End-to-end analyses through the C interface of records made by an independent generator:
+// known symbols, timing, frequency, phase and origin offsets and noise at a known level.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "testing/engine/synthetic_records.h"
+#include "varnok.h"
+
+namespace {
+
+using engine_testing::Complex;
+using engine_testing::Impairments;
+using engine_testing::RecordFormat;
+using engine_testing::SyntheticRecord;
+
+struct Setup {
+  const char* modulation;
+  const char* measurementFilter;
+  double measurementParameter;
+  const char* referenceFilter;
+  double referenceParameter;
+};
+
+struct Results {
+  int status = -1;
+  double frequencyError = 0.0;
+  double phaseOffset = 0.0;
+  double amplitude = 0.0;
+  double symbolOffset = 0.0;
+  double originI = 0.0;
+  double originQ = 0.0;
+  int symbols = 0;
+  std::vector<Complex> measured;
+  std::vector<Complex> reference;
+  std::vector<double> refI;
+  std::vector<double> refQ;
+  std::vector<double> i;
+  std::vector<double> q;
+};
+
+Results analyse(const Setup& setup, const RecordFormat& format, SyntheticRecord record, bool withReference = true) {
+  EXPECT_EQ(vxaSetModulationType(setup.modulation), 0);
+  EXPECT_EQ(vxaSetSamplingInterval(format.sampleInterval()), 0);
+  EXPECT_EQ(vxaSetSymbolRate(format.symbolRate), 0);
+  // An empty name is no filter: the setter clears it and answers -1.
+  EXPECT_EQ(vxaSetMeasurementFilter(setup.measurementFilter, setup.measurementParameter), *setup.measurementFilter ? 0 : -1);
+  EXPECT_EQ(vxaSetReferenceFilter(setup.referenceFilter, setup.referenceParameter), *setup.referenceFilter ? 0 : -1);
+  vxaSetFrequencyError(0.0);
+  // The window holds the symbols, not the guards of noise around them.
+  const int sps = format.samplesPerSymbol;
+  vxaSetAnalysisWindow(format.leadSymbols * sps, static_cast<int>(record.symbols.size()) * sps);
+  Results r;
+  const int count = static_cast<int>(record.i.size());
+  r.refI.assign(count, 0.0);
+  r.refQ.assign(count, 0.0);
+  r.status = vxaAnalyzeIQData(record.i.data(), record.q.data(), withReference ? r.refI.data() : nullptr,
+                              withReference ? r.refQ.data() : nullptr, count);
+  r.i = record.i;
+  r.q = record.q;
+  if (r.status != 0) return r;
+  vxaGetFrequencyError(&r.frequencyError);
+  vxaGetPhaseOffset(&r.phaseOffset);
+  vxaGetSymbolAmplitude(&r.amplitude);
+  vxaGetSymbolOffset(&r.symbolOffset);
+  vxaGetOriginOffset(&r.originI, &r.originQ);
+  r.symbols = vxaGetDataLength();
+  std::vector<double> mi(r.symbols), mq(r.symbols), ri(r.symbols), rq(r.symbols);
+  vxaGetSymbolIQ(mi.data(), mq.data(), ri.data(), rq.data(), r.symbols);
+  for (int k = 0; k < r.symbols; ++k) {
+    r.measured.emplace_back(mi[k], mq[k]);
+    r.reference.emplace_back(ri[k], rq[k]);
+  }
+  return r;
+}
+
+double evm(const Results& r) {
+  double error = 0.0;
+  double power = 0.0;
+  for (int k = 0; k < r.symbols; ++k) {
+    error += std::norm(r.measured[k] - r.reference[k]);
+    power += std::norm(r.reference[k]);
+  }
+  return std::sqrt(error / power);
+}
+
+// Index of the sent symbol that the first analysed symbol is.
+int firstSentSymbol(const Results& r, const SyntheticRecord& record, const RecordFormat& format) {
+  return static_cast<int>(std::lround(r.symbolOffset - record.firstInstant / format.samplesPerSymbol));
+}
+
+// The decided reference symbols equal the sent ones turned by one of the symmetric rotations.
+void expectSymbolsMatch(const Results& r, const SyntheticRecord& record, const RecordFormat& format, int symmetry) {
+  const int first = firstSentSymbol(r, record, format);
+  ASSERT_GE(first, 0);
+  ASSERT_LE(first + r.symbols, static_cast<int>(record.symbols.size()));
+  int bestMatches = 0;
+  for (int turn = 0; turn < symmetry; ++turn) {
+    const Complex rotation = std::polar(1.0, 2.0 * M_PI * turn / symmetry);
+    const double scale = std::abs(r.reference[0]) / std::abs(record.symbols[first]);
+    int matches = 0;
+    for (int k = 0; k < r.symbols; ++k) {
+      const Complex expected = record.symbols[first + k] * rotation * scale;
+      matches += std::abs(r.reference[k] - expected) < 0.2 * scale;
+    }
+    bestMatches = std::max(bestMatches, matches);
+  }
+  EXPECT_EQ(bestMatches, r.symbols);
+}
+
+double originDb(double i, double q, double amplitude) { return 20.0 * std::log10(std::hypot(i, q) / amplitude); }
+
+struct LinearCase {
+  std::string name;
+  const char* modulation;
+  std::vector<Complex> constellation;
+  int symmetry;
+  double rotationPerSymbol;
+  Complex origin;  // relative to the largest constellation point
+};
+
+const Complex kPskOrigin{0.05, -0.03};
+const Complex kQamOrigin{0.02, -0.012};
+
+class LinearFamilies : public ::testing::TestWithParam<LinearCase> {};
+
+TEST_P(LinearFamilies, RecoverSymbolsFrequencyEvmAndOrigin) {
+  const LinearCase& c = GetParam();
+  RecordFormat format;
+  Impairments impairments;
+  impairments.timingOffset = 3.3;
+  impairments.frequencyOffset = 1234.0;
+  impairments.phaseOffset = 0.4;
+  impairments.snrDb = 30.0;
+  auto symbols = engine_testing::randomSymbols(c.constellation, 600, 7);
+  if (c.rotationPerSymbol != 0.0) symbols = engine_testing::rotatingSymbols(symbols, c.rotationPerSymbol);
+  double peak = 0.0;
+  for (const Complex& s : c.constellation) peak = std::max(peak, std::abs(s));
+  impairments.origin = c.origin * peak / static_cast<double>(format.samplesPerSymbol);
+  const SyntheticRecord record = engine_testing::linearRecord(symbols, 0.35, format, impairments);
+  const Results r = analyse({c.modulation, "root nyquist", 0.35, "nyquist", 0.35}, format, record);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_GT(r.symbols, 500);
+  expectSymbolsMatch(r, record, format, c.symmetry);
+  EXPECT_NEAR(r.frequencyError, impairments.frequencyOffset, 3.0);
+  const double sector = 2.0 * M_PI / c.symmetry;
+  EXPECT_NEAR(std::remainder(r.phaseOffset - impairments.phaseOffset, sector), 0.0, 0.02);
+  EXPECT_NEAR(evm(r), std::pow(10.0, -impairments.snrDb / 20.0), 0.1 * std::pow(10.0, -impairments.snrDb / 20.0));
+  const double sentDb = originDb(impairments.origin.real(), impairments.origin.imag(), peak / format.samplesPerSymbol);
+  EXPECT_NEAR(originDb(r.originI, r.originQ, r.amplitude), sentDb, 0.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, LinearFamilies,
+    ::testing::Values(LinearCase{"QPSK", "QPSK", engine_testing::pskConstellation(4, M_PI / 4), 4, 0.0, kPskOrigin},
+                      LinearCase{"BPSK", "BPSK", engine_testing::pskConstellation(2, 0.0), 2, 0.0, kPskOrigin},
+                      LinearCase{"EightPSK", "8PSK", engine_testing::pskConstellation(8, 0.0), 8, 0.0, kPskOrigin},
+                      LinearCase{"PiOver4QPSK", "1/4PI_QPSK", engine_testing::pskConstellation(4, M_PI / 4), 8, M_PI / 4,
+                                 kPskOrigin},
+                      LinearCase{"SixteenQAM", "16QAM", engine_testing::qamConstellation(2), 4, 0.0, kQamOrigin},
+                      LinearCase{"SixtyFourQAM", "64QAM", engine_testing::qamConstellation(4), 4, 0.0, kQamOrigin}),
+    [](const ::testing::TestParamInfo<LinearCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+TEST(AskFamily, FindsTheHighAndLowLevelsAndTheFrequency) {
+  RecordFormat format;
+  format.leadSymbols = format.trailSymbols = 0;  // the levels' phase is read over the whole record
+  Impairments impairments;
+  impairments.timingOffset = 1.7;
+  impairments.frequencyOffset = 800.0;
+  impairments.snrDb = 40.0;
+  const auto symbols = engine_testing::randomSymbols({Complex(0.4, 0.0), Complex(1.0, 0.0)}, 400, 5);
+  const SyntheticRecord record = engine_testing::linearRecord(symbols, 0.35, format, impairments);
+  const Results r = analyse({"ASK", "root nyquist", 0.35, "", 0.0}, format, record);
+  ASSERT_EQ(r.status, 0);
+  const double scale = 1.0 / format.samplesPerSymbol;
+  EXPECT_NEAR(r.amplitude, scale, 0.02 * scale);
+  double range[2] = {};
+  ASSERT_EQ(vxaGetSymbolAmplitudeRange(range), 0);
+  EXPECT_NEAR(range[0], 0.4 * scale, 0.02 * scale);
+  EXPECT_NEAR(r.frequencyError, impairments.frequencyOffset, 5.0);
+  double symbolFrequency = 0.0;
+  vxaGetSymbolFrequency(&symbolFrequency);
+  EXPECT_EQ(symbolFrequency, r.amplitude);
+}
+
+}  // namespace
