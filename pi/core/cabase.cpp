@@ -1,0 +1,107 @@
+// The single CABase instance and its life: the client, the system, and the subscriptions to the
+// application's analysis chains and GPIB address.
+#include "solvane/cabase.h"
+
+#include <any>
+
+#include "bus_interface.h"
+#include "conversions.h"
+
+namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
+
+using Shared::ClientNotifyArgs;
+using Shared::Identifier;
+
+CABase CABase::CA;
+
+ParameterInputError::ParameterInputError(const std::string& message) : std::runtime_error(message) {}
+ParameterInputError::~ParameterInputError() = default;
+
+CABase::CABase() : m_buffer(InitialBufferSize) {}
+CABase::~CABase() = default;
+
+void CABase::SetClient(const std::shared_ptr<IOverlappedCmdWaitTarget>& target) {
+  m_pOverlappedCmdWaitTarget = target;
+  m_PIClient = std::dynamic_pointer_cast<IPIClient>(target);
+}
+
+void CABase::SetSystem(const std::shared_ptr<Shared::IKestraSystem>& system) {
+  const bool goingAway = m_pSystem && !system;
+  m_pSystem = system;
+  m_appShuttingDown = goingAway;
+  if (goingAway) {
+    Select(nullptr);
+    m_delegator = nullptr;
+  }
+}
+
+void CABase::AppShuttingDown() { m_appShuttingDown = true; }
+
+bool CABase::IsAppShuttingDown() const { return m_appShuttingDown; }
+
+void CABase::SubscribeToEvents(bool skipAddressWatch) {
+  if (!m_pSystem) throw std::runtime_error("Server not running");
+  auto& chains = m_pSystem->AnalysisChains();
+  m_chainAddedToken = chains.AnalysisChainAdded().Add([this](const ClientNotifyArgs& arguments) {
+    OnAnalysisAdded(arguments);
+  });
+  m_delegator = &Shared::ClientContext::Client().Delegator();
+  if (!skipAddressWatch) WatchAddress(m_pSystem);
+  const Identifier active = chains.ActiveAnalysis();
+  if (!active.IsEmpty()) OnAnalysisAdded(ClientNotifyArgs{active});
+}
+
+void CABase::UnsubscribeFromEvents(bool skipAddressWatch) {
+  if (!m_pSystem) return;
+  if (m_chainAddedToken) m_pSystem->AnalysisChains().AnalysisChainAdded().Remove(*m_chainAddedToken);
+  m_chainAddedToken.reset();
+  m_delegator = nullptr;
+  if (!skipAddressWatch) StopWatchingAddresses();
+}
+
+void CABase::OnAnalysisAdded(const ClientNotifyArgs& arguments) {
+  const auto* id = std::any_cast<Identifier>(&arguments.Argument);
+  const auto system = m_pSystem;
+  if (!id || !system) return;
+  if (auto analysis = system->Analyses().GetAnalysisInstance(*id)) Select(std::move(analysis));
+}
+
+namespace {
+
+void ForwardAddress(const Shared::INumericParameter& address) {
+  gpibSetGPIBPrimaryAddress(static_cast<std::uint16_t>(SaturatingTruncate<int>(address.Value())));
+}
+
+}  // namespace
+
+void CABase::WatchAddress(const std::shared_ptr<Shared::IKestraSystem>& system) {
+  auto* pelvane = dynamic_cast<Pelvane::IPelvaneSystem*>(system.get());
+  const auto globals = pelvane ? pelvane->GlobalPIParameters() : nullptr;
+  auto address = globals ? globals->GPIBPrimaryAddress() : nullptr;
+  if (!address) return;
+  const auto token = address->ValueChanged().Add([raw = address.get()](Shared::IParameter*) { ForwardAddress(*raw); });
+  ForwardAddress(*address);
+  m_subscribedAddress.push_back(AddressWatch{std::move(address), token});
+}
+
+void CABase::StopWatchingAddresses() {
+  for (const auto& watch : m_subscribedAddress) watch.parameter->ValueChanged().Remove(watch.token);
+  m_subscribedAddress.clear();
+}
+
+std::shared_ptr<Shared::IAnalysis> CABase::Selection() const {
+  std::lock_guard lock(m_selectionLock);
+  return m_pSelectedAnalysis;
+}
+
+void CABase::Select(std::shared_ptr<Shared::IAnalysis> analysis) {
+  std::lock_guard lock(m_selectionLock);
+  m_pSelectedAnalysis = std::move(analysis);
+}
+
+IPIClient& CABase::Client() {
+  if (!m_PIClient) throw std::logic_error("No remote-control client is set");
+  return *m_PIClient;
+}
+
+}  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll

@@ -1,0 +1,250 @@
+// CABase: the one road from every command handler, of the core or of a plug-in, to the
+// application. Its single instance CABase::CA holds the application's system, the remote-control
+// client that runs work on the application's thread and the analysis that commands address; it
+// reads handler parameters out of the parsed list, answers queries into the response list, and
+// turns the application's verdict on every parameter write into the SCPI outcome.
+//
+// Handlers call it on the host's server thread, one at a time. Errors go onto the status record
+// the handler passes in; failures that a handler cannot go on from are thrown, and the handler's
+// wrapper turns them into error 200 through HandleException.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kestra/analysis.h"
+#include "kestra/analysis_chains.h"
+#include "kestra/client.h"
+#include "kestra/event.h"
+#include "kestra/parameters.h"
+#include "kestra/pelvane.h"
+#include "kestra/results.h"
+#include "kestra/system.h"
+#include "solvane/api.h"
+#include "solvane/mnemonic_maps.h"
+
+class DTOListSrun;
+class HeaderSrun;
+class ParseStatusSrun;
+
+namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
+
+// A parameter that a handler cannot use: a numeric keyword (MINimum, MAXimum, DEFault, UP, DOWN)
+// where no value can stand for it, or a parameter entry missing from the list.
+class SOLVANE_API ParameterInputError : public std::runtime_error {
+ public:
+  explicit ParameterInputError(const std::string& message);
+  ~ParameterInputError() override;
+};
+
+// One member of an application enumeration, for GetEnumFromString.
+template <class E>
+struct EnumMember {
+  const char* name;
+  E value;
+};
+
+class SOLVANE_API CABase : public Shared::RemotableObject {
+ public:
+  static CABase CA;
+
+  // The core's mnemonic maps.
+  static const EnumMappings MapTraceSelection;
+  static const EnumMappings MapMarkerMode;
+  static const EnumMappings MapTimingReference;
+  static const EnumMappings MapPowerUnits;
+  static const EnumMappings MapSpectrumTime;
+  static const EnumMappings MapColors;
+  static const EnumMappings MapMeasurements;
+
+  // Poll period of every wait, and the limit of the wait for an analysis to become active.
+  static constexpr std::int64_t PollMilliseconds = 15;
+  static constexpr std::int64_t ActivationLimitMilliseconds = 5000;
+  // Capacity of the shared text buffer at construction.
+  static constexpr int InitialBufferSize = 1024;
+
+  CABase();
+  ~CABase() override;
+  CABase(const CABase&) = delete;
+  CABase& operator=(const CABase&) = delete;
+
+  // ---- Set-up and life (called by the application) ----
+  // `target` is the application's remote-control client: wait target and IPIClient at once.
+  void SetClient(const std::shared_ptr<IOverlappedCmdWaitTarget>& target);
+  // Null after a system was set means the application goes away: the selection and the
+  // subscriptions' state are dropped and the shutting-down flag is set. Otherwise it clears the flag.
+  void SetSystem(const std::shared_ptr<Shared::IKestraSystem>& system);
+  void AppShuttingDown();
+  bool IsAppShuttingDown() const;
+  // Watches the analysis chains (and, unless skipAddressWatch, the GPIB primary address). Throws
+  // std::runtime_error("Server not running") without a system.
+  void SubscribeToEvents(bool skipAddressWatch);
+  void UnsubscribeFromEvents(bool skipAddressWatch);
+
+  // ---- Application access (called by handlers) ----
+  std::shared_ptr<Shared::IKestraSystem> GetSystem();
+  std::shared_ptr<Shared::IKestraSystem> GetSystem(ParseStatusSrun& status);
+  // The analysis a remote command selected while it exists, else the application's active one.
+  std::shared_ptr<Shared::IAnalysis> GetSelectedAnalysis();
+  std::shared_ptr<Shared::IAnalysis> GetSelectedAnalysis(ParseStatusSrun& status);
+  // Selects the analysis of that type and index and makes it active; a null type only clears.
+  std::shared_ptr<Shared::IAnalysis> SetSelectedAnalysis(ParseStatusSrun& status,
+                                                         const std::optional<std::string>& analysisType, int index);
+  // Asks the application to make the analysis active and waits (limit 5000 ms) until it is.
+  bool SetActiveAnalysis(const Shared::Identifier& analysis, ParseStatusSrun& status);
+  std::shared_ptr<Shared::IAnalysisParameters> GetSelectedAnalysisParameters(ParseStatusSrun& status);
+  std::shared_ptr<Pelvane::IPelvaneAnalysisParameters> GetSelectedPelvaneAnalysisParameters(ParseStatusSrun& status);
+  std::shared_ptr<Shared::IAnalysisChainParameter> GetSelectedAnalysisChain(ParseStatusSrun& status);
+  std::shared_ptr<Shared::IMeasurement> GetMeasurement(ParseStatusSrun& status, const std::string& measurementId);
+  std::optional<std::vector<std::shared_ptr<Shared::IMeasurement>>> GetMeasurements(ParseStatusSrun& status);
+  static bool IsMeasurementOpen(const std::shared_ptr<Shared::IAnalysisChainParameter>& chain,
+                                std::string_view windowName);
+  bool IsMeasurementOpen(std::string_view windowName, ParseStatusSrun& status);
+  bool IsAnalysisTypeAvailable(std::string_view analysisType);
+  bool IsSourceTypeAvailable(std::string_view sourceType);
+  // Runs `callable` on the client's (application's) thread, waits for it and answers its result.
+  // Throws std::logic_error before SetClient.
+  template <class F>
+  auto ClientInvoke(F&& callable) {
+    return Client().Invoke(std::forward<F>(callable));
+  }
+  void SystemReset(ParseStatusSrun& status);
+  // SCPI name of an analysis type; the first mapping of a name wins.
+  void AddApplicationNameMapping(const std::string& scpiName, const std::string& analysisType);
+  const StringMapping& ApplicationNameMappings() const;
+  static void TraceCommand(const char* text);
+  static void TraceCommand(const HeaderSrun& header);
+  // One poll step of a wait: runs what is queued to the calling thread, sleeps 15 ms on the
+  // current clock, and answers whether more than limitMs have passed since `start`.
+  static bool DoEventsTimeout(std::int64_t start, std::int64_t limitMs);
+  // The current clock's time, the `start` of a wait.
+  static std::int64_t Now();
+
+  // ---- Parameter input ----
+  // Numbers. A numeric keyword has no value here and throws ParameterInputError; the form with a
+  // parameter takes its minimum for MINimum and its maximum for MAXimum.
+  double InputDouble(DTOListSrun* list, int index = 0);
+  double InputDouble(DTOListSrun* list, const Shared::INumericParameter& limits, int index = 0);
+  // The number rounded half away from zero, saturated to the int range.
+  int InputInteger(DTOListSrun* list, int index = 0);
+  bool InputBool(DTOListSrun* list, int index = 0);
+  // The received mnemonic (upper case) in the shared buffer, valid until the next text input.
+  const char* InputEnum(DTOListSrun* list, int index = 0);
+  // A copy of the received text in the shared buffer, valid until the next text input.
+  const char* InputString(DTOListSrun* list, int index = 0);
+  // The first min(array size, maximum) numbers, truncated toward zero and saturated.
+  void InputIntegerArray(DTOListSrun* list, int* destination, int maximum, int& count, int index = 0);
+  // The first min(block length, maximum) bytes; length 0 when the block holds none.
+  void InputBlock(DTOListSrun* list, char* destination, int maximum, int& length, int index = 0);
+  int BufferSize() const;
+
+  // ---- Response output: each appends one response object; false (object destroyed, the
+  // list's error on the status) when the list refuses it ----
+  bool OutputDouble(double value, ParseStatusSrun& status, DTOListSrun* out);
+  bool OutputInteger(int value, ParseStatusSrun& status, DTOListSrun* out);
+  bool OutputScalarResult(const Shared::IScalarResult& result, ParseStatusSrun& status, DTOListSrun* out);
+  bool OutputBool(bool value, ParseStatusSrun& status, DTOListSrun* out);
+  // A null text answers an empty string.
+  bool OutputString(const std::optional<std::string>& text, ParseStatusSrun& status, DTOListSrun* out);
+  // Refers to `text` without copying it: it must stay valid until the response has been written.
+  bool OutputArbitraryAscii(ParseStatusSrun& status, DTOListSrun* out, const char* text);
+  bool OutputFloatArray(const float* values, int count, ParseStatusSrun& status, DTOListSrun* out);
+  // A definite-length block holding its own copy of the bytes.
+  bool OutputBlock(const void* data, int byteCount, ParseStatusSrun& status, DTOListSrun* out);
+  // A refused append becomes 200 "Invalid enumeration value".
+  bool OutputEnumDto(const char* mnemonic, ParseStatusSrun& status, DTOListSrun* out);
+  // The short form of the mnemonic mapped to the application value; an unmapped value is error 200.
+  bool OutputEnum(std::string_view valueName, const EnumMappings& map, ParseStatusSrun& status, DTOListSrun* out);
+  bool OutputNumericParameter(const std::shared_ptr<Shared::INumericSetting>& setting, ParseStatusSrun& status,
+                              DTOListSrun* out);
+  bool OutputNumericParameterAuto(const std::shared_ptr<Shared::INumericParameter>& parameter,
+                                  ParseStatusSrun& status, DTOListSrun* out);
+  bool OutputBooleanParameter(const std::shared_ptr<Shared::IBooleanParameter>& parameter, ParseStatusSrun& status,
+                              DTOListSrun* out);
+  bool OutputStringParameter(const std::shared_ptr<Shared::IStringParameter>& parameter, ParseStatusSrun& status,
+                             DTOListSrun* out);
+  bool OutputEnumParameter(const std::shared_ptr<Shared::IEnumParameterBase>& parameter, const EnumMappings& map,
+                           ParseStatusSrun& status, DTOListSrun* out);
+  // One block of 4-byte floats, per point X (bit 4), Y maximum (bit 1), Y minimum (bit 2).
+  bool OutputWaveformResult(const Shared::IWaveformResult& result, int property, ParseStatusSrun& status,
+                            DTOListSrun* out);
+  bool OutputWaveform(const Shared::IWaveform& waveform, ParseStatusSrun& status, DTOListSrun* out,
+                      int property = Shared::YMaximum);
+
+  // ---- Parameter writes and error reporting: each leaves the status set ----
+  void SetNumericParameter(const std::shared_ptr<Shared::INumericSetting>& parameter, double value,
+                           ParseStatusSrun& status);
+  // Writes the list's number to the parameter: MINimum and MAXimum write the parameter's bounds;
+  // DEFault, UP and DOWN are refused with error 200 and nothing is written.
+  void SetNumericParameter(const std::shared_ptr<Shared::INumericParameter>& parameter, DTOListSrun* list,
+                           ParseStatusSrun& status, int index = 0);
+  void SetNumericParameterAuto(const std::shared_ptr<Shared::INumericParameter>& parameter, bool automatic,
+                               ParseStatusSrun& status);
+  void SetBooleanParameter(const std::shared_ptr<Shared::IBooleanParameter>& parameter, bool value,
+                           ParseStatusSrun& status);
+  void SetStringParameter(const std::shared_ptr<Shared::IStringParameter>& parameter, const std::string& text,
+                          ParseStatusSrun& status);
+  // An unmapped mnemonic is 200 "Invalid enumeration value" and nothing is written.
+  void SetEnumParameter(const std::shared_ptr<Shared::IEnumParameterBase>& parameter, std::string_view mnemonic,
+                        const EnumMappings& map, ParseStatusSrun& status);
+  // invalid → 222 "Data not valid"; out of range → 222 "Data Out of Range"; disabled → 200
+  // "Parameter change is disabled"; anything else → success.
+  static void ParameterSetResultHandler(Shared::SetVal setResult, ParseStatusSrun& status);
+  // The suffix of keyword `keywordIndex` (0 = first) must lie in minimum..maximum, else 130.
+  static void VerifyHeader(int keywordIndex, unsigned minimum, unsigned maximum, HeaderSrun& header,
+                           ParseStatusSrun& status);
+  static void VerifyHeader(int keywordIndex, unsigned maximum, HeaderSrun& header, ParseStatusSrun& status);
+  // Error 200 with the first 199 characters of the exception's message.
+  static void HandleException(ParseStatusSrun& status, const std::exception& exception);
+  static void HandleException(ParseStatusSrun& status, const std::exception_ptr& exception);
+
+  // ---- Mnemonic maps ----
+  // The member whose name the map gives for `mnemonic`; throws std::invalid_argument when the
+  // mnemonic has no key or its value names no member.
+  template <class E, std::size_t N>
+  static E GetEnumFromString(const EnumMember<E> (&members)[N], const EnumMappings& map, std::string_view mnemonic) {
+    const std::string name = MappedValueName(map, mnemonic);
+    for (const auto& member : members) {
+      if (name == member.name) return member.value;
+    }
+    throw std::invalid_argument("Invalid enumeration value " + name);
+  }
+  static std::optional<std::string> GetStringFromEnum(const EnumMappings& map, std::string_view valueName);
+
+ private:
+  IPIClient& Client();
+  static std::string MappedValueName(const EnumMappings& map, std::string_view mnemonic);
+  std::shared_ptr<Shared::IAnalysis> Selection() const;
+  void Select(std::shared_ptr<Shared::IAnalysis> analysis);
+  void OnAnalysisAdded(const Shared::ClientNotifyArgs& arguments);
+  void WatchAddress(const std::shared_ptr<Shared::IKestraSystem>& system);
+  void StopWatchingAddresses();
+  char* BufferFor(int length);
+
+  struct AddressWatch {
+    std::shared_ptr<Shared::INumericParameter> parameter;
+    Shared::EventToken token;
+  };
+
+  std::shared_ptr<Shared::IKestraSystem> m_pSystem;
+  std::shared_ptr<Shared::IAnalysis> m_pSelectedAnalysis;
+  std::shared_ptr<IOverlappedCmdWaitTarget> m_pOverlappedCmdWaitTarget;
+  std::shared_ptr<IPIClient> m_PIClient;
+  bool m_appShuttingDown = false;
+  std::vector<char> m_buffer;
+  StringMapping m_applicationNameMappings;
+  std::vector<AddressWatch> m_subscribedAddress;
+  Shared::STADelegator* m_delegator = nullptr;
+  std::optional<Shared::EventToken> m_chainAddedToken;
+  // Guards the selection, which analysis-added events change from application threads.
+  mutable std::mutex m_selectionLock;
+};
+
+}  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll
