@@ -45,6 +45,7 @@ void CABase::SubscribeToEvents(bool skipAddressWatch) {
   m_chainAddedToken = chains.AnalysisChainAdded().Add([this](const ClientNotifyArgs& arguments) {
     OnAnalysisAdded(arguments);
   });
+  Shared::ClientContext::Initialize(Shared::ClientType::RemoteControl);
   m_delegator = &Shared::ClientContext::Client().Delegator();
   if (!skipAddressWatch) WatchAddress(m_pSystem);
   const Identifier active = chains.ActiveAnalysis();
