@@ -100,6 +100,8 @@ TEST(EnumMappings, BuildsTheRuntimeListFromTheKeysInOrder) {
   ASSERT_EQ(map.EnumList->count(), 2);
   EXPECT_STREQ(map.EnumList->definition(0).text(), "INDEPENDENT");
   EXPECT_STREQ(map.EnumList->definition(1).text(), "COMMON");
+  // A map's list lives as long as the process; this local one gives its creator's use back.
+  map.EnumList->dropUse();
 }
 
 // Every core map's list accepts every key as a parameter of a real enumeration object, and the
