@@ -301,9 +301,10 @@ void CPSrun::endUnit(Run& run) {
   } else if (held.isCharacter(';')) {
     separatorSeen_ = true;
     driver.consume();
-  } else {
+  } else if (held.isChar()) {
     assertFailedSrun();
   }
+  // A bus message (where an unknown query skipped to) stays held: the next unit reports it.
 }
 
 // Looks the received header up: a common command from the root without touching the current
@@ -464,7 +465,8 @@ void CPSrun::prepare(Run& run, Unit& unit, Mode mode) {
   const HeaderSrun& received = unit.received;
   header.clear();
   if (received.isCommon()) {
-    if (currentEntry_ != nullptr) canonicalHeader(entryDefinitions(*currentEntry_, *unit.found), &received, header, true);
+    if (currentEntry_ != nullptr)
+      canonicalHeader(entryDefinitions(*currentEntry_, *unit.found), &received, header, true);
   } else {
     if (!updateCurrentPath(unit, run.status)) return;
     switch (mode) {
@@ -606,8 +608,12 @@ void CPSrun::writeResponseUnit(DTOListSrun& responses, const HeaderSrun& header,
   if (echoParameters) {
     // The echoed objects leave the used list: the driver's release queue releases them now.
     parameters.writeResponses(&driver, status, &usedList_);
-    if (!status.isSuccess()) return;
-    if (respond) driver.putCharacter(',');
+    if (!status.isSuccess() || !respond) return;
+    if (driver.indefiniteBlockWritten()) {
+      status.setError(440, kArbitraryDataText);
+      return;
+    }
+    driver.putCharacter(',');
   }
   if (respond) responses.writeResponses(&driver, status, nullptr);
 }
@@ -808,12 +814,13 @@ bool CPSrun::reportBusMessage(ParseStatusSrun& status, DriverSrun& driver) {
   return rule->skipRest;
 }
 
-// Queues the event (or writes it into the response in the driver's error-in-response mode).
-// Device-dependent and execution errors let the rest of the message run.
+// Queues the event (or writes it into the response in the driver's error-in-response mode, unless
+// indefinite-length block data, which end a response, were written). Device-dependent and
+// execution errors let the rest of the message run.
 bool CPSrun::reportEvent(ParseStatusSrun& status, DriverSrun& driver) {
   const int eventBit = standardEventBitSrun(status.errorCode());
   const bool processRest = eventBit == 3 || eventBit == 4;
-  if (driver.errorsInResponse()) {
+  if (driver.errorsInResponse() && !driver.indefiniteBlockWritten()) {
     writeEventIntoResponse(status, driver);
   } else {
     if (status.ternaryLength() == 0) status.fillTernaryFromDriver(driver);

@@ -219,6 +219,14 @@ TEST(ProcessorTest, ErrorsInResponseModeWritesTheEventInsteadOfQueuingIt) {
   EXPECT_TRUE(run.events().empty());
 }
 
+TEST(ProcessorTest, NothingFollowsAnIndefiniteBlockAndItsErrorIsQueued) {
+  ProcessorRun run(kHeaders | kErrorsInResponse);
+  run.run("ECHO:BLOC? #0abc\n");
+  EXPECT_EQ(run.driver().responses(), std::vector<std::string>{":ECHO:BLOCK #0abc\n"});
+  EXPECT_EQ(run.events(),
+            std::vector<std::string>{"440 No further parameters allowed following output of arbitrary data"});
+}
+
 TEST(ProcessorTest, EchoedParametersAreReleasedOnceByTheReleaseQueue) {
   ProcessorRun run(kHeaders);
   run.run("ECHO:PROB? abc;PROB? def\n");
@@ -252,6 +260,42 @@ TEST(ProcessorTest, ConstructorPoolsTheSharedObjectsOfTheTree) {
   driver.play("POOL 1\nPOOL 2\n");
   processor.processInput(&driver, 0);
   EXPECT_EQ(readEvents(processor, driver), std::vector<std::string>{});
+}
+
+// A command with a coupled routine, a cleanup routine and a header verifier that accepts
+// suffixes 1 to 3.
+int cleanups = 0;
+int setCalls = 0;
+void coupled(ParseStatusSrun&, int) {}
+void cleanup(CPSrun*, DTOListSrun*, HeaderSrun&) { ++cleanups; }
+void countSet(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&) { ++setCalls; }
+void verifyUpToThree(HeaderSrun& header, ParseStatusSrun& status) {
+  if (header.keyword(0)->suffix() > 3) status.setError(130, "Invalid header suffix");
+}
+DTO* makeNumber() { return new NrfDTO(); }
+const ParamWordSrun kNumberNode[] = {patternWordSrun("d"), factoryWordSrun(makeNumber)};
+const GrammarWordSrun kCoupledTable[] = {0x5018a, grammarWordSrun(kNumberNode), grammarWordSrun(countSet),
+                                         grammarWordSrun(coupled), grammarWordSrun(cleanup)};
+const GrammarWordSrun kVerifiedTable[] = {0x5050a, grammarWordSrun(kNumberNode), grammarWordSrun(countSet),
+                                          grammarWordSrun(cleanup), grammarWordSrun(verifyUpToThree)};
+
+TEST(ProcessorTest, PreparationFailuresRunTheCleanupRoutineAndSkipTheHandler) {
+  ParseTreeSrun tree;
+  PTErrorSrun error;
+  tree.addCommand(":COUPled", kCoupledTable, CRRInheritSrun, 1, &error);
+  tree.addCommand(":VERified9", kVerifiedTable, CRRInheritSrun, 1, &error);
+  ASSERT_FALSE(error.hasError());
+  CPSrun processor(&tree, 0, nullptr, nullptr, false, 0);
+  TestDriverSrun driver;
+  cleanups = 0;
+  setCalls = 0;
+  driver.play("COUP 1\nVER2 1\nVER4 1\nVER 1,2\n");
+  processor.processInput(&driver, 0);
+  EXPECT_EQ(readEvents(processor, driver),
+            (std::vector<std::string>{"200 Too many coupled commands", "130 Invalid header suffix",
+                                      "108 Too many parameters"}));
+  EXPECT_EQ(setCalls, 1);
+  EXPECT_EQ(cleanups, 3);
 }
 
 }  // namespace
