@@ -5,6 +5,8 @@
 #include "dspl/bit_vector.h"
 #include "dspl/checksum.h"
 #include "dspl/complex.h"
+#include "dspl/dsp_utils.h"
 #include "dspl/exception.h"
+#include "dspl/math_utils.h"
 #include "dspl/matrices.h"
 #include "dspl/vectors.h"
