@@ -1,13 +1,15 @@
-// MathUtils: element-wise functions over whole vectors. Every real function is evaluated in double
+// MathUtils: element-wise functions over whole vectors. The real functions are evaluated in double
 // and rounded once to the element type, which makes the float forms correctly rounded in all but
 // the rarest cases and the double forms as accurate as the C library (within one unit in the last
-// place).
+// place); the float logarithm to base 10 comes from the numerics layer's vectorised form (within
+// one unit in the last place of float).
 #include <algorithm>
 #include <cmath>
 #include <complex>
 
 #include "destination.h"
 #include "dspl/math_utils.h"
+#include "numerics/elementwise.h"
 
 namespace DSPL {
 namespace {
@@ -118,7 +120,10 @@ void MathUtils::Sqr(VecCplx32& v) { detail::MapInPlace(v, ComplexSquare<Cplx32>)
 void MathUtils::Sqr(VecCplx64& v) { detail::MapInPlace(v, ComplexSquare<Cplx64>); }
 void MathUtils::Sqrt(VecReal32& v) { detail::MapInPlace(v, kSqrt); }
 void MathUtils::Sqrt(VecReal64& v) { detail::MapInPlace(v, kSqrt); }
-void MathUtils::Log10(VecReal32& v) { detail::MapInPlace(v, kLog10Offset); }
+void MathUtils::Log10(VecReal32& v) {
+  detail::MapInPlace(v, [](float x) { return x + kLogOffset; });
+  numerics::Log10(v.GetPtr(), v.GetPtr(), v.GetSize());
+}
 void MathUtils::Log10(VecReal64& v) { detail::MapInPlace(v, kLog10Offset); }
 void MathUtils::Ln(VecReal32& v) { detail::MapInPlace(v, kLnOffset); }
 void MathUtils::Ln(VecReal64& v) { detail::MapInPlace(v, kLnOffset); }
@@ -175,7 +180,10 @@ void MathUtils::Atan(VecReal32& dst, const VecReal32& src) { detail::MapInto(dst
 void MathUtils::Atan(VecReal64& dst, const VecReal64& src) { detail::MapInto(dst, src, kAtan); }
 void MathUtils::Atan2(VecReal32& dst, const VecReal32& y, const VecReal32& x) { detail::ZipInto(dst, y, x, kAtan2); }
 void MathUtils::Atan2(VecReal64& dst, const VecReal64& y, const VecReal64& x) { detail::ZipInto(dst, y, x, kAtan2); }
-void MathUtils::Log10(VecReal32& dst, const VecReal32& src) { detail::MapInto(dst, src, kLog10); }
+void MathUtils::Log10(VecReal32& dst, const VecReal32& src) {
+  detail::Produce(
+      dst, src.GetSize(), [&](float* out) { numerics::Log10(src.GetPtr(), out, src.GetSize()); }, src);
+}
 void MathUtils::Log10(VecReal64& dst, const VecReal64& src) { detail::MapInto(dst, src, kLog10); }
 void MathUtils::Ln(VecReal32& dst, const VecReal32& src) { detail::MapInto(dst, src, kLn); }
 void MathUtils::Ln(VecReal64& dst, const VecReal64& src) { detail::MapInto(dst, src, kLn); }

@@ -14,11 +14,22 @@
 namespace numerics {
 namespace {
 
-// Below this many products (na * nb) the direct method always wins; above it the transform
-// method is chosen when its estimated cost is lower (constants measured by the convolution
-// benchmark on a current x86-64).
+// The method choice compares estimated costs: the direct method costs its products (a complex
+// product four real ones), a transform of fast length N about 4.5 N log2 N real products (twice
+// that for complex data). Below 4096 product units the direct method always wins. Constants
+// measured by the convolution benchmark (bench/dsp) on a current x86-64.
 constexpr double kDirectAlways = 4096.0;
-constexpr double kTransformCostPerPoint = 6.0;
+constexpr double kTransformCostPerPoint = 4.5;
+constexpr double kComplexCostFactor = 4.0;
+constexpr double kComplexTransformFactor = 2.0;
+
+ConvolutionMethod Choose(int na, int nb, double directFactor, double transformFactor) {
+  const double direct = directFactor * na * nb;
+  if (direct <= kDirectAlways) return ConvolutionMethod::Direct;
+  const double n = FastTransformLength(na + nb - 1);
+  const double transform = transformFactor * kTransformCostPerPoint * n * std::log2(n);
+  return transform < direct ? ConvolutionMethod::Transform : ConvolutionMethod::Direct;
+}
 
 struct FftwDelete {
   void operator()(void* p) const { fftw_free(p); }
@@ -35,13 +46,53 @@ std::unique_ptr<T[], FftwDelete> Scratch(std::size_t n) {
 
 using Complex = std::complex<double>;
 
-// acc[i + j] += a[i] b[j], the products and sums in double.
+// Outputs are produced in blocks whose double accumulators stay on the stack and in the
+// first-level cache; the inner loop runs over the longer input, so that it vectorises.
+constexpr int kOutputBlock = 512;
+
+// Real sequences of float or double: out[p] = sum a[p - j] b[j], summed in double. b is the
+// shorter input.
 template <class T>
-void AccumulateDirect(const T* a, int na, const T* b, int nb, T* acc) {
-  for (int i = 0; i < na; ++i) {
-    const T ai = a[i];
-    T* row = acc + i;
-    for (int j = 0; j < nb; ++j) row[j] += ai * b[j];
+void RealDirectBlocked(const T* a, int na, const T* b, int nb, T* out) {
+  const int length = na + nb - 1;
+  double acc[kOutputBlock];
+  for (int p0 = 0; p0 < length; p0 += kOutputBlock) {
+    const int count = std::min(kOutputBlock, length - p0);
+    std::fill(acc, acc + count, 0.0);
+    for (int j = 0; j < nb; ++j) {
+      const double bj = b[j];
+      const int first = std::max(p0 - j, 0);
+      const int last = std::min(p0 + count - j, na);
+      double* sums = acc + (first + j - p0);
+      const T* x = a + first;
+      for (int i = 0; i < last - first; ++i) sums[i] += static_cast<double>(x[i]) * bj;
+    }
+    for (int p = 0; p < count; ++p) out[p0 + p] = static_cast<T>(acc[p]);
+  }
+}
+
+// Interleaved complex float sequences, the same blocks with (re, im) accumulators.
+void ComplexDirectBlocked(const float* a, int na, const float* b, int nb, float* out) {
+  const int length = na + nb - 1;
+  double acc[2 * kOutputBlock];
+  for (int p0 = 0; p0 < length; p0 += kOutputBlock) {
+    const int count = std::min(kOutputBlock, length - p0);
+    std::fill(acc, acc + 2 * count, 0.0);
+    for (int j = 0; j < nb; ++j) {
+      const double br = b[2 * j];
+      const double bi = b[2 * j + 1];
+      const int first = std::max(p0 - j, 0);
+      const int last = std::min(p0 + count - j, na);
+      double* sums = acc + 2 * (first + j - p0);
+      const float* x = a + 2 * static_cast<std::ptrdiff_t>(first);
+      for (int i = 0; i < last - first; ++i) {
+        const double xr = x[2 * i];
+        const double xi = x[2 * i + 1];
+        sums[2 * i] += xr * br - xi * bi;
+        sums[2 * i + 1] += xr * bi + xi * br;
+      }
+    }
+    for (int p = 0; p < 2 * count; ++p) out[2 * static_cast<std::ptrdiff_t>(p0) + p] = static_cast<float>(acc[p]);
   }
 }
 
@@ -73,14 +124,11 @@ void RealByTransform(const T* a, int na, const T* b, int nb, T* out) {
 
 template <class T>
 void RealDirect(const T* a, int na, const T* b, int nb, T* out) {
-  const std::size_t length = static_cast<std::size_t>(na) + nb - 1;
-  auto acc = Scratch<double>(length);
-  auto wa = Scratch<double>(static_cast<std::size_t>(na));
-  auto wb = Scratch<double>(static_cast<std::size_t>(nb));
-  Widen(a, static_cast<std::size_t>(na), wa.get());
-  Widen(b, static_cast<std::size_t>(nb), wb.get());
-  AccumulateDirect(wa.get(), na, wb.get(), nb, acc.get());
-  for (std::size_t p = 0; p < length; ++p) out[p] = static_cast<T>(acc[p]);
+  if (na < nb) {
+    RealDirectBlocked(b, nb, a, na, out);
+  } else {
+    RealDirectBlocked(a, na, b, nb, out);
+  }
 }
 
 // Complex float pairs widened to std::complex<double>.
@@ -95,31 +143,12 @@ void NarrowComplex(const Complex* in, int n, float* out) {
   }
 }
 
-// The complex product accumulated with the textbook formula (no library special cases).
-void AccumulateComplexDirect(const Complex* a, int na, const Complex* b, int nb, Complex* acc) {
-  auto* sums = reinterpret_cast<double*>(acc);
-  for (int i = 0; i < na; ++i) {
-    const double ar = a[i].real();
-    const double ai = a[i].imag();
-    double* row = sums + 2 * static_cast<std::ptrdiff_t>(i);
-    for (int j = 0; j < nb; ++j) {
-      const double br = b[j].real();
-      const double bi = b[j].imag();
-      row[2 * j] += ar * br - ai * bi;
-      row[2 * j + 1] += ar * bi + ai * br;
-    }
-  }
-}
-
 void ComplexDirect(const float* a, int na, const float* b, int nb, float* out) {
-  const int length = na + nb - 1;
-  auto x = Scratch<Complex>(static_cast<std::size_t>(na));
-  auto y = Scratch<Complex>(static_cast<std::size_t>(nb));
-  auto acc = Scratch<Complex>(static_cast<std::size_t>(length));
-  WidenComplex(a, na, x.get());
-  WidenComplex(b, nb, y.get());
-  AccumulateComplexDirect(x.get(), na, y.get(), nb, acc.get());
-  NarrowComplex(acc.get(), length, out);
+  if (na < nb) {
+    ComplexDirectBlocked(b, nb, a, na, out);
+  } else {
+    ComplexDirectBlocked(a, na, b, nb, out);
+  }
 }
 
 void ComplexByTransform(const float* a, int na, const float* b, int nb, float* out) {
@@ -138,13 +167,10 @@ void ComplexByTransform(const float* a, int na, const float* b, int nb, float* o
   NarrowComplex(x.get(), length, out);
 }
 
-ConvolutionMethod Resolve(ConvolutionMethod method, int na, int nb) {
-  return method == ConvolutionMethod::Automatic ? ChooseConvolutionMethod(na, nb) : method;
-}
-
 template <class T>
 void ConvolveReal(const T* a, int na, const T* b, int nb, T* out, ConvolutionMethod method) {
-  if (Resolve(method, na, nb) == ConvolutionMethod::Transform) {
+  if (method == ConvolutionMethod::Automatic) method = ChooseConvolutionMethod(na, nb);
+  if (method == ConvolutionMethod::Transform) {
     RealByTransform(a, na, b, nb, out);
   } else {
     RealDirect(a, na, b, nb, out);
@@ -163,12 +189,10 @@ int FastTransformLength(int n) {
   }
 }
 
-ConvolutionMethod ChooseConvolutionMethod(int na, int nb) {
-  const double products = static_cast<double>(na) * nb;
-  if (products <= kDirectAlways) return ConvolutionMethod::Direct;
-  const double n = FastTransformLength(na + nb - 1);
-  const double transformCost = kTransformCostPerPoint * n * std::log2(n);
-  return transformCost < products ? ConvolutionMethod::Transform : ConvolutionMethod::Direct;
+ConvolutionMethod ChooseConvolutionMethod(int na, int nb) { return Choose(na, nb, 1.0, 1.0); }
+
+ConvolutionMethod ChooseComplexConvolutionMethod(int na, int nb) {
+  return Choose(na, nb, kComplexCostFactor, kComplexTransformFactor);
 }
 
 void Convolve(const double* a, int na, const double* b, int nb, double* out, ConvolutionMethod method) {
@@ -180,7 +204,8 @@ void Convolve(const float* a, int na, const float* b, int nb, float* out, Convol
 }
 
 void ConvolveComplex(const float* a, int na, const float* b, int nb, float* out, ConvolutionMethod method) {
-  if (Resolve(method, na, nb) == ConvolutionMethod::Transform) {
+  if (method == ConvolutionMethod::Automatic) method = ChooseComplexConvolutionMethod(na, nb);
+  if (method == ConvolutionMethod::Transform) {
     ComplexByTransform(a, na, b, nb, out);
   } else {
     ComplexDirect(a, na, b, nb, out);

@@ -57,6 +57,9 @@ TEST(Convolution, MethodChoiceAndTransformLengths) {
   EXPECT_EQ(ChooseConvolutionMethod(10, 10), ConvolutionMethod::Direct);
   EXPECT_EQ(ChooseConvolutionMethod(100000, 3), ConvolutionMethod::Direct);
   EXPECT_EQ(ChooseConvolutionMethod(65536, 65536), ConvolutionMethod::Transform);
+  EXPECT_EQ(ChooseConvolutionMethod(65536, 32), ConvolutionMethod::Direct);
+  EXPECT_EQ(ChooseComplexConvolutionMethod(16, 16), ConvolutionMethod::Direct);
+  EXPECT_EQ(ChooseComplexConvolutionMethod(64, 64), ConvolutionMethod::Transform);
   EXPECT_EQ(FastTransformLength(1), 1);
   EXPECT_EQ(FastTransformLength(7), 8);
   EXPECT_EQ(FastTransformLength(131071), 131072);

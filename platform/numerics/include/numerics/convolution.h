@@ -16,8 +16,9 @@ enum class ConvolutionMethod {
   Transform,
 };
 
-// The method that Automatic picks for these lengths.
+// The method that Automatic picks for real and for complex sequences of these lengths.
 ConvolutionMethod ChooseConvolutionMethod(int na, int nb);
+ConvolutionMethod ChooseComplexConvolutionMethod(int na, int nb);
 
 void Convolve(const double* a, int na, const double* b, int nb, double* out,
               ConvolutionMethod method = ConvolutionMethod::Automatic);
