@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dspl/dsp_utils.h"
 #include "dspl/exception.h"
-#include "numerics/elementwise.h"
+#include "dspl/math_utils.h"
 
 namespace DSPL {
 namespace {
@@ -74,30 +75,17 @@ void Spectrum::Apply(VecReal32& out, const VecReal32& in) {
 }
 
 void Spectrum::MagnitudeToOutput(VecReal32& out) {
-  const int n = size;
-  magnitude.Resize(n);
-  const Cplx32* bins = spectrum.GetPtr();
-  float* mag = magnitude.GetPtr();
-  for (int k = 0; k < n; ++k) {
-    const double re = bins[k].re, im = bins[k].im;  // squares in double cannot overflow
-    mag[k] = static_cast<float>(std::sqrt(re * re + im * im));
-  }
+  DSPUtils::Mag(magnitude, spectrum);
   // Zero frequency moves to index n/2 (rounded down): the upper half, rounded up, comes first.
-  const int h = (n + 1) / 2;
-  shifted.Resize(n);
-  float* sh = shifted.GetPtr();
-  for (int k = 0; k < n - h; ++k) sh[k] = mag[h + k];
-  for (int k = 0; k < h; ++k) sh[n - h + k] = mag[k];
+  DSPUtils::FFTShift(shifted, magnitude);
   if (unit != POWER_UNIT_DB) {
-    out.Resize(n);
-    std::copy(sh, sh + n, out.GetPtr());
+    out.Resize(size);
+    std::copy(shifted.GetPtr(), shifted.GetPtr() + size, out.GetPtr());
     return;
   }
-  for (int k = 0; k < n; ++k) sh[k] += kLogOffset;
-  out.Resize(n);
-  float* o = out.GetPtr();
-  numerics::Log10(sh, o, n);
-  for (int k = 0; k < n; ++k) o[k] *= 20.0f;
+  shifted += kLogOffset;
+  MathUtils::Log10(out, shifted);
+  out *= 20.0f;
 }
 
 }  // namespace DSPL
