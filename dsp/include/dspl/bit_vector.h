@@ -8,6 +8,8 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 class DSPL_API BitVector : public OwningMatrix<unsigned char> {
  public:
   using OwningMatrix::Import;
@@ -50,6 +52,9 @@ class DSPL_API BitVector : public OwningMatrix<unsigned char> {
   bool IsEqual(const BitVector& o) const;
   // 0, 1 and 255.
   bool IsValidBit(unsigned char b) const;
+
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
 
  private:
   // Every element passes IsValidBit (an empty matrix does).

@@ -7,6 +7,8 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 class DSPL_API Checksum {
  public:
   Checksum() = delete;
@@ -17,6 +19,9 @@ class DSPL_API Checksum {
 
   // Entry n is n run through eight shift-and-reduce steps of the polynomial.
   static const std::array<unsigned int, 256> CRC32LookupTable;
+
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
 };
 
 }  // namespace DSPL

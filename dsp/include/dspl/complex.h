@@ -6,6 +6,8 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 struct DSPL_API Cplx32 {
   float re;
   float im;
@@ -82,6 +84,9 @@ class DSPL_API Complex {
   // 1 / z.
   static Cplx32 Recip(const Cplx32& z);
   static Cplx64 Recip(const Cplx64& z);
+
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
 };
 
 }  // namespace DSPL

@@ -9,4 +9,5 @@
 #include "dspl/exception.h"
 #include "dspl/math_utils.h"
 #include "dspl/matrices.h"
+#include "dspl/unit_test_recorder.h"
 #include "dspl/vectors.h"

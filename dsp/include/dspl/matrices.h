@@ -8,6 +8,8 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 // Element-wise arithmetic in place over all size elements in row-major order, written once for
 // both precisions. M is the concrete matrix, T its element, RV the real vector of the same
 // precision. The other matrix's dimensions are not compared: it must hold size elements.
@@ -78,11 +80,19 @@ class DSPL_API RealMatrix : public OwningMatrix<T> {
 class DSPL_API MatReal32 : public RealMatrix<MatReal32, float, VecReal32> {
  public:
   using RealMatrix::RealMatrix;
+
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
+  // Creates, empties and destroys a matrix, for a memory checker run around it; records nothing.
+  static bool SimpleLeakTest(UnitTestRecorder& recorder);
 };
 
 class DSPL_API MatReal64 : public RealMatrix<MatReal64, double, VecReal64> {
  public:
   using RealMatrix::RealMatrix;
+
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
 };
 
 }  // namespace DSPL

@@ -11,6 +11,7 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
 class VecReal32;
 class VecReal64;
 class VecCplx32;
@@ -19,16 +20,25 @@ class VecCplx64;
 class DSPL_API VecUInt8 : public OwningVector<unsigned char> {
  public:
   using OwningVector::OwningVector;
+
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
 };
 
 class DSPL_API VecInt16 : public IntegerVector<VecInt16, short> {
  public:
   using IntegerVector::IntegerVector;
+
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
 };
 
 class DSPL_API VecInt32 : public IntegerVector<VecInt32, int> {
  public:
   using IntegerVector::IntegerVector;
+
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
 };
 
 class DSPL_API VecUInt32 : public OwningVector<unsigned int> {
@@ -53,6 +63,11 @@ class DSPL_API VecReal32 : public RealVector<VecReal32, float> {
   // Resizes to n and rounds n doubles to float.
   void Import(const double* src, int n);
   void Import(const VecReal64& v);
+
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
+  // Creates, empties and destroys a vector, for a memory checker run around it; records nothing.
+  static bool SimpleLeakTest(UnitTestRecorder& recorder);
 };
 
 class DSPL_API VecReal64 : public RealVector<VecReal64, double> {
@@ -69,6 +84,9 @@ class DSPL_API VecReal64 : public RealVector<VecReal64, double> {
   // Resizes to n and widens n floats.
   void Import(const float* src, int n);
   void Import(const VecReal32& v);
+
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
 };
 
 class DSPL_API VecCplx32 : public ComplexVector<VecCplx32, Cplx32, VecReal32> {
@@ -98,6 +116,9 @@ class DSPL_API VecCplx32 : public ComplexVector<VecCplx32, Cplx32, VecReal32> {
   void Export(double* re, double* im, int n) const;
   // Resizes to n; element i = (re[i], im[i]) rounded to float.
   void Import(const double* re, const double* im, int n);
+
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
 };
 
 class DSPL_API VecCplx64 : public ComplexVector<VecCplx64, Cplx64, VecReal64> {
@@ -107,6 +128,9 @@ class DSPL_API VecCplx64 : public ComplexVector<VecCplx64, Cplx64, VecReal64> {
   explicit VecCplx64(const VecCplx32& o);
   explicit VecCplx64(const VecReal64& v);
   VecCplx64(const VecReal64& re, const VecReal64& im);
+
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
 };
 
 }  // namespace DSPL

@@ -1,0 +1,34 @@
+// The list of the library's self-check routines. A class that gains a self-check adds its
+// routines here, at their place in the suite's order.
+#include "dspl/dspl.h"
+#include "self_check_runner.h"
+
+namespace selfcheck {
+namespace {
+
+using namespace DSPL;
+
+constexpr SelfCheckRoutine kLibrarySelfChecks[] = {
+    // The vectors.
+    {"VecReal32", "UnitTest", &VecReal32::UnitTest},
+    {"VecCplx32", "UnitTest", &VecCplx32::UnitTest},
+    {"VecReal64", "UnitTest", &VecReal64::UnitTest},
+    {"VecCplx64", "UnitTest", &VecCplx64::UnitTest},
+    {"VecUInt8", "UnitTest", &VecUInt8::UnitTest},
+    {"VecInt16", "UnitTest", &VecInt16::UnitTest},
+    {"VecInt32", "UnitTest", &VecInt32::UnitTest},
+    {"VecReal32", "SimpleLeakTest", &VecReal32::SimpleLeakTest},
+    // Matrices, bit vectors, checksum and complex scalars.
+    {"MatReal32", "UnitTest", &MatReal32::UnitTest},
+    {"MatReal32", "SimpleLeakTest", &MatReal32::SimpleLeakTest},
+    {"MatReal64", "UnitTest", &MatReal64::UnitTest},
+    {"BitVector", "UnitTest", &BitVector::UnitTest},
+    {"Checksum", "UnitTest", &Checksum::UnitTest},
+    {"Complex", "UnitTest", &Complex::UnitTest},
+};
+
+}  // namespace
+
+std::span<const SelfCheckRoutine> LibrarySelfChecks() { return kLibrarySelfChecks; }
+
+}  // namespace selfcheck

@@ -1,0 +1,109 @@
+// The self-checks of the containers, run with the library as it is: every routine records its
+// cases under its class name, in its order, all passing, and leaves no file but the log behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dsp_testing/dsp_testing.h"
+#include "dspl/dspl.h"
+
+namespace {
+
+using namespace DSPL;
+
+struct RoutineCases {
+  const char* className;
+  bool (*routine)(UnitTestRecorder&);
+  std::vector<std::string> cases;
+};
+
+void PrintTo(const RoutineCases& routine, std::ostream* out) { *out << routine.className; }
+
+const std::vector<std::string> kArithmetic = {"copy", "=", "+=", "-= const", "-=", "+= const",
+                                              "/=", "*= const", "*=", "/= const"};
+
+std::vector<std::string> Join(std::vector<std::string> head, const std::vector<std::string>& middle,
+                              const std::vector<std::string>& tail) {
+  head.insert(head.end(), middle.begin(), middle.end());
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+const std::vector<RoutineCases>& AllRoutines() {
+  static const std::vector<RoutineCases> routines = {
+      {"VecReal32", &VecReal32::UnitTest,
+       Join({"Copy Mixed", "Truncate", "Max", "Max with window", "Min", "Min with window", "Sum", "Mean", "Std"},
+            kArithmetic, {"Import/Export"})},
+      {"VecCplx32", &VecCplx32::UnitTest,
+       Join({"ComputeCRC32", "Copy mixed", "Truncate", "Max", "Min", "Sum", "Mean"}, kArithmetic,
+            {"Import/Export Interleave", "Import/Export", "GetReal/GetImag"})},
+      {"VecReal64", &VecReal64::UnitTest,
+       Join({"Truncate", "Max", "Max with window", "Min", "Sum", "Mean", "Std"}, kArithmetic, {"Import/Export"})},
+      {"VecCplx64", &VecCplx64::UnitTest,
+       Join({"Truncate", "Max", "Min", "Sum", "Mean"}, kArithmetic,
+            {"Import/Export Interleave", "Import/Export", "GetReal/GetImag"})},
+      {"VecUInt8", &VecUInt8::UnitTest, {"Init"}},
+      {"VecInt16", &VecInt16::UnitTest,
+       {"Copy Mixed", "Truncate", "Max", "Min", "Sum", "copy", "=", "+/-/= const", "+/-= const", "Import/Export"}},
+      {"VecInt32", &VecInt32::UnitTest, {"Init"}},
+      {"VecReal32", &VecReal32::SimpleLeakTest, {}},
+      {"MatReal32", &MatReal32::UnitTest,
+       {"Copy", "Assign", "Add/Sub", "DotMul/Div", "Mul/Div const", "Mul/Div const", "Export/Import const"}},
+      {"MatReal32", &MatReal32::SimpleLeakTest, {}},
+      {"MatReal64", &MatReal64::UnitTest,
+       {"Copy", "Assign", "Add/Sub", "Mul/Div", "Mul/Div const", "Mul/Div const", "Export/Import const"}},
+      {"BitVector", &BitVector::UnitTest,
+       {"Validate", "Copy bit", "Copy int", "Import int", "Assign", "And/Set", "Or", "XOr/Not",
+        "Import/Export Data"}},
+      {"Checksum", &Checksum::UnitTest, {"ComputeCRC32"}},
+      {"Complex", &Complex::UnitTest,
+       {"32+", "64-", "32*", "32 a*conj(b)", "32 a/b", "   Mag", "Phase", "32 1/."}},
+  };
+  return routines;
+}
+
+class ContainerChecks : public testing::TestWithParam<RoutineCases> {
+ protected:
+  dsp_testing::ScopedCurrentDirectory folder_;
+};
+
+TEST_P(ContainerChecks, RecordsEveryCaseInOrderAndAllPass) {
+  const RoutineCases& expected = GetParam();
+  UnitTestRecorder recorder;
+
+  testing::internal::CaptureStdout();
+  const bool finished = expected.routine(recorder);
+  testing::internal::GetCapturedStdout();
+
+  EXPECT_TRUE(finished);
+  std::vector<std::string> cases;
+  for (const UTRG& record : recorder.GetRecords()) {
+    EXPECT_STREQ(record.className, expected.className);
+    EXPECT_TRUE(record.result) << record.testName;
+    cases.emplace_back(record.testName);
+  }
+  EXPECT_EQ(cases, expected.cases);
+}
+
+TEST_P(ContainerChecks, LeavesNoFileButTheLog) {
+  UnitTestRecorder recorder;
+
+  testing::internal::CaptureStdout();
+  GetParam().routine(recorder);
+  testing::internal::GetCapturedStdout();
+
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+    EXPECT_EQ(entry.path().filename(), "DSPLUnitTestRelease.log");
+  }
+}
+
+std::string RoutineName(const testing::TestParamInfo<RoutineCases>& info) {
+  return std::string(info.param.className) + (info.param.cases.empty() ? "Leak" : "") + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, ContainerChecks, testing::ValuesIn(AllRoutines()), RoutineName);
+
+}  // namespace
