@@ -1,9 +1,11 @@
 // The self-checks of the float and double matrices, written once over the matrix kind: every case
-// changes a fresh copy of m and undoes the change, and the result must come back to m.
+// changes a fresh copy of m and undoes the change, and the result must come back to m; the double
+// matrix also fills its rows from vectors.
 #include <array>
 #include <type_traits>
 #include <utility>
 
+#include "dspl/math_utils.h"
 #include "dspl/matrices.h"
 #include "dspl/unit_test_recorder.h"
 
@@ -77,6 +79,22 @@ constexpr RoundTripCase<M> kRoundTripCases[] = {
      }},
 };
 
+// A 3-by-4 matrix with v = {0, 1, 2, 3} in rows 0 and 2 and v reversed in row 1: element (1, 0)
+// is 3.
+bool ImportsVectorRows() {
+  VecReal64 v(4);
+  for (int i = 0; i < v.GetSize(); ++i) {
+    v[i] = i;
+  }
+  VecReal64 w(v);
+  MathUtils::Flip(w);
+  MatReal64 matrix(3, 4);
+  matrix.Import(0, v);
+  matrix.Import(1, w);
+  matrix.Import(2, v);
+  return matrix[1][0] == 3.0;
+}
+
 template <class M>
 bool RunMatrixCheck(UnitTestRecorder& recorder) {
   using T = Element<M>;
@@ -102,6 +120,9 @@ bool RunMatrixCheck(UnitTestRecorder& recorder) {
   M imported;
   imported.Import(exported.data(), kRows, kCols);
   record("Export/Import const", imported.IsEqual(m, tolerance));
+  if constexpr (std::is_same_v<M, MatReal64>) {
+    record("Import-VecReal64", ImportsVectorRows());
+  }
   return true;
 }
 
