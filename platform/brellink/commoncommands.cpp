@@ -8,6 +8,7 @@
 #include "host.h"
 #include "srun/arbasciidto.h"
 #include "srun/basedto.h"
+#include "srun/cp.h"
 #include "srun/dtolist.h"
 #include "srun/eeinfo.h"
 #include "srun/iab.h"
@@ -28,7 +29,8 @@ constexpr GrammarWordSrun bit(GrammarBitSrun which) { return GrammarWordSrun{1} 
 
 // The default branch and *LRN rules.
 constexpr GrammarWordSrun kDefaultRules = bit(GrammarBranchRuleValueBit) | bit(GrammarLearnRuleValueBit);
-// Status enables and the handshake commands are not device settings: never part of *LRN.
+// The operation-complete handshake is no setting: never part of *LRN (the enables are, so that
+// *LRN? answers something that restores them even before any command set is registered).
 constexpr GrammarWordSrun kNeverLearned = bit(GrammarBranchRuleValueBit) | bit(GrammarLearnRuleGivenBit);
 
 DTO* makeNumber() { return new NrfDTO(); }
@@ -104,6 +106,11 @@ void querySelfTest(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, H
   responses->addInt(0, status);
 }
 
+void queryLearn(CPSrun* processor, DTOListSrun*, DTOListSrun*, DriverSrun* driver, HeaderSrun&, ParseStatusSrun& status) {
+  processor->learn(driver, status);
+  processor->setResponseHandled(true);
+}
+
 struct CommonCommand {
   const char* header;
   const GrammarWordSrun* setNode;
@@ -114,15 +121,16 @@ struct CommonCommand {
 
 const CommonCommand kCommonCommands[] = {
     {"*CLS", nullptr, clearStatus, nullptr, kDefaultRules},
-    {"*ESE", kNumberNode, setEnable<StandardEventRegisterSrun>, queryEnable<StandardEventRegisterSrun>, kNeverLearned},
+    {"*ESE", kNumberNode, setEnable<StandardEventRegisterSrun>, queryEnable<StandardEventRegisterSrun>, kDefaultRules},
     {"*ESR", nullptr, nullptr, queryCondition<StandardEventRegisterSrun>, kDefaultRules},
     {"*IDN", nullptr, nullptr, queryIdentity, kDefaultRules},
     {"*OPC", nullptr, requestOperationComplete, queryOperationComplete, kNeverLearned},
     {"*RST", nullptr, reset, nullptr, kDefaultRules},
-    {"*SRE", kNumberNode, setEnable<StatusByteRegisterSrun>, queryEnable<StatusByteRegisterSrun>, kNeverLearned},
+    {"*SRE", kNumberNode, setEnable<StatusByteRegisterSrun>, queryEnable<StatusByteRegisterSrun>, kDefaultRules},
     {"*STB", nullptr, nullptr, queryCondition<StatusByteRegisterSrun>, kDefaultRules},
     {"*TST", nullptr, nullptr, querySelfTest, kDefaultRules},
     {"*WAI", nullptr, waitToContinue, nullptr, kDefaultRules},
+    {"*LRN", nullptr, nullptr, queryLearn, kDefaultRules},
 };
 
 constexpr std::size_t kCommandCount = std::size(kCommonCommands);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "commoncommands.h"
+#include "srun/cp.h"
 #include "srun/eeinfo.h"
 #include "srun/parsetree.h"
 #include "srun/pterror.h"
@@ -43,12 +44,30 @@ ParseTreeSrun& Host::tree() {
 }
 
 bool Host::addGrammar(PiGrammarFunction registration) {
-  if (registration == nullptr) return false;
+  if (processor_ || registration == nullptr) return false;
   const int package = nextPackage_++;
   PTErrorSrun error;
   registration(&tree(), package, &error);
   if (error.hasError()) logRegistrationError(package, error);
   return true;
+}
+
+void Host::createProcessor(bool responseHeaders) {
+  if (!processor_) processor_ = std::make_unique<CPSrun>(&tree(), 0, &status_, nullptr, false, 0);
+  processor_->setHeadersInResponses(responseHeaders);
+}
+
+void Host::ProcessorRunner::run(DriverSrun& driver) { host_.processor_->processInput(&driver, 0); }
+
+void Host::serve(const ServeSettings& settings, Listener* listener, StopSignal& stop) {
+  createProcessor(settings.responseHeaders);
+  ProcessorRunner runner(*this);
+  serve(settings, listener, runner, stop);
+}
+
+void Host::process(DriverSrun& driver) {
+  createProcessor(false);
+  processor_->processInput(&driver, 0);
 }
 
 void Host::reportError(int code, std::string_view text) {

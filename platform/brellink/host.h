@@ -15,6 +15,7 @@
 #include "srun/statushand.h"
 #include "tasks.h"
 
+class CPSrun;
 class ParseTreeSrun;
 
 namespace brellink {
@@ -40,7 +41,8 @@ class Host {
 
   // Calls the registration function back with the command tree (made, with the common
   // commands, on first use), a package number of its own and an error record; a registration
-  // error is logged on standard error.
+  // error is logged on standard error. False once the command processor exists: it would not
+  // see later commands.
   bool addGrammar(PiGrammarFunction registration);
 
   // Any thread: queued and applied on the server thread.
@@ -49,9 +51,14 @@ class Host {
   void setOperationComplete();
   TaskQueue& tasks() { return tasks_; }
 
-  // Serves on the calling thread, which becomes the server thread, until a stop or the end
-  // of standard input, with a runner of the program messages. listener is used when not
-  // serving standard input.
+  // Creates the command processor over the registered commands and serves with it on the
+  // calling thread, which becomes the server thread, until a stop or the end of standard
+  // input. listener is used when not serving standard input.
+  void serve(const ServeSettings& settings, Listener* listener, StopSignal& stop);
+  // Runs the messages of a driver through the command processor on the calling thread, with no
+  // transport (what the benchmarks compare the links with).
+  void process(DriverSrun& driver);
+  // Serves with another runner of the program messages.
   void serve(const ServeSettings& settings, Listener* listener, MessageRunner& runner, StopSignal& stop);
 
   // Server thread: what the common commands work on.
@@ -70,7 +77,18 @@ class Host {
     void send(std::string_view) override {}
   };
 
+  // Runs the program messages through the command processor.
+  class ProcessorRunner final : public MessageRunner {
+   public:
+    explicit ProcessorRunner(Host& host) : host_(host) {}
+    void run(DriverSrun& driver) override;
+
+   private:
+    Host& host_;
+  };
+
   void applyCompletion();
+  void createProcessor(bool responseHeaders);
   ParseTreeSrun& tree();
 
   TaskQueue tasks_;
@@ -82,6 +100,7 @@ class Host {
   ServerLoop* loop_ = nullptr;
   std::unique_ptr<ParseTreeSrun> tree_;
   int nextPackage_ = 1;
+  std::unique_ptr<CPSrun> processor_;
 };
 
 }  // namespace brellink

@@ -45,7 +45,8 @@ void HostDriver::putBufCopy(const char* text, int length) {
   if (length > 0) response_.append(text, static_cast<std::size_t>(length));
 }
 
-void HostDriver::statusByteChanged(int condition, int) { statusByte_ = condition; }
+// A raw socket has no service-request line: the controller reads the status byte with *STB?.
+void HostDriver::statusByteChanged(int, int) {}
 
 void HostDriver::setResponsePending(int) {}
 

@@ -33,8 +33,6 @@ class HostDriver final : public DriverSrun {
 
   // Sends the response message collected so far, closed by a newline.
   void flushResponse();
-  // Status byte and enable as last reported by the status handler.
-  int statusByte() const { return statusByte_; }
 
   void deviceClear() override;
   void beginMessage() override;
@@ -68,7 +66,6 @@ class HostDriver final : public DriverSrun {
   std::vector<DriverMsgSrun> putBack_;
   std::deque<int> sentUnits_;
   std::string response_;
-  int statusByte_ = 0;
 };
 
 }  // namespace brellink

@@ -17,15 +17,21 @@ bool isReadable(int fd) {
   return poll(&entry, 1, 0) > 0;
 }
 
-// Polls the stop signal, the task queue and fd (with the given events); answers the
-// events of fd, or 0 when only the signal or the queue woke the thread.
-short pollOnce(int stopFd, int wakeFd, int fd, short events) {
+struct Polled {
+  bool stop = false;
+  bool woken = false;
+  short events = 0;
+};
+
+// Waits for the stop signal, the task queue or fd (with the given events; -1: none).
+Polled pollOnce(int stopFd, int wakeFd, int fd, short events) {
   pollfd entries[3] = {{stopFd, POLLIN, 0}, {wakeFd, POLLIN, 0}, {fd, events, 0}};
   const nfds_t count = fd >= 0 ? 3 : 2;
-  if (poll(entries, count, -1) < 0 && errno != EINTR) {
+  if (poll(entries, count, -1) < 0) {
+    if (errno == EINTR) return {};
     throw std::system_error(errno, std::generic_category(), "poll");
   }
-  return count == 3 ? entries[2].revents : 0;
+  return {entries[0].revents != 0, entries[1].revents != 0, count == 3 ? entries[2].revents : short{0}};
 }
 
 }  // namespace
@@ -45,23 +51,28 @@ bool StopSignal::raised() const { return isReadable(fd_); }
 
 Wake ServerLoop::waitReadable(int fd, const std::function<void()>& afterTasks) {
   for (;;) {
-    if (stop_.raised()) return Wake::Stopped;
-    if (isReadable(tasks_.wakeFd())) {
-      tasks_.runPending();
+    const Polled polled = pollOnce(stop_.fd(), tasks_.wakeFd(), fd, POLLIN);
+    if (polled.stop) return Wake::Stopped;
+    if (polled.woken) {
+      tasks_.runWoken();
       if (afterTasks) afterTasks();
-      continue;
+    } else if (polled.events != 0) {
+      return Wake::Ready;
     }
-    if (pollOnce(stop_.fd(), tasks_.wakeFd(), fd, POLLIN) != 0) return Wake::Ready;
   }
 }
 
 Wake ServerLoop::waitUntil(const std::function<bool()>& done, int watchFd) {
+  tasks_.runPending();
   for (;;) {
-    tasks_.runPending();
     if (done()) return Wake::Ready;
-    if (stop_.raised()) return Wake::Stopped;
-    const short events = pollOnce(stop_.fd(), tasks_.wakeFd(), watchFd, POLLRDHUP);
-    if ((events & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0) return Wake::HungUp;
+    const Polled polled = pollOnce(stop_.fd(), tasks_.wakeFd(), watchFd, POLLRDHUP);
+    if (polled.stop) return Wake::Stopped;
+    if (polled.woken) {
+      tasks_.runWoken();
+      continue;
+    }
+    if ((polled.events & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0) return Wake::HungUp;
   }
 }
 

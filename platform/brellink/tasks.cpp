@@ -19,13 +19,23 @@ void TaskQueue::post(std::function<void()> task) {
     std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));
   }
+  posted_.store(true);
   const std::uint64_t one = 1;
   [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
 }
 
 void TaskQueue::runPending() {
+  if (posted_.exchange(false)) runAll();
+}
+
+void TaskQueue::runWoken() {
   std::uint64_t count = 0;
   [[maybe_unused]] const ssize_t got = read(wakeFd_, &count, sizeof count);
+  posted_.store(false);
+  runAll();
+}
+
+void TaskQueue::runAll() {
   for (;;) {
     std::function<void()> task;
     {

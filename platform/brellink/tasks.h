@@ -2,6 +2,7 @@
 // are queued here and run on the server thread when it next waits.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -18,13 +19,18 @@ class TaskQueue {
   // Any thread: queue a task and wake the server thread.
   void post(std::function<void()> task);
   // Server thread: run every queued task in the order posted, including tasks that the
-  // tasks themselves post.
+  // tasks themselves post. Cheap when nothing was posted.
   void runPending();
+  // Server thread, after wakeFd polled readable: clear the wake-up and run every queued task.
+  void runWoken();
   // Readable while tasks are queued; the server thread polls it.
   int wakeFd() const { return wakeFd_; }
 
  private:
+  void runAll();
+
   int wakeFd_;
+  std::atomic<bool> posted_{false};
   std::mutex mutex_;
   std::deque<std::function<void()>> tasks_;
 };

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@ namespace brellink::testing {
 
 LoopbackClient::LoopbackClient(int port, int receiveBuffer) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
   if (receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+  const int on = 1;
+  setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
@@ -26,21 +29,28 @@ void LoopbackClient::send(const std::string& bytes) {
   EXPECT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
 }
 
+bool LoopbackClient::fill() {
+  char chunk[4096];
+  const ssize_t got = recv(fd_, chunk, sizeof chunk, 0);
+  if (got <= 0) return false;
+  buffer_.append(chunk, static_cast<std::size_t>(got));
+  return true;
+}
+
 std::string LoopbackClient::receive(std::size_t n) {
-  std::string bytes;
-  char buffer[4096];
-  while (bytes.size() < n) {
-    const ssize_t got = recv(fd_, buffer, std::min(sizeof buffer, n - bytes.size()), 0);
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+  while (buffer_.size() < n && fill()) {
   }
+  std::string bytes = buffer_.substr(0, std::min(n, buffer_.size()));
+  buffer_.erase(0, bytes.size());
   return bytes;
 }
 
 std::string LoopbackClient::line() {
-  std::string text;
-  char ch;
-  while (recv(fd_, &ch, 1, 0) == 1 && ch != '\n') text.push_back(ch);
+  std::size_t end;
+  while ((end = buffer_.find('\n')) == std::string::npos && fill()) {
+  }
+  std::string text = buffer_.substr(0, end == std::string::npos ? buffer_.size() : end);
+  buffer_.erase(0, end == std::string::npos ? buffer_.size() : end + 1);
   return text;
 }
 
@@ -51,7 +61,7 @@ std::string LoopbackClient::ask(const std::string& query) {
 
 bool LoopbackClient::hasPendingInput() {
   char ch;
-  return recv(fd_, &ch, 1, MSG_DONTWAIT | MSG_PEEK) > 0;
+  return !buffer_.empty() || recv(fd_, &ch, 1, MSG_DONTWAIT | MSG_PEEK) > 0;
 }
 
 void LoopbackClient::closeNow() {

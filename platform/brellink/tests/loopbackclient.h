@@ -26,7 +26,11 @@ class LoopbackClient {
   int fd() const { return fd_; }
 
  private:
+  // Reads what is there into buffer_; false when the server closed the link.
+  bool fill();
+
   int fd_;
+  std::string buffer_;
 };
 
 }  // namespace brellink::testing
