@@ -346,7 +346,7 @@ TEST(MathUtilsMatrix, TransposeAndIdentity) {
 }
 
 template <class M>
-void ExpectInverseMatchesNumpy(const char* key, int n, double tolerance) {
+void ExpectInverseMatchesNumpy(const char* key, int n, double tolerance, float roundTrip) {
   const std::string name(key);
   const M a = utils_oracle::Matrix<M>(name, n, n);
   const std::vector<double>& expected = utils_oracle::Values(name + ".inverse");
@@ -357,13 +357,14 @@ void ExpectInverseMatchesNumpy(const char* key, int n, double tolerance) {
   for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << i;
   M back;
   MathUtils::Inv(back, inverse);
-  EXPECT_TRUE(back.IsEqual(a, static_cast<decltype(a[0][0] + 0)>(n == 4 ? 9e-6 : 1e-13)));
+  EXPECT_TRUE(back.IsEqual(a, roundTrip));
 }
 
 TEST(MathUtilsMatrix, InverseMatchesNumpy) {
-  ExpectInverseMatchesNumpy<MatReal32>("inv.a4", 4, 2e-5);
-  ExpectInverseMatchesNumpy<MatReal64>("inv.a4", 4, 1e-13);
-  ExpectInverseMatchesNumpy<MatReal64>("inv.a6", 6, 1e-13);
+  // The round trips within the tolerances of the library's self-check (1e-14 taken as a float).
+  ExpectInverseMatchesNumpy<MatReal32>("inv.a4", 4, 2e-5, 9e-6f);
+  ExpectInverseMatchesNumpy<MatReal64>("inv.a4", 4, 1e-13, 1e-14f);
+  ExpectInverseMatchesNumpy<MatReal64>("inv.a6", 6, 1e-13, 1e-13f);
   MatReal64 eye;
   MathUtils::Eye(eye, 5);
   MathUtils::Inv(eye, eye);
