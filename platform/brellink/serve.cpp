@@ -69,13 +69,13 @@ void signalShutdown() {
 
 int serveApplication(const BrellinkServeOptions& options) {
   const ServeSettings settings = settingsFrom(options);
+  StopSignal stop;
+  SignalRouting routing(stop);
   std::unique_ptr<Listener> listener;
   if (!settings.useStdio) {
     listener = std::make_unique<Listener>(settings.listen);
     if (options.listening != nullptr) options.listening(listener->host().c_str(), listener->port(), options.context);
   }
-  StopSignal stop;
-  SignalRouting routing(stop);
   Host::instance().serve(settings, listener.get(), stop);
   return 0;
 }

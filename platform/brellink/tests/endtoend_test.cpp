@@ -14,6 +14,8 @@
 #include "brellink_version.h"
 #include "host.h"
 #include "loopbackclient.h"
+#include "srun/eeinfo.h"
+#include "srun/statushand.h"
 #include "testcommands.h"
 
 namespace brellink {
@@ -167,6 +169,14 @@ TEST_F(EndToEnd, MalformedInputGetsAnErrorAndTheLinkGoesOn) {
   EXPECT_EQ(readEvent(), "223,\"Too much data;Program message longer than 4096 bytes\"");
 }
 
+TEST_F(EndToEnd, BlocksOfDefiniteLengthAreTakenAndIndefiniteOnesRefused) {
+  start();
+  client().send(":TEST:BLOC #15a\nb\nc\n");
+  client().send(":TEST:BLOC #0abc\n");
+  EXPECT_EQ(readEvent(), "161,\"Invalid block data;Cannot read indefinite length blocks from device\"");
+  EXPECT_EQ(readEvent(), "0,\"No events to report - queue empty\"");
+}
+
 TEST_F(EndToEnd, NextClientIsServedWithItsStateIntactAfterBadClients) {
   start(LinkSettings{64u * 1024u * 1024u, 50});
   client().send("*ESE 4\n");
@@ -190,6 +200,29 @@ TEST_F(EndToEnd, NextClientIsServedWithItsStateIntactAfterBadClients) {
     EXPECT_EQ(next.ask("*ESE?"), "4");
     flood.join();
   }
+}
+
+TEST(StdioEndToEnd, BlockCutShortByTheEndOfTheInputIsPrematurelyTerminated) {
+  PiGrammarAdd(gpibHostTestCmds);
+  int input[2], output[2];
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(pipe(output), 0);
+  const std::string script = "*CLS\n:TEST:BLOC #19ab";
+  ASSERT_EQ(write(input[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+  close(input[1]);
+  ServeSettings settings;
+  settings.useStdio = true;
+  settings.stdinFd = input[0];
+  settings.stdoutFd = output[1];
+  StopSignal stop;
+  Host::instance().serve(settings, nullptr, stop);
+  close(input[0]);
+  close(output[0]);
+  close(output[1]);
+  EEInfoSrun record;
+  Host::instance().status().getEvent(record, &Host::instance().activeDriver());
+  EXPECT_EQ(record.errorCode(), 161);
+  EXPECT_STREQ(record.secondaryString(), "Premature termination");
 }
 
 TEST(StdioEndToEnd, ScriptOnStandardInputIsAnsweredOnStandardOutput) {

@@ -45,13 +45,17 @@ void answerBlock(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, Hea
   responses->add(block, status);
 }
 
+void takeBlock(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&) {}
+
 void fail(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) { status.setError(200, "Test failure"); }
 
 DTO* makeNumber() { return new NrfDTO(); }
+DTO* makeBlock() { return new BlockDTO(nullptr, 4096, 1, 1); }
 
 constexpr GrammarWordSrun kQuery = 0x50020;
 constexpr GrammarWordSrun kSet = 0x50008;
 constexpr GrammarWordSrun kSetWithNode = 0x5000a;
+constexpr GrammarWordSrun kSetWithNodeAndQueryNotLearned = 0x3002a;
 
 const GrammarWordSrun kNumberNode[] = {reinterpret_cast<GrammarWordSrun>("d"),
                                        reinterpret_cast<GrammarWordSrun>(&makeNumber)};
@@ -59,7 +63,11 @@ const GrammarWordSrun kErrorTable[] = {kQuery, reinterpret_cast<GrammarWordSrun>
 const GrammarWordSrun kPendingTable[] = {kSet, reinterpret_cast<GrammarWordSrun>(&markPending)};
 const GrammarWordSrun kReportTable[] = {kSetWithNode, reinterpret_cast<GrammarWordSrun>(kNumberNode),
                                         reinterpret_cast<GrammarWordSrun>(&reportFromThread)};
-const GrammarWordSrun kBlockTable[] = {kQuery, reinterpret_cast<GrammarWordSrun>(&answerBlock)};
+const GrammarWordSrun kBlockNode[] = {reinterpret_cast<GrammarWordSrun>("d"),
+                                      reinterpret_cast<GrammarWordSrun>(&makeBlock)};
+const GrammarWordSrun kBlockTable[] = {kSetWithNodeAndQueryNotLearned, reinterpret_cast<GrammarWordSrun>(kBlockNode),
+                                       reinterpret_cast<GrammarWordSrun>(&takeBlock),
+                                       reinterpret_cast<GrammarWordSrun>(&answerBlock)};
 const GrammarWordSrun kFailTable[] = {kSet, reinterpret_cast<GrammarWordSrun>(&fail)};
 
 struct TestCommand {
