@@ -461,14 +461,19 @@ void CPSrun::answerUnknownQuery(DriverSrun& driver, ParseStatusSrun& status) {
 // Preparing a command
 
 void CPSrun::prepare(Run& run, Unit& unit, Mode mode) {
+  // Every branch below builds the header from scratch.
   HeaderSrun& header = run.header;
   const HeaderSrun& received = unit.received;
-  header.clear();
   if (received.isCommon()) {
     if (currentEntry_ != nullptr)
       canonicalHeader(entryDefinitions(*currentEntry_, *unit.found), &received, header, true);
+    else
+      header.clear();
   } else {
-    if (!updateCurrentPath(unit, run.status)) return;
+    if (!updateCurrentPath(unit, run.status)) {
+      header.clear();
+      return;
+    }
     switch (mode) {
       case Mode::Set:
       case Mode::Query:

@@ -146,6 +146,7 @@ const MessageCase kMessageCases[] = {
      {"108 Too many parameters", "108 Too many parameters", "101 Unexpected character found",
       "103 Illegal comma detected"}},
     {"SurplusNumber", "COUN 1 2\n", 0, {}, {"120 Unrecognized NRf data"}},
+    {"SurplusNumberWithUnit", "FREQ:SPAN 1 2\n", 0, {}, {"120 Unrecognized NRf data"}},
     {"RepeatedTrailingComma", "ECHO:LIST? 1,\n", 0, {}, {"103 Unexpected comma found"}},
     {"MissingParameter", "COUN\n", 0, {}, {"109 Unexpected termination detected"}},
     {"SkipAfterCommandError", "COUN:INCR;NOSUCH;COUN:INCR\nCOUN?\n", 0, {"1"}, {"113 Command not found"}},
