@@ -33,7 +33,8 @@ constexpr double kSum = 3.15;
 constexpr double kMean = 0.63;
 constexpr unsigned int kComplexReferenceCRC = 0xABF74045;
 
-// What differs between the four kinds.
+// What differs between the four kinds. Other, the kind of the other precision, is given only to
+// the kinds that run the mixed-precision copy case.
 template <class V>
 struct Kind;
 
@@ -63,12 +64,16 @@ struct Kind<VecCplx32> {
   static constexpr const char* kClassName = "VecCplx32";
   static constexpr const char* kCopyMixed = "Copy mixed";
   static constexpr float kTolerance = 9e-6f;
+  static constexpr bool kMaxWithWindow = false;
+  static constexpr bool kMinWithWindow = false;
 };
 
 template <>
 struct Kind<VecCplx64> {
   static constexpr const char* kClassName = "VecCplx64";
   static constexpr float kTolerance = 1e-14f;
+  static constexpr bool kMaxWithWindow = false;
+  static constexpr bool kMinWithWindow = false;
 };
 
 template <class V>
@@ -149,16 +154,12 @@ class FloatingVectorCheck {
     }
     Record("Truncate", Truncated());
     Record("Max", Extreme(true));
-    if constexpr (!kIsComplex<V>) {
-      if constexpr (Kind<V>::kMaxWithWindow) {
-        Record("Max with window", WindowExtreme(true, 1));
-      }
+    if constexpr (Kind<V>::kMaxWithWindow) {
+      Record("Max with window", WindowExtreme(true, 1));
     }
     Record("Min", Extreme(false));
-    if constexpr (!kIsComplex<V>) {
-      if constexpr (Kind<V>::kMinWithWindow) {
-        Record("Min with window", WindowExtreme(false, 2));
-      }
+    if constexpr (Kind<V>::kMinWithWindow) {
+      Record("Min with window", WindowExtreme(false, 2));
     }
     Record("Sum", MatchesSum(reference_.Sum(), kSum));
     Record("Mean", MatchesSum(reference_.Mean(), kMean));

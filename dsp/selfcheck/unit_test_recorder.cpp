@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -19,6 +18,9 @@ constexpr int kTimeStampSize = 80;
 template <class... Args>
 std::string Format(const char* format, Args... args) {
   const int length = std::snprintf(nullptr, 0, format, args...);
+  if (length < 0) {
+    return {};
+  }
   std::string text(static_cast<std::size_t>(length), '\0');
   std::snprintf(text.data(), text.size() + 1, format, args...);
   return text;
@@ -37,6 +39,13 @@ void WriteLog(const char* fileName, const char* mode, const std::string& text) {
 }
 
 void WriteConsole(const std::string& text) { std::fputs(text.c_str(), stdout); }
+
+// A buffer too small for the text is left empty.
+void FormatTime(char* buffer, int size, const char* format, const std::tm& time) {
+  if (size > 0 && std::strftime(buffer, static_cast<std::size_t>(size), format, &time) == 0) {
+    buffer[0] = '\0';
+  }
+}
 
 const char* Verdict(bool passed) { return passed ? "  SUCCESS  " : "**FAILURE**"; }
 
@@ -121,10 +130,9 @@ void UnitTestRecorder::GetTimeStamp(char* time, char* date, int size) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const auto length = static_cast<std::size_t>(size);
-  std::strftime(time, length, "%H:%M:%S %p", &local);
+  FormatTime(time, size, "%H:%M:%S %p", local);
   // %Z: the zone's name or abbreviation (empty when unknown), not a numeric offset.
-  std::strftime(date, length, "%B %d %Y %Z", &local);
+  FormatTime(date, size, "%B %d %Y %Z", local);
 }
 
 }  // namespace DSPL
