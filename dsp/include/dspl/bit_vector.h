@@ -53,6 +53,14 @@ class DSPL_API BitVector : public OwningMatrix<unsigned char> {
   // 0, 1 and 255.
   bool IsValidBit(unsigned char b) const;
 
+  // Every row as "%c " fields ('0', '1' or 'x'), with withIndex led by the row number.
+  void Dump(const char* path, bool withIndex, bool verbose) const;
+  // Rows of cols integers (with indexed led by a row number); resizes to the rows read. cols
+  // below 1 throws DSPL_INVALID_INPUT_PARAMETER.
+  void Import(const char* path, int cols, bool indexed);
+  // Head and tail of n rows on standard output (all of them when 2n ≥ rows).
+  void Dump(int n) const;
+
   // Self-check: runs the class's fixed cases and records each with the recorder.
   static bool UnitTest(UnitTestRecorder& recorder);
 

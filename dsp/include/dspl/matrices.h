@@ -81,6 +81,11 @@ class DSPL_API MatReal32 : public RealMatrix<MatReal32, float, VecReal32> {
  public:
   using RealMatrix::RealMatrix;
 
+  // Every row as "%g " fields and a line end; always reports "\n====<path> saved".
+  void Dump(const char* path) const;
+  // Head and tail of n rows on standard output (all of them when 2n ≥ rows).
+  void Dump(int n) const;
+
   // Self-check: runs the class's fixed cases and records each with the recorder.
   static bool UnitTest(UnitTestRecorder& recorder);
   // Creates, empties and destroys a matrix, for a memory checker run around it; records nothing.
@@ -90,6 +95,11 @@ class DSPL_API MatReal32 : public RealMatrix<MatReal32, float, VecReal32> {
 class DSPL_API MatReal64 : public RealMatrix<MatReal64, double, VecReal64> {
  public:
   using RealMatrix::RealMatrix;
+
+  // Every row as "%g " fields and a line end; always reports "\n====<path> saved".
+  void Dump(const char* path) const;
+  // Head and tail of n rows on standard output (all of them when 2n ≥ rows).
+  void Dump(int n) const;
 
   // Self-check: runs the class's fixed cases and records each with the recorder.
   static bool UnitTest(UnitTestRecorder& recorder);

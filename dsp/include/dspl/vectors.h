@@ -21,6 +21,9 @@ class DSPL_API VecUInt8 : public OwningVector<unsigned char> {
  public:
   using OwningVector::OwningVector;
 
+  // Head and tail of n elements on standard output (all of them when 2n ≥ size).
+  void Dump(int n) const;
+
   // Self-check: runs the class's fixed cases and records each with the recorder.
   static bool UnitTest(UnitTestRecorder& recorder);
 };
@@ -28,6 +31,14 @@ class DSPL_API VecUInt8 : public OwningVector<unsigned char> {
 class DSPL_API VecInt16 : public IntegerVector<VecInt16, short> {
  public:
   using IntegerVector::IntegerVector;
+  using IntegerVector::Import;
+
+  // Text dump of every element to path; with verbose, "\n====<path> saved" on standard output.
+  void Dump(const char* path, bool verbose) const;
+  // Text import, one number (or index and number) per line; resizes to what was read.
+  void Import(const char* path, bool indexed);
+  // Head and tail of n elements on standard output (all of them when 2n ≥ size).
+  void Dump(int n) const;
 
   // Self-check: runs the class's fixed cases and records each with the recorder.
   static bool UnitTest(UnitTestRecorder& recorder);
@@ -36,6 +47,14 @@ class DSPL_API VecInt16 : public IntegerVector<VecInt16, short> {
 class DSPL_API VecInt32 : public IntegerVector<VecInt32, int> {
  public:
   using IntegerVector::IntegerVector;
+  using IntegerVector::Import;
+
+  // Text dump of every element to path; with verbose, "\n====<path> saved" on standard output.
+  void Dump(const char* path, bool verbose) const;
+  // Text import, one number (or index and number) per line; resizes to what was read.
+  void Import(const char* path, bool indexed);
+  // Head and tail of n elements on standard output (all of them when 2n ≥ size).
+  void Dump(int n) const;
 
   // Self-check: runs the class's fixed cases and records each with the recorder.
   static bool UnitTest(UnitTestRecorder& recorder);
@@ -44,9 +63,17 @@ class DSPL_API VecInt32 : public IntegerVector<VecInt32, int> {
 class DSPL_API VecUInt32 : public OwningVector<unsigned int> {
  public:
   using OwningVector::OwningVector;
+  using OwningVector::Import;
 
   // The comparison of VecInt32, the elements read as signed numbers.
   bool IsEqual(const VecUInt32& o, int tolerance) const;
+
+  // Text dump of every element to path; with verbose, "\n====<path> saved" on standard output.
+  void Dump(const char* path, bool verbose) const;
+  // Text import, one number (or index and number) per line; resizes to what was read.
+  void Import(const char* path, bool indexed);
+  // Head and tail of n elements on standard output (all of them when 2n ≥ size).
+  void Dump(int n) const;
 };
 
 class DSPL_API VecReal32 : public RealVector<VecReal32, float> {
@@ -63,6 +90,19 @@ class DSPL_API VecReal32 : public RealVector<VecReal32, float> {
   // Resizes to n and rounds n doubles to float.
   void Import(const double* src, int n);
   void Import(const VecReal64& v);
+
+  // The vector storage file: a 108-byte header, then the view's samples.
+  void Store(const char* path) const;
+  // Replaces the contents with the samples of a storage file of this kind; empty after a failure.
+  void Load(const char* path);
+  // Text dump of every element to path; with verbose, "\n====<path> saved" on standard output.
+  void Dump(const char* path, bool verbose) const;
+  // Text import, one number (or index and number) per line; resizes to what was read.
+  void Import(const char* path, bool indexed);
+  // Text import of column `column` of rows of `columns` numbers.
+  void Import(const char* path, int columns, int column);
+  // Head and tail of n elements on standard output (all of them when 2n ≥ size).
+  void Dump(int n) const;
 
   // Self-check: runs the class's fixed cases and records each with the recorder.
   static bool UnitTest(UnitTestRecorder& recorder);
@@ -84,6 +124,19 @@ class DSPL_API VecReal64 : public RealVector<VecReal64, double> {
   // Resizes to n and widens n floats.
   void Import(const float* src, int n);
   void Import(const VecReal32& v);
+
+  // The vector storage file: a 108-byte header, then the view's samples.
+  void Store(const char* path) const;
+  // Replaces the contents with the samples of a storage file of this kind; empty after a failure.
+  void Load(const char* path);
+  // Text dump of every element to path; with verbose, "\n====<path> saved" on standard output.
+  void Dump(const char* path, bool verbose) const;
+  // Text import, one number (or index and number) per line; resizes to what was read.
+  void Import(const char* path, bool indexed);
+  // Text import of column `column` of rows of `columns` numbers.
+  void Import(const char* path, int columns, int column);
+  // Head and tail of n elements on standard output (all of them when 2n ≥ size).
+  void Dump(int n);
 
   // Self-check: runs the class's fixed cases and records each with the recorder.
   static bool UnitTest(UnitTestRecorder& recorder);
@@ -117,6 +170,23 @@ class DSPL_API VecCplx32 : public ComplexVector<VecCplx32, Cplx32, VecReal32> {
   // Resizes to n; element i = (re[i], im[i]) rounded to float.
   void Import(const double* re, const double* im, int n);
 
+  // The vector storage file: a 108-byte header, then the view's samples.
+  void Store(const char* path) const;
+  // Replaces the contents with the samples of a storage file of this kind; empty after a failure.
+  void Load(const char* path);
+  // The same with the three header floats set.
+  void Store(const char* path, float value1, float value2, float value3) const;
+  // Elements offset .. offset + count − 1 of the file.
+  void Load(const char* path, int offset, int count);
+  // Header only: the file's length and three floats; the vector is not touched.
+  void Load(const char* path, int& length, float& value1, float& value2, float& value3);
+  // Text dump of every element to path; with verbose, "\n====<path> saved" on standard output.
+  void Dump(const char* path, bool verbose) const;
+  // Text import, re and im (or index, re and im) per line; resizes to what was read.
+  void Import(const char* path, bool indexed);
+  // Head and tail of n elements on standard output (all of them when 2n ≥ size).
+  void Dump(int n) const;
+
   // Self-check: runs the class's fixed cases and records each with the recorder.
   static bool UnitTest(UnitTestRecorder& recorder);
 };
@@ -124,10 +194,22 @@ class DSPL_API VecCplx32 : public ComplexVector<VecCplx32, Cplx32, VecReal32> {
 class DSPL_API VecCplx64 : public ComplexVector<VecCplx64, Cplx64, VecReal64> {
  public:
   using ComplexVector::ComplexVector;
+  using ComplexVector::Import;
   VecCplx64() = default;
   explicit VecCplx64(const VecCplx32& o);
   explicit VecCplx64(const VecReal64& v);
   VecCplx64(const VecReal64& re, const VecReal64& im);
+
+  // The vector storage file: a 108-byte header, then the view's samples.
+  void Store(const char* path) const;
+  // Replaces the contents with the samples of a storage file of this kind; empty after a failure.
+  void Load(const char* path);
+  // Text dump of every element to path; with verbose, "\n====<path> saved" on standard output.
+  void Dump(const char* path, bool verbose) const;
+  // Text import, re and im (or index, re and im) per line; resizes to what was read.
+  void Import(const char* path, bool indexed);
+  // Head and tail of n elements on standard output (all of them when 2n ≥ size).
+  void Dump(int n) const;
 
   // Self-check: runs the class's fixed cases and records each with the recorder.
   static bool UnitTest(UnitTestRecorder& recorder);
