@@ -7,6 +7,7 @@
 #include "dspl/complex.h"
 #include "dspl/dsp_utils.h"
 #include "dspl/exception.h"
+#include "dspl/interpolation.h"
 #include "dspl/math_utils.h"
 #include "dspl/matrices.h"
 #include "dspl/unit_test_recorder.h"
