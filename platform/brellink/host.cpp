@@ -24,7 +24,9 @@ void logRegistrationError(int package, const PTErrorSrun& error) {
 
 }  // namespace
 
-Host::Host() = default;
+// Power-on state of the common commands: the event status enable starts cleared, as *ESE
+// takes it (0 to 255).
+Host::Host() { status_.setEnable(StandardEventRegisterSrun, 0, &idleDriver_); }
 
 Host::~Host() = default;
 

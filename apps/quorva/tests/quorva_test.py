@@ -35,12 +35,12 @@ def ask(link, query):
 
 class Quorva(unittest.TestCase):
     def test_stdio_answers_each_line(self):
-        script = "*IDN?\n*ESE 4;*ESE?\nBOGUS\n*ESR?\n*STB?\n*OPC?"
+        script = "*IDN?\n*ESE?\n*ESE 4;*ESE?\nBOGUS\n*ESR?\n*STB?\n*OPC?"
         done = subprocess.run([QUORVA, "--stdio"], input=script, capture_output=True, text=True, timeout=60)
         self.assertEqual(done.returncode, 0, done.stderr)
         lines = done.stdout.split("\n")
         self.assertRegex(lines[0], IDENTITY)
-        self.assertEqual(lines[1:], ["4", "32", "0", "1", ""])
+        self.assertEqual(lines[1:], ["0", "4", "32", "0", "1", ""])
         self.assertIn("standard input", done.stderr)
 
     def test_tcp_says_how_to_connect_and_stops_on_signals(self):

@@ -147,6 +147,12 @@ TEST_F(HostTest, OversizedMessageIsRefusedWithTooMuchData) {
   EXPECT_EQ(client.ask("ESR?"), "16") << "an execution error";
 }
 
+TEST(PowerOn, EventStatusEnableAndServiceRequestEnableStartCleared) {
+  Host host;
+  EXPECT_EQ(host.status().readEnable(StandardEventRegisterSrun), 0);
+  EXPECT_EQ(host.status().readEnable(StatusByteRegisterSrun), 0);
+}
+
 TEST(OperationState, CompletesEachPendingOperationOnce) {
   OperationState state;
   EXPECT_FALSE(state.complete()) << "nothing pending";
