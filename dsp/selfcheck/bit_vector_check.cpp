@@ -5,11 +5,13 @@
 #include "dspl/bit_vector.h"
 #include "dspl/unit_test_recorder.h"
 #include "dspl/vectors.h"
+#include "temporary_file.h"
 
 namespace DSPL {
 namespace {
 
 constexpr const char* kClassName = "BitVector";
+constexpr const char* kDumpFile = "BitVectTest.txt";
 constexpr int kWords = 4;
 constexpr int kBits = 2;
 constexpr std::array<unsigned char, kWords * kBits> kBitsOfB = {0, 1, 1, 1, 1, 0, 0, 0};
@@ -76,6 +78,12 @@ bool BitVector::UnitTest(UnitTestRecorder& recorder) {
   BitVector reimported;
   reimported.Import(exported.data(), kWords, kBits);
   record("Import/Export Data", reimported.IsEqual(b));
+
+  const detail::TemporaryFile file(kDumpFile);
+  b.Dump(file.Name(), false, false);
+  BitVector fromFile;
+  fromFile.Import(file.Name(), kBits, false);
+  record("Import/Export File", fromFile.IsEqual(b));
   return true;
 }
 

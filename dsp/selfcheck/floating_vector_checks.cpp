@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "dspl/checksum.h"
+#include "temporary_file.h"
 #include "dspl/unit_test_recorder.h"
 #include "dspl/vectors.h"
 
@@ -42,6 +43,7 @@ template <>
 struct Kind<VecReal32> {
   using Other = VecReal64;
   static constexpr const char* kClassName = "VecReal32";
+  static constexpr const char* kDumpFile = "Vec32RealTest.dat";
   static constexpr const char* kCopyMixed = "Copy Mixed";
   static constexpr float kTolerance = 9e-6f;
   static constexpr bool kMaxWithWindow = true;
@@ -52,6 +54,7 @@ struct Kind<VecReal32> {
 template <>
 struct Kind<VecReal64> {
   static constexpr const char* kClassName = "VecReal64";
+  static constexpr const char* kDumpFile = "Vec64RealTest.dat";
   static constexpr float kTolerance = 1e-14f;
   static constexpr bool kMaxWithWindow = true;
   static constexpr bool kMinWithWindow = false;
@@ -62,6 +65,7 @@ template <>
 struct Kind<VecCplx32> {
   using Other = VecCplx64;
   static constexpr const char* kClassName = "VecCplx32";
+  static constexpr const char* kDumpFile = "Vec32CplxTest.dat";
   static constexpr const char* kCopyMixed = "Copy mixed";
   static constexpr float kTolerance = 9e-6f;
   static constexpr bool kMaxWithWindow = false;
@@ -71,6 +75,7 @@ struct Kind<VecCplx32> {
 template <>
 struct Kind<VecCplx64> {
   static constexpr const char* kClassName = "VecCplx64";
+  static constexpr const char* kDumpFile = "Vec64CplxTest.dat";
   static constexpr float kTolerance = 1e-14f;
   static constexpr bool kMaxWithWindow = false;
   static constexpr bool kMinWithWindow = false;
@@ -180,6 +185,7 @@ class FloatingVectorCheck {
     if constexpr (kIsComplex<V>) {
       Record("GetReal/GetImag", PartsRotated());
     }
+    Record("Import/Dump", DumpRoundTrip());
   }
 
  private:
@@ -295,6 +301,15 @@ class FloatingVectorCheck {
     reference_.GetReal(re);
     reference_.GetImag(im);
     return im[1] == re[0] && im[0] == re[4];
+  }
+
+  // Through an indexed text file in the current directory, removed afterwards.
+  bool DumpRoundTrip() const {
+    const detail::TemporaryFile file(Kind<V>::kDumpFile);
+    reference_.Dump(file.Name(), false);
+    V imported;
+    imported.Import(file.Name(), true);
+    return imported.IsEqual(reference_, kTolerance);
   }
 
   UnitTestRecorder& recorder_;

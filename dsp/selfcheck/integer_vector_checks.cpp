@@ -4,12 +4,14 @@
 #include <type_traits>
 
 #include "dspl/unit_test_recorder.h"
+#include "temporary_file.h"
 #include "dspl/vectors.h"
 
 namespace DSPL {
 namespace {
 
 constexpr const char* kInt16ClassName = "VecInt16";
+constexpr const char* kDumpFile = "Vec16IntTest.dat";
 // Integer comparisons are exact.
 constexpr int kExact = 0;
 constexpr std::array<short, 5> kValues = {1, 2, 3, 4, 5};
@@ -55,6 +57,7 @@ class Int16Check {
     c_ -= short{2};
     Record("+/-= const", c_.IsEqual(a_, kExact));
     Record("Import/Export", ArrayRoundTrip());
+    Record("Import/Dump", DumpRoundTrip());
   }
 
  private:
@@ -92,6 +95,15 @@ class Int16Check {
     a_.Export(values.data(), static_cast<int>(values.size()));
     VecInt16 imported;
     imported.Import(values.data(), static_cast<int>(values.size()));
+    return imported.IsEqual(a_, kExact);
+  }
+
+  // Through an indexed text file in the current directory, removed afterwards.
+  bool DumpRoundTrip() const {
+    const detail::TemporaryFile file(kDumpFile);
+    a_.Dump(file.Name(), false);
+    VecInt16 imported;
+    imported.Import(file.Name(), true);
     return imported.IsEqual(a_, kExact);
   }
 

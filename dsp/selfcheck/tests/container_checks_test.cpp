@@ -36,18 +36,19 @@ const std::vector<RoutineCases>& AllRoutines() {
   static const std::vector<RoutineCases> routines = {
       {"VecReal32", &VecReal32::UnitTest,
        Join({"Copy Mixed", "Truncate", "Max", "Max with window", "Min", "Min with window", "Sum", "Mean", "Std"},
-            kArithmetic, {"Import/Export"})},
+            kArithmetic, {"Import/Export", "Import/Dump"})},
       {"VecCplx32", &VecCplx32::UnitTest,
        Join({"ComputeCRC32", "Copy mixed", "Truncate", "Max", "Min", "Sum", "Mean"}, kArithmetic,
-            {"Import/Export Interleave", "Import/Export", "GetReal/GetImag"})},
+            {"Import/Export Interleave", "Import/Export", "GetReal/GetImag", "Import/Dump"})},
       {"VecReal64", &VecReal64::UnitTest,
-       Join({"Truncate", "Max", "Max with window", "Min", "Sum", "Mean", "Std"}, kArithmetic, {"Import/Export"})},
+       Join({"Truncate", "Max", "Max with window", "Min", "Sum", "Mean", "Std"}, kArithmetic, {"Import/Export", "Import/Dump"})},
       {"VecCplx64", &VecCplx64::UnitTest,
        Join({"Truncate", "Max", "Min", "Sum", "Mean"}, kArithmetic,
-            {"Import/Export Interleave", "Import/Export", "GetReal/GetImag"})},
+            {"Import/Export Interleave", "Import/Export", "GetReal/GetImag", "Import/Dump"})},
       {"VecUInt8", &VecUInt8::UnitTest, {"Init"}},
       {"VecInt16", &VecInt16::UnitTest,
-       {"Copy Mixed", "Truncate", "Max", "Min", "Sum", "copy", "=", "+/-/= const", "+/-= const", "Import/Export"}},
+       {"Copy Mixed", "Truncate", "Max", "Min", "Sum", "copy", "=", "+/-/= const", "+/-= const", "Import/Export",
+        "Import/Dump"}},
       {"VecInt32", &VecInt32::UnitTest, {"Init"}},
       {"VecReal32", &VecReal32::SimpleLeakTest, {}},
       {"MatReal32", &MatReal32::UnitTest,
@@ -58,7 +59,7 @@ const std::vector<RoutineCases>& AllRoutines() {
         "Import-VecReal64"}},
       {"BitVector", &BitVector::UnitTest,
        {"Validate", "Copy bit", "Copy int", "Import int", "Assign", "And/Set", "Or", "XOr/Not",
-        "Import/Export Data"}},
+        "Import/Export Data", "Import/Export File"}},
       {"Checksum", &Checksum::UnitTest, {"ComputeCRC32"}},
       {"Complex", &Complex::UnitTest,
        {"32+", "64-", "32*", "32 a*conj(b)", "32 a/b", "   Mag", "Phase", "32 1/."}},
@@ -106,5 +107,23 @@ std::string RoutineName(const testing::TestParamInfo<RoutineCases>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, ContainerChecks, testing::ValuesIn(AllRoutines()), RoutineName);
+
+}  // namespace
+
+namespace {
+
+TEST(ContainerCheckFiles, FileThatCannotBeWrittenEndsTheRoutineWithItsException) {
+  dsp_testing::ScopedCurrentDirectory folder;
+  // A folder in the place of the temporary file cannot be opened for writing.
+  std::filesystem::create_directory("BitVectTest.txt");
+  UnitTestRecorder recorder;
+
+  testing::internal::CaptureStdout();
+  EXPECT_DSPL_THROW(BitVector::UnitTest(recorder), DSPL_FILE_OPEN_ERROR);
+  testing::internal::GetCapturedStdout();
+
+  EXPECT_EQ(recorder.GetTestCount(), 9) << "the cases before the file case are recorded";
+  EXPECT_EQ(recorder.GetFailureCount(), 0);
+}
 
 }  // namespace
