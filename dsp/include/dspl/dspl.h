@@ -10,5 +10,7 @@
 #include "dspl/interpolation.h"
 #include "dspl/math_utils.h"
 #include "dspl/matrices.h"
+#include "dspl/timer.h"
+#include "dspl/utilities.h"
 #include "dspl/unit_test_recorder.h"
 #include "dspl/vectors.h"
