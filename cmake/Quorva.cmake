@@ -85,3 +85,25 @@ function(quorva_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# A command family made from its table file: tools/command_family.py writes the family's source
+# and header (<table name>_family.cpp/.h) into the build folder at build time and adds them to the
+# target, which must link the core (Solvane, or the core's objects). A fault in the table fails the
+# build with the table's file and line.
+#   quorva_command_family(<target> <table file>)
+function(quorva_command_family target table)
+  get_filename_component(table_path ${table} ABSOLUTE)
+  get_filename_component(stem ${table} NAME_WE)
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/families)
+  set(source ${out_dir}/${stem}_family.cpp)
+  set(header ${out_dir}/${stem}_family.h)
+  set(generator ${PROJECT_SOURCE_DIR}/tools/command_family.py)
+  add_custom_command(OUTPUT ${source} ${header}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND ${Python3_EXECUTABLE} ${generator} ${table_path} ${source} ${header}
+    DEPENDS ${table_path} ${generator}
+    COMMENT "Generating the command family of ${stem}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${source} ${header})
+  target_include_directories(${target} PUBLIC ${out_dir})
+endfunction()

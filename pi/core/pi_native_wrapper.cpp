@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "basic_cmds.h"
+#include "basic_family.h"
 #include "kestra/plugin_manager.h"
 #include "kestra/system.h"
 #include "solvane/ipi.h"

@@ -1,0 +1,12 @@
+// The preset command of the basic command set.
+#include "basic_handlers.h"
+
+#include "solvane/cabase.h"
+#include "srun/eeinfo.h"
+
+using Orvanta::RF::Kestra::PiNativeWrapperdll::CABase;
+
+void rstCA2(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+  CABase::CA.SystemReset(status);
+  status.setSuccess();
+}
