@@ -350,6 +350,8 @@ void {self.family.function}(ParseTreeSrun* tree, int package, PTErrorSrun* error
 
 #include <new>
 
+#include "solvane/handler_shapes.h"
+
 {includes}
 {usings}
 {chr(10).join(self.factory_lines)}
