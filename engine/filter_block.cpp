@@ -148,6 +148,8 @@ void finishReferenceDesign() {
 int applyReferenceDesign(const char* name, double parameter) {
   const Design outcome = design(theBlock.reference, name, parameter, referenceDesignRate(), theBlock.referenceUser);
   if (outcome == Design::Redesigned) finishReferenceDesign();
+  // A cleared reference clears its smoothed copy too, which the MSK and FSK syntheses read.
+  if (outcome == Design::Unknown) theBlock.smoothedReference.shape = nullptr;
   return outcome == Design::Unknown ? -1 : 0;
 }
 

@@ -42,14 +42,15 @@ struct Results {
   std::vector<double> q;
 };
 
-Results analyse(const Setup& setup, const RecordFormat& format, SyntheticRecord record, bool withReference = true) {
+Results analyse(const Setup& setup, const RecordFormat& format, SyntheticRecord record, double heldFrequency = 0.0) {
+  const bool withReference = true;
   EXPECT_EQ(vxaSetModulationType(setup.modulation), 0);
   EXPECT_EQ(vxaSetSamplingInterval(format.sampleInterval()), 0);
   EXPECT_EQ(vxaSetSymbolRate(format.symbolRate), 0);
   // An empty name is no filter: the setter clears it and answers -1.
   EXPECT_EQ(vxaSetMeasurementFilter(setup.measurementFilter, setup.measurementParameter), *setup.measurementFilter ? 0 : -1);
   EXPECT_EQ(vxaSetReferenceFilter(setup.referenceFilter, setup.referenceParameter), *setup.referenceFilter ? 0 : -1);
-  vxaSetFrequencyError(0.0);
+  vxaSetFrequencyError(heldFrequency);
   // The window holds the symbols, not the guards of noise around them.
   const int sps = format.samplesPerSymbol;
   vxaSetAnalysisWindow(format.leadSymbols * sps, static_cast<int>(record.symbols.size()) * sps);
@@ -168,6 +169,74 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+struct FrequencyCase {
+  std::string name;
+  const char* modulation;
+  int levels;
+  double deviation;  // Hz
+  double bt;         // Gaussian bandwidth-time of the frequency pulse, 0 for none
+  const char* referenceFilter;
+  double referenceParameter;
+  const char* measurementFilter;
+  double measurementParameter;
+};
+
+class FrequencyFamilies : public ::testing::TestWithParam<FrequencyCase> {};
+
+// MSK and GMSK are decided differentially against the reference phase trajectory; FSK levels
+// are decided on the deviation grid (FSK with a measurement filter on its frequency).
+TEST_P(FrequencyFamilies, RecoverSymbolsAndFrequency) {
+  const FrequencyCase& c = GetParam();
+  RecordFormat format;
+  Impairments impairments;
+  impairments.timingOffset = 2.6;
+  impairments.frequencyOffset = 1500.0;
+  impairments.phaseOffset = -0.7;
+  impairments.snrDb = 35.0;
+  const auto levels = engine_testing::randomLevels(c.levels, 500, 11);
+  const SyntheticRecord record = engine_testing::frequencyRecord(levels, c.deviation, c.bt, format, impairments);
+  const Results r = analyse({c.modulation, c.measurementFilter, c.measurementParameter, c.referenceFilter, c.referenceParameter}, format, record);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_GT(r.symbols, 450);
+  const bool fsk = std::string(c.modulation).find("FSK") != std::string::npos;
+  // The FSK centre comes from the per-sample frequency, whose noise the measurement filter
+  // only partly removes.
+  EXPECT_NEAR(r.frequencyError, impairments.frequencyOffset, fsk ? 10.0 : 3.0);
+  const int first = static_cast<int>(std::lround(r.symbolOffset - record.firstInstant / format.samplesPerSymbol));
+  ASSERT_GE(first, 0);
+  int matches = 0;
+  int compared = 0;
+  for (int k = 1; k + 1 < r.symbols && first + k < static_cast<int>(levels.size()); ++k) {
+    ++compared;
+    if (fsk) {
+      const double sent = c.deviation * levels[first + k] / (c.levels - 1);
+      matches += std::fabs(r.measured[k].real() - sent) < c.deviation / (c.levels - 1);
+    } else {
+      // From the middle of one symbol to the middle of the next the phase turns by a quarter of
+      // the sum of the two levels times pi/2 each.
+      const double turn = std::arg(r.reference[k + 1] * std::conj(r.reference[k]));
+      const double sent = (levels[first + k] + levels[first + k + 1]) * M_PI / 4.0;
+      matches += std::fabs(std::remainder(turn - sent, 2.0 * M_PI)) < M_PI / 4.0;
+    }
+  }
+  EXPECT_EQ(matches, compared);
+  if (fsk) {
+    double symbolFrequency = 0.0;
+    vxaGetSymbolFrequency(&symbolFrequency);
+    EXPECT_NEAR(symbolFrequency, c.deviation, 0.05 * c.deviation);
+  } else {
+    EXPECT_LT(evm(r), 0.06);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, FrequencyFamilies,
+    ::testing::Values(FrequencyCase{"MSK", "MSK", 2, 100e3 / 4, 0.0, "", 0.0, "", 0.0},
+                      FrequencyCase{"GMSK", "GMSK", 2, 100e3 / 4, 0.5, "gauss", 0.5, "", 0.0},
+                      FrequencyCase{"GFSK", "GFSK", 2, 40e3, 0.5, "gauss", 0.5, "gauss", 0.5},
+                      FrequencyCase{"FourFSK", "4FSK", 4, 60e3, 0.0, "", 0.0, "gauss", 1.0}),
+    [](const ::testing::TestParamInfo<FrequencyCase>& info) { return info.param.name; });
+
 TEST(AskFamily, FindsTheHighAndLowLevelsAndTheFrequency) {
   RecordFormat format;
   format.leadSymbols = format.trailSymbols = 0;  // the levels' phase is read over the whole record
@@ -188,6 +257,50 @@ TEST(AskFamily, FindsTheHighAndLowLevelsAndTheFrequency) {
   double symbolFrequency = 0.0;
   vxaGetSymbolFrequency(&symbolFrequency);
   EXPECT_EQ(symbolFrequency, r.amplitude);
+}
+
+// The ASK stage adds its residual to the frequency already removed, and neither ASK nor FSK
+// keeps the origin offset of an earlier analysis of another family.
+TEST(AskFamily, ReportsTheWholeFrequencyErrorAndNoStaleOrigin) {
+  RecordFormat format;
+  Impairments qpskImpairments;
+  qpskImpairments.origin = Complex(0.01, 0.005);
+  const auto qpsk = engine_testing::randomSymbols(engine_testing::pskConstellation(4, M_PI / 4), 300, 2);
+  const Results first = analyse({"QPSK", "root nyquist", 0.35, "nyquist", 0.35}, format,
+                                engine_testing::linearRecord(qpsk, 0.35, format, qpskImpairments));
+  ASSERT_EQ(first.status, 0);
+  ASSERT_GT(std::hypot(first.originI, first.originQ), 0.005);
+  format.leadSymbols = format.trailSymbols = 0;
+  Impairments impairments;
+  impairments.frequencyOffset = 800.0;
+  impairments.snrDb = 40.0;
+  const auto symbols = engine_testing::randomSymbols({Complex(0.4, 0.0), Complex(1.0, 0.0)}, 400, 5);
+  const Results r = analyse({"ASK", "root nyquist", 0.35, "", 0.0}, format,
+                            engine_testing::linearRecord(symbols, 0.35, format, impairments), 500.0);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NEAR(r.frequencyError, impairments.frequencyOffset, 5.0);
+  EXPECT_EQ(r.originI, 0.0);
+  EXPECT_EQ(r.originQ, 0.0);
+}
+
+// Deviations are reported for the odd levels of the modulation only: level -5 of 4FSK is not
+// a level, though (4 - 5) / 2 rounds to the index of level -3.
+TEST(FskFamily, ReportsDeviationsForItsOwnLevelsOnly) {
+  RecordFormat format;
+  const auto levels = engine_testing::randomLevels(4, 300, 4);
+  const Results r = analyse({"4FSK", "gauss", 1.0, "", 0.0}, format,
+                            engine_testing::frequencyRecord(levels, 60e3, 0.0, format, Impairments{}));
+  ASSERT_EQ(r.status, 0);
+  double low = 0.0, high = 0.0, mean = 0.0;
+  ASSERT_EQ(vxaGetFrequencyDeviation(3, &low, &high, &mean), 0);
+  EXPECT_NEAR(mean, 60e3, 600.0);
+  ASSERT_EQ(vxaGetFrequencyDeviation(-3, &low, &high, &mean), 0);
+  EXPECT_NEAR(mean, -60e3, 600.0);
+  ASSERT_EQ(vxaGetFrequencyDeviation(-1, &low, &high, &mean), 0);
+  EXPECT_NEAR(mean, -20e3, 600.0);
+  EXPECT_EQ(vxaGetFrequencyDeviation(-5, &low, &high, &mean), -1);
+  EXPECT_EQ(vxaGetFrequencyDeviation(5, &low, &high, &mean), -1);
+  EXPECT_EQ(vxaGetFrequencyDeviation(2, &low, &high, &mean), -1);
 }
 
 }  // namespace

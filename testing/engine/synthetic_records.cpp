@@ -170,7 +170,12 @@ SyntheticRecord frequencyRecord(const std::vector<int>& levels, double deviation
   for (int s = 0; s < n; ++s) {
     record.i[s] = std::cos(phase);
     record.q[s] = std::sin(phase);
-    phase += 2.0 * M_PI * ts * frequency(s + 0.5);
+    // The frequency integrated over the sample interval, so that pulse edges between samples
+    // keep their place.
+    constexpr int kSteps = 32;
+    double integral = 0.0;
+    for (int step = 0; step < kSteps; ++step) integral += frequency(s + (step + 0.5) / kSteps);
+    phase += 2.0 * M_PI * ts * integral / kSteps;
   }
   impair(record, format, impairments, 1.0 / format.samplesPerSymbol);
   return record;
