@@ -2,6 +2,7 @@
 
 #include "family_estimators.h"
 #include "family_results.h"
+#include "oqpsk_analyser.h"
 #include "reference_regeneration.h"
 #include "signal_conditioning.h"
 #include "symbol_sampling.h"
@@ -23,7 +24,7 @@ AnalysisStages theStages{
     .resultStage = resultStage,
     .fskResults = fskResults,
     .askResults = askResults,
-    .oqpskAnalyser = nullptr,  // not yet built: an OQPSK analysis fails (-1)
+    .oqpskAnalyser = oqpskAnalyser,
 };
 
 }  // namespace

@@ -303,4 +303,71 @@ TEST(FskFamily, ReportsDeviationsForItsOwnLevelsOnly) {
   EXPECT_EQ(vxaGetFrequencyDeviation(2, &low, &high, &mean), -1);
 }
 
+class OqpskAnalyser : public ::testing::Test {
+ protected:
+  void SetUp() override { vxaSetBurstDetectionMode(0, 0.0); }
+};
+
+// The analyser's own timing, carrier and decisions on a half-sine offset-QPSK record.
+TEST_F(OqpskAnalyser, RecoversSymbolsFrequencyAndOrigin) {
+  RecordFormat format;
+  Impairments impairments;
+  impairments.timingOffset = 1.9;
+  impairments.frequencyOffset = 2100.0;
+  impairments.phaseOffset = 0.3;
+  impairments.origin = Complex(0.03, 0.02);
+  impairments.snrDb = 35.0;
+  const auto symbols = engine_testing::randomSymbols({Complex(1, 1), Complex(1, -1), Complex(-1, 1), Complex(-1, -1)}, 600, 9);
+  const SyntheticRecord record = engine_testing::offsetQpskRecord(symbols, format, impairments);
+  const Results r = analyse({"OQPSK", "", 0.0, "half sine", 0.0}, format, record);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_GT(r.symbols, 580);
+  EXPECT_NEAR(r.frequencyError, impairments.frequencyOffset, 3.0);
+  const int first = firstSentSymbol(r, record, format);
+  ASSERT_GE(first, 0);
+  // Offset QPSK is decided component by component: I and Q keep or swap roles under the
+  // symmetric turns, so compare the signs up to one of the four.
+  int bestMatches = 0;
+  for (int turn = 0; turn < 4; ++turn) {
+    int matches = 0;
+    for (int k = 0; k + 1 < r.symbols && first + k + 1 < static_cast<int>(symbols.size()); ++k) {
+      const Complex sent = symbols[first + k] * std::polar(1.0, M_PI / 2 * turn);
+      const Complex decided = r.reference[k];
+      matches += (decided.real() > 0) == (sent.real() > 0) && (decided.imag() > 0) == (sent.imag() > 0);
+    }
+    bestMatches = std::max(bestMatches, matches);
+  }
+  EXPECT_GE(bestMatches, r.symbols - 2);
+  double origin[2] = {r.originI, r.originQ};
+  EXPECT_NEAR(originDb(origin[0], origin[1], r.amplitude), originDb(0.03, 0.02, std::sqrt(2.0)), 0.5);
+}
+
+TEST_F(OqpskAnalyser, NeedsAWindowAndABurstInsideIt) {
+  RecordFormat format;
+  const auto symbols = engine_testing::randomSymbols({Complex(1, 1), Complex(-1, -1)}, 200, 3);
+  const SyntheticRecord record = engine_testing::offsetQpskRecord(symbols, format, Impairments{});
+  std::vector<double> i = record.i, q = record.q;
+  const int count = static_cast<int>(i.size());
+  ASSERT_EQ(vxaSetModulationType("OQPSK"), 0);
+  ASSERT_EQ(vxaSetSamplingInterval(format.sampleInterval()), 0);
+  ASSERT_EQ(vxaSetSymbolRate(format.symbolRate), 0);
+  ASSERT_EQ(vxaSetReferenceFilter("half sine", 0.0), 0);
+  vxaSetAnalysisWindow(0, 0);
+  EXPECT_EQ(vxaAnalyzeIQData(i.data(), q.data(), nullptr, nullptr, count), -1);
+  EXPECT_EQ(vxaGetDataLengthStatus(), -1);
+  // The burst starts at sample 32, before a window starting at 100: no burst wholly inside.
+  vxaSetBurstDetectionMode(1, 0.3);
+  vxaSetAnalysisWindow(100, count - 200);
+  EXPECT_EQ(vxaAnalyzeIQData(i.data(), q.data(), nullptr, nullptr, count), 10);
+  EXPECT_EQ(vxaGetBurstDetectionResult(), 10);
+  // A negative window start counts from the record's start; detection off clears the result.
+  vxaSetBurstDetectionMode(0, 0.0);
+  vxaSetAnalysisWindow(-50, count + 50);
+  EXPECT_EQ(vxaAnalyzeIQData(i.data(), q.data(), nullptr, nullptr, count), 0);
+  EXPECT_EQ(vxaGetBurstDetectionResult(), 0);
+  double offset = -1.0;
+  ASSERT_EQ(vxaGetSymbolOffset(&offset), 0);
+  EXPECT_GE(offset, 0.0);
+}
+
 }  // namespace
