@@ -6,6 +6,8 @@
 
 #include "brellink/brellink.h"
 #include "quorva_version.h"
+#include "remote_control.h"
+#include "scenario.h"
 
 namespace {
 
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   options.serve.listening = tellHowToConnect;
+  const auto app = quorva::MakeDefaultScenario();
+  const quorva::RemoteControl remoteControl(*app);
   if (options.serve.useStdio) std::fprintf(stderr, "quorva %s: serving SCPI on standard input\n", quorva::kVersion);
   return BrellinkServe(&options.serve);
 }
