@@ -1,7 +1,9 @@
 #include "statistics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "scratch_arena.h"
 
@@ -9,9 +11,31 @@ namespace varnok {
 
 namespace {
 
+// Ascending sort of values that are all 0 or above: a least-significant-digit radix sort of
+// their bit patterns, which order like the values. Bytes that all keys share are skipped.
+void sortNonNegative(double* v, int n) {
+  if (n < 64) {
+    std::sort(v, v + n);
+    return;
+  }
+  ScratchScope scope;
+  std::uint64_t* keys = scratch().take<std::uint64_t>(n);
+  std::uint64_t* other = scratch().take<std::uint64_t>(n);
+  for (int k = 0; k < n; ++k) keys[k] = std::bit_cast<std::uint64_t>(v[k] + 0.0);
+  for (int shift = 0; shift < 64; shift += 8) {
+    int counts[257] = {};
+    for (int k = 0; k < n; ++k) ++counts[((keys[k] >> shift) & 0xff) + 1];
+    if (counts[((keys[0] >> shift) & 0xff) + 1] == n) continue;
+    for (int b = 0; b < 256; ++b) counts[b + 1] += counts[b];
+    for (int k = 0; k < n; ++k) other[counts[(keys[k] >> shift) & 0xff]++] = keys[k];
+    std::swap(keys, other);
+  }
+  for (int k = 0; k < n; ++k) v[k] = std::bit_cast<double>(keys[k]);
+}
+
 // Sum over i of the running sums of the first i values, in ascending order.
 double cumulativeSum(double* v, int n) {
-  std::sort(v, v + n);
+  sortNonNegative(v, n);
   double running = 0.0;
   double total = 0.0;
   for (int k = 0; k < n; ++k) {
@@ -46,16 +70,15 @@ double rootMeanSquare(const double* i, const double* q, int n) {
 }
 
 double reduce(double v, double period) {
-  double r = std::fmod(v, period);
-  if (r < 0.0) r += period;
-  return r >= period ? 0.0 : r;
+  const double r = v - period * std::floor(v / period);
+  return (r >= period || r < 0.0) ? 0.0 : r + 0.0;
 }
 
 double clusteringScore(double* values, int n, double period) {
   if (n <= 0) return 0.0;
   ScratchScope scope;
   double* gaps = scratch().take<double>(n);
-  std::sort(values, values + n);
+  sortNonNegative(values, n);
   gaps[0] = values[0] + period - values[n - 1];
   for (int k = 1; k < n; ++k) gaps[k] = values[k] - values[k - 1];
   return cumulativeSum(gaps, n) / n;

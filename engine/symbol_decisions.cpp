@@ -75,7 +75,8 @@ Point decidePsk(double i, double q, double amplitude, int levels, bool rotating)
   const double c = amplitude / std::sqrt(2.0);
   if (levels == 2) return {sign(i, amplitude), 0.0};
   if (levels == 4 && rotating) {
-    if (i >= q) return -q > i ? Point{0.0, -amplitude} : Point{amplitude, 0.0};
+    // On the diagonal I = Q the point goes to the Q axis: (1, 1) decides (0, A).
+    if (i > q) return -q > i ? Point{0.0, -amplitude} : Point{amplitude, 0.0};
     return -q > i ? Point{-amplitude, 0.0} : Point{0.0, amplitude};
   }
   if (levels == 4) return {sign(i, c), sign(q, c)};
