@@ -4,6 +4,7 @@
 #include "error_queue.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "srun/dtolist.h"
@@ -45,13 +46,29 @@ struct ErrorText {
   char buffer[ErrorTextCapacity];
   int length = 0;
 
-  template <class... Texts>
-  explicit ErrorText(const char* format, Texts... texts) {
-    const int wanted = std::snprintf(buffer, sizeof buffer, format, TextOrEmpty(texts)...);
+  template <class... Arguments>
+  explicit ErrorText(const char* format, Arguments... arguments) {
+    const int wanted = std::snprintf(buffer, sizeof buffer, format, arguments...);
     length = wanted < 0 ? 0 : (wanted < ErrorTextCapacity ? wanted : ErrorTextCapacity - 1);
     buffer[length] = '\0';
   }
 };
+
+// The received characters of a record without the line feed or carriage return that ended the
+// program message: an answer never breaks a controller's line.
+int CommandLength(const EEInfoSrun& record) {
+  const char* text = TextOrEmpty(record.ternaryString());
+  int length = static_cast<int>(std::strlen(text));
+  while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) --length;
+  return length;
+}
+
+// "<primary><separator><secondary>,<received characters>".
+ErrorText RecordText(const EEInfoSrun& record, char separator) {
+  return ErrorText("%s%c%s,%.*s", TextOrEmpty(record.primaryString()), separator,
+                   TextOrEmpty(record.secondaryString()), CommandLength(record),
+                   TextOrEmpty(record.ternaryString()));
+}
 
 // One record taken off the queue (the no-events record when none is released). Records are
 // filled in place: a record may point into its own text buffer, so it is never copied.
@@ -61,6 +78,7 @@ class TakenRecord {
   TakenRecord(const TakenRecord&) = delete;
   TakenRecord& operator=(const TakenRecord&) = delete;
   const EEInfoSrun* operator->() const { return &record_; }
+  const EEInfoSrun& operator*() const { return record_; }
 
  private:
   EEInfoSrun record_;
@@ -71,9 +89,7 @@ class TakenRecord {
 void AnswerNextError(StatusHandlerSrun& queue, DriverSrun* driver, DTOListSrun* responses, ParseStatusSrun& status) {
   const bool queued = queue.numEvents() > 0;
   const TakenRecord record(queue, driver);
-  const ErrorText text = queued ? ErrorText("%s,%s,%s", record->primaryString(), record->secondaryString(),
-                                            record->ternaryString())
-                                : ErrorText("%s", QueueEmptyText);
+  const ErrorText text = queued ? RecordText(*record, ',') : ErrorText("%s", QueueEmptyText);
   if (AppendCode(record->errorCode(), responses, status)) AppendText(text.buffer, text.length, responses, status);
 }
 
@@ -81,13 +97,13 @@ void AnswerAllErrors(StatusHandlerSrun& queue, DriverSrun* driver, DTOListSrun* 
   const int count = queue.numEvents();
   if (count == 0) {
     const TakenRecord record(queue, driver);
-    const ErrorText text("%s;Queue empty - No events to report", record->primaryString());
+    const ErrorText text("%s;%s", TextOrEmpty(record->primaryString()), QueueEmptyText);
     if (AppendCode(record->errorCode(), responses, status)) AppendText(text.buffer, text.length, responses, status);
     return;
   }
   for (int i = 0; i < count; ++i) {
     const TakenRecord record(queue, driver);
-    const ErrorText text("%s;%s,%s", record->primaryString(), record->secondaryString(), record->ternaryString());
+    const ErrorText text = RecordText(*record, ';');
     if (!AppendCode(record->errorCode(), responses, status)) return;
     if (!AppendText(text.buffer, text.length, responses, status)) return;
   }

@@ -75,6 +75,14 @@ TEST_F(ErrorQueue, NextJoinsAllThreeTextsWithCommasOneEventAtATime) {
   EXPECT_EQ(answer(AnswerNextError), "113,\"Undefined header,,\"") << "missing texts read as empty, never (null)";
 }
 
+TEST_F(ErrorQueue, TheTerminatorOfTheReceivedCommandIsNotAnswered) {
+  report(200, "Not implemented", ":ABORt\n");
+  report(200, "Not implemented", ":ABORt\r\n");
+  release();
+  EXPECT_EQ(answer(AnswerNextError), "200,\"Execution error,Not implemented,:ABORt\"");
+  EXPECT_EQ(answer(AnswerAllErrors), "200,\"Execution error;Not implemented,:ABORt\"");
+}
+
 TEST_F(ErrorQueue, CodesAreTakenOneOrAllAtOnce) {
   report(222, "a");
   report(113, "b");
