@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,48 @@ TEST_F(OqpskAnalyser, NeedsAWindowAndABurstInsideIt) {
   double offset = -1.0;
   ASSERT_EQ(vxaGetSymbolOffset(&offset), 0);
   EXPECT_GE(offset, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Records that carry no modulation (noise, silence, a lone tone, a few samples) end every
+// analysis cleanly with 0, -1 or 10.
+TEST(AnyModulation, EndsCleanlyOnRecordsWithoutASignal) {
+  const char* rows[] = {"QPSK", "8PSK", "1/4PI_QPSK", "BPSK", "1/2PI_BPSK", "OQPSK", "16QAM", "32QAM", "64QAM",
+                        "128QAM", "256QAM", "MSK", "GMSK", "GFSK", "FSK", "4FSK", "8FSK", "16FSK", "ASK"};
+  RecordFormat format;
+  std::vector<std::vector<double>> records;
+  std::mt19937 generator(3);
+  std::normal_distribution<double> noise(0.0, 1.0);
+  for (const int count : {2048, 40, 0}) {
+    std::vector<double> r(count);
+    for (double& v : r) v = noise(generator);
+    records.push_back(r);
+    records.emplace_back(count, 0.0);
+    std::vector<double> tone(count);
+    for (int n = 0; n < count; ++n) tone[n] = std::cos(0.01 * n);
+    records.push_back(tone);
+  }
+  for (const char* row : rows) {
+    ASSERT_EQ(vxaSetModulationType(row), 0);
+    vxaSetSamplingInterval(format.sampleInterval());
+    vxaSetSymbolRate(format.symbolRate);
+    vxaSetReferenceFilter("nyquist", 0.35);
+    vxaSetMeasurementFilter("root nyquist", 0.35);
+    for (const auto& record : records) {
+      std::vector<double> i = record;
+      std::vector<double> q(record.rbegin(), record.rend());
+      std::vector<double> refI(record.size()), refQ(record.size());
+      const int count = static_cast<int>(record.size());
+      vxaSetAnalysisWindow(0, count);
+      vxaSetFrequencyError(0.0);
+      const int result = vxaAnalyzeIQData(i.data(), q.data(), refI.data(), refQ.data(), count);
+      EXPECT_TRUE(result == 0 || result == -1 || result == 10) << row << " " << count << " " << result;
+      for (double v : i) ASSERT_TRUE(std::isfinite(v)) << row << " " << count;
+    }
+  }
 }
 
 }  // namespace
