@@ -312,6 +312,9 @@ std::shared_ptr<Shared::IMeasurement> SimAnalysis::GetMeasurement(const std::str
   for (const auto& measurement : measurements_)
     if (measurement->MeasurementIdentifier() == measurementIdentifier && !Control().IsMissing(measurement->Name()))
       return measurement;
+  for (const auto& attached : attached_)
+    if (attached.measurement->MeasurementIdentifier() == measurementIdentifier && !Control().IsMissing(attached.name))
+      return attached.measurement;
   return nullptr;
 }
 
@@ -322,6 +325,8 @@ std::optional<std::vector<std::shared_ptr<Shared::IMeasurement>>> SimAnalysis::M
   std::vector<std::shared_ptr<Shared::IMeasurement>> running;
   for (const auto& measurement : measurements_)
     if (!Control().IsMissing(measurement->Name())) running.push_back(measurement);
+  for (const auto& attached : attached_)
+    if (!Control().IsMissing(attached.name)) running.push_back(attached.measurement);
   return running;
 }
 
@@ -340,6 +345,12 @@ std::shared_ptr<SimMeasurement> SimAnalysis::AddMeasurement(const std::string& m
 void SimAnalysis::RemoveMeasurement(const std::string& measurementIdentifier) {
   std::lock_guard lock(mutex_);
   std::erase_if(measurements_, [&](const auto& m) { return m->MeasurementIdentifier() == measurementIdentifier; });
+  std::erase_if(attached_, [&](const auto& a) { return a.measurement->MeasurementIdentifier() == measurementIdentifier; });
+}
+
+void SimAnalysis::AttachMeasurement(std::string name, std::shared_ptr<Shared::IMeasurement> measurement) {
+  std::lock_guard lock(mutex_);
+  attached_.push_back({std::move(name), std::move(measurement)});
 }
 
 }  // namespace Orvanta::RF::Kestra::Simulation

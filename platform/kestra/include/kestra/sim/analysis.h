@@ -163,14 +163,22 @@ class KESTRA_API SimAnalysis final : public SimObject, public Shared::IAnalysis,
   // Starts a measurement named `<analysis>.<identifier>` (or answers the running one).
   std::shared_ptr<SimMeasurement> AddMeasurement(const std::string& measurementIdentifier);
   void RemoveMeasurement(const std::string& measurementIdentifier);
+  // Runs a measurement object of the measurement library (a display with its own interface); `name`
+  // is the name it answers to in scripting (missing objects).
+  void AttachMeasurement(std::string name, std::shared_ptr<Shared::IMeasurement> measurement);
 
  private:
+  struct AttachedMeasurement {
+    std::string name;
+    std::shared_ptr<Shared::IMeasurement> measurement;
+  };
   Shared::AnalysisInformation info_;
   int index_;
   Shared::Identifier id_;
   std::shared_ptr<SimAnalysisParameters> parameters_;
   mutable std::mutex mutex_;
   std::vector<std::shared_ptr<SimMeasurement>> measurements_;
+  std::vector<AttachedMeasurement> attached_;
 };
 
 }  // namespace Orvanta::RF::Kestra::Simulation

@@ -78,11 +78,11 @@ class KESTRA_API SimObject {
   virtual ~SimObject();
   const std::string& Name() const;
   SimControl& Control() const;
+  std::shared_ptr<SimControl> SharedControl() const;
 
  protected:
   void Received(const std::string& member, const std::string& argument = {}) const;
   void Read(const std::string& member) const;
-  std::shared_ptr<SimControl> SharedControl() const;
 
  private:
   std::shared_ptr<SimControl> control_;

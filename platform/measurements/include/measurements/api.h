@@ -1,0 +1,5 @@
+// Visibility of the measurement display objects: their interfaces and simulated classes are
+// exported by libHalden so that every deliverable sees one definition of each type.
+#pragma once
+
+#define HALDEN_API __attribute__((visibility("default")))

@@ -1,0 +1,53 @@
+// The simulated amplitude-versus-time measurement and its acquisition.
+#include "measurements/sim/magnitude_vs_time.h"
+
+namespace Orvanta::RF::Pelvane::Measurements::Simulation {
+
+std::shared_ptr<SimMagnitudeVsTimeMeasurement> SimMagnitudeVsTimeMeasurement::Start(
+    Kestra::Simulation::SimAnalysis& analysis, long long completionDelayMilliseconds) {
+  auto parameters = analysis.Parameters();
+  std::shared_ptr<SimMagnitudeVsTimeMeasurement> measurement(new SimMagnitudeVsTimeMeasurement(
+      parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
+  measurement->collection_ = parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds);
+  std::weak_ptr<SimMagnitudeVsTimeMeasurement> weak = measurement;
+  measurement->token_ = measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
+    if (auto self = weak.lock()) self->Produce();
+  });
+  analysis.AttachMeasurement(measurement->Name(), measurement);
+  return measurement;
+}
+
+SimMagnitudeVsTimeMeasurement::SimMagnitudeVsTimeMeasurement(
+    std::shared_ptr<SimControl> control, std::string name,
+    std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis)
+    : SimObject(control, name),
+      analysis_(analysis),
+      parameters_(std::make_shared<SimMagnitudeVsTimeParameters>(control, name + ".Parameters")),
+      results_(std::make_shared<SimMagnitudeVsTimeResults>(control, name + ".Results")) {}
+
+SimMagnitudeVsTimeMeasurement::~SimMagnitudeVsTimeMeasurement() {
+  if (collection_) collection_->ResultsComplete().Remove(token_);
+}
+
+std::string SimMagnitudeVsTimeMeasurement::MeasurementIdentifier() const { return kIdentifier; }
+bool SimMagnitudeVsTimeMeasurement::Optimized() const { return false; }
+bool SimMagnitudeVsTimeMeasurement::IsOverview() const { return false; }
+std::shared_ptr<Shared::IAnalysisParameters> SimMagnitudeVsTimeMeasurement::Analysis() { return analysis_.lock(); }
+std::shared_ptr<IMagnitudeVsTimeParameters> SimMagnitudeVsTimeMeasurement::Parameters() { return parameters_; }
+std::shared_ptr<IMagnitudeVsTimeResults> SimMagnitudeVsTimeMeasurement::Results() { return results_; }
+std::shared_ptr<SimMagnitudeVsTimeParameters> SimMagnitudeVsTimeMeasurement::SimParameters() const {
+  return parameters_;
+}
+std::shared_ptr<SimMagnitudeVsTimeResults> SimMagnitudeVsTimeMeasurement::SimResults() const { return results_; }
+int SimMagnitudeVsTimeMeasurement::Acquisitions() const { return acquisitions_.load(); }
+
+void SimMagnitudeVsTimeMeasurement::Produce() {
+  const auto analysis = analysis_.lock();
+  if (!analysis) return;
+  const auto offset = analysis->TimeAxisOffset();
+  const auto scale = analysis->TimeAxisScale();
+  if (!offset || !scale) return;
+  results_->Produce(acquisitions_.fetch_add(1) + 1, offset->Value(), scale->Value(), *parameters_);
+}
+
+}  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

@@ -1,0 +1,129 @@
+// Simulated settings and traces of the amplitude-versus-time display.
+#include <iterator>
+
+#include "measurements/sim/magnitude_vs_time.h"
+
+namespace Orvanta::RF::Pelvane::Measurements::Simulation {
+
+namespace {
+
+template <std::size_t N>
+std::shared_ptr<SimEnumParameter> Enumeration(const std::shared_ptr<SimControl>& control, const std::string& name,
+                                              const char* const (&members)[N], const char* value) {
+  return std::make_shared<SimEnumParameter>(control, name, std::vector<std::string>(std::begin(members), std::end(members)),
+                                            value);
+}
+
+std::shared_ptr<SimNumericParameter> Numeric(const std::shared_ptr<SimControl>& control, const std::string& name,
+                                             double value, double minimum, double maximum) {
+  return std::make_shared<SimNumericParameter>(control, name, value, minimum, maximum);
+}
+
+std::shared_ptr<SimBooleanParameter> Boolean(const std::shared_ptr<SimControl>& control, const std::string& name,
+                                             bool value) {
+  return std::make_shared<SimBooleanParameter>(control, name, value);
+}
+
+}  // namespace
+
+SimSignalVsTimeTrace::SimSignalVsTimeTrace(std::shared_ptr<SimControl> control, std::string name)
+    : SimObject(control, name),
+      shared_(std::make_shared<Kestra::Simulation::SimTraceParameters>(control, name)),
+      detection_(Enumeration(control, name + ".Detection", kTraceDetectionNames, "PositivePeak")),
+      processing_(Enumeration(control, name + ".MultiTraceProcessing", kTraceProcessingNames, "None")) {}
+
+std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::Enable() { return shared_->Enable(); }
+std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::Active() { return shared_->Active(); }
+std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::FreezeInView() { return shared_->FreezeInView(); }
+std::shared_ptr<Shared::INumericParameter> SimSignalVsTimeTrace::NumberOfProcessedTraces() {
+  return shared_->NumberOfProcessedTraces();
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::EnableCountedTraceProcessing() {
+  return shared_->EnableCountedTraceProcessing();
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::ResetProcessing() { return shared_->ResetProcessing(); }
+std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::ShowSavedTrace() { return shared_->ShowSavedTrace(); }
+std::shared_ptr<Shared::IEnumParameterBase> SimSignalVsTimeTrace::Detection() { return detection_; }
+std::shared_ptr<Shared::IEnumParameterBase> SimSignalVsTimeTrace::MultiTraceProcessing() { return processing_; }
+
+SimMagnitudeVsTimeTraces::SimMagnitudeVsTimeTraces(std::shared_ptr<SimControl> control, std::string name)
+    : SimObject(control, name),
+      math_(std::make_shared<Kestra::Simulation::SimMathTraceParameters>(control, name + ".Trace4")) {
+  for (int i = 0; i < 3; ++i)
+    processed_[i] = std::make_shared<SimSignalVsTimeTrace>(control, name + ".Trace" + std::to_string(i + 1));
+}
+
+std::shared_ptr<ISignalVsTimeTraceParameters> SimMagnitudeVsTimeTraces::ProcessedUnlessMissing(int number) const {
+  const auto& trace = processed_[number - 1];
+  return Control().IsMissing(trace->Name()) ? nullptr : trace;
+}
+
+std::shared_ptr<ISignalVsTimeTraceParameters> SimMagnitudeVsTimeTraces::Trace1() { return ProcessedUnlessMissing(1); }
+std::shared_ptr<ISignalVsTimeTraceParameters> SimMagnitudeVsTimeTraces::Trace2() { return ProcessedUnlessMissing(2); }
+std::shared_ptr<ISignalVsTimeTraceParameters> SimMagnitudeVsTimeTraces::Trace3() { return ProcessedUnlessMissing(3); }
+std::shared_ptr<Shared::IMathTraceParameters> SimMagnitudeVsTimeTraces::Trace4() {
+  return Control().IsMissing(math_->Name()) ? nullptr : math_;
+}
+
+std::vector<std::shared_ptr<Shared::ITraceParameters>> SimMagnitudeVsTimeTraces::Traces() {
+  return {processed_[0], processed_[1], processed_[2], math_};
+}
+
+std::shared_ptr<SimSignalVsTimeTrace> SimMagnitudeVsTimeTraces::Processed(int number) const {
+  return processed_[number - 1];
+}
+std::shared_ptr<Kestra::Simulation::SimMathTraceParameters> SimMagnitudeVsTimeTraces::Math() const { return math_; }
+
+SimMagnitudeVsTimeParameters::SimMagnitudeVsTimeParameters(std::shared_ptr<SimControl> control, std::string name)
+    : SimObject(control, name),
+      verticalScale_(Numeric(control, name + ".VerticalScale", 100.0, 1e-3, 400.0)),
+      top_(Numeric(control, name + ".TopOfGraph", 0.0, -200.0, 100.0)),
+      bottom_(Numeric(control, name + ".BottomOfGraph", -100.0, -300.0, 100.0)),
+      measurementBandwidth_(Numeric(control, name + ".MeasurementBandwidth", 40e6, 1e3, 110e6)),
+      timeDomainBW_(Numeric(control, name + ".TimeDomainBW", 10e6, 1e3, 55e6)),
+      verticalAutoScale_(Boolean(control, name + ".VerticalAutoScale", false)),
+      showTriggerLevel_(Boolean(control, name + ".ShowTriggerLevel", false)),
+      verticalResetScale_(Boolean(control, name + ".VerticalResetScale", false)),
+      graph_(std::make_shared<Kestra::Simulation::SimGraphParameters>(control, name + ".Graph")),
+      traces_(std::make_shared<SimMagnitudeVsTimeTraces>(control, name + ".Traces")),
+      maxTracePoints_(Enumeration(control, name + ".MaximumTracePoints", kMaxTracePointsNames, "OneK")),
+      bandwidthMethod_(Enumeration(control, name + ".BandwidthMethod", kBandwidthMethodNames, "Span")) {}
+
+template <class T>
+std::shared_ptr<T> SimMagnitudeVsTimeParameters::Unless(const std::shared_ptr<T>& object) const {
+  return Control().IsMissing(object->Name()) ? nullptr : object;
+}
+
+std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::VerticalScale() { return Unless(verticalScale_); }
+std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::TopOfGraph() { return Unless(top_); }
+std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::BottomOfGraph() { return Unless(bottom_); }
+std::shared_ptr<Shared::IBooleanParameter> SimMagnitudeVsTimeParameters::VerticalAutoScale() {
+  return Unless(verticalAutoScale_);
+}
+std::shared_ptr<Shared::IGraphParameters> SimMagnitudeVsTimeParameters::Graph() { return Unless(graph_); }
+std::shared_ptr<Shared::ITraceParametersCollection> SimMagnitudeVsTimeParameters::GenericTraces() {
+  return Unless(traces_);
+}
+std::shared_ptr<Shared::IEnumParameterBase> SimMagnitudeVsTimeParameters::MaximumTracePoints() {
+  return Unless(maxTracePoints_);
+}
+std::shared_ptr<IMagnitudeVsTimeTraces> SimMagnitudeVsTimeParameters::Traces() { return Unless(traces_); }
+std::shared_ptr<Shared::IEnumParameterBase> SimMagnitudeVsTimeParameters::BandwidthMethod() {
+  return Unless(bandwidthMethod_);
+}
+std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::MeasurementBandwidth() {
+  return Unless(measurementBandwidth_);
+}
+std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::TimeDomainBW() { return Unless(timeDomainBW_); }
+std::shared_ptr<Shared::IBooleanParameter> SimMagnitudeVsTimeParameters::ShowTriggerLevel() {
+  return Unless(showTriggerLevel_);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimMagnitudeVsTimeParameters::VerticalResetScale() {
+  return Unless(verticalResetScale_);
+}
+
+std::shared_ptr<SimMagnitudeVsTimeTraces> SimMagnitudeVsTimeParameters::SimTraces() const { return traces_; }
+std::shared_ptr<SimEnumParameter> SimMagnitudeVsTimeParameters::SimBandwidthMethod() const { return bandwidthMethod_; }
+std::shared_ptr<SimNumericParameter> SimMagnitudeVsTimeParameters::SimTimeDomainBW() const { return timeDomainBW_; }
+
+}  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

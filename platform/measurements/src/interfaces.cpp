@@ -1,0 +1,13 @@
+// Anchors the vtables and type information of the measurement interfaces in this library.
+#include "measurements/magnitude_vs_time.h"
+
+namespace Orvanta::RF::Pelvane::Measurements {
+
+ISignalVsTimeParameters::~ISignalVsTimeParameters() = default;
+ISignalVsTimeTraceParameters::~ISignalVsTimeTraceParameters() = default;
+IMagnitudeVsTimeTraces::~IMagnitudeVsTimeTraces() = default;
+IMagnitudeVsTimeParameters::~IMagnitudeVsTimeParameters() = default;
+IMagnitudeVsTimeResults::~IMagnitudeVsTimeResults() = default;
+IMagnitudeVsTimeMeasurement::~IMagnitudeVsTimeMeasurement() = default;
+
+}  // namespace Orvanta::RF::Pelvane::Measurements
