@@ -1,1 +1,0 @@
-// KorbelPI: the plug-in is filled in by the issue that builds its command set.
