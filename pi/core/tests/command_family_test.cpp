@@ -9,11 +9,14 @@
 
 #include "cabase_testing.h"
 #include "srun/basedto.h"
+#include "srun/cp.h"
 #include "srun/dtolist.h"
 #include "srun/headers.h"
 #include "srun/iab.h"
 #include "srun/parsetree.h"
 #include "srun/pterror.h"
+#include "srun/statushand.h"
+#include "srun_testing/testdriver.h"
 #include "tiny_family.h"
 #include "tiny_handlers.h"
 
@@ -175,6 +178,27 @@ TEST_F(TinyFamily, AnythingAHandlerThrowsBecomesError200) {
   throwingWhat = 1;
   Func_gpibTinyCmds_9(nullptr, &parameters, nullptr, header, other);
   EXPECT_EQ(other.errorCode(), 200);
+}
+
+TEST_F(TinyFamily, AThrowingHandlerIsReportedAndTheNextMessageRuns) {
+  gpibTinyCmds(&tree, 3, &registration);
+  CPSrun processor(&tree, 0, nullptr, nullptr, false, 0);
+  processor.setHeadersInResponses(false);
+  throwingWhat = 0;
+  for (const char* message : {":TINY:FAIL", ":TINY:COUNt?"}) {
+    TestDriverSrun driver;
+    driver.setAutoRelease(true);
+    driver.play(message).playEOI();
+    processor.processInput(&driver, 0);
+  }
+  EXPECT_EQ(tinyCalls.queries, 1);
+  StatusHandlerSrun& events = *processor.errorSystem();
+  events.releaseEvents();
+  EEInfoSrun record;
+  TestDriverSrun reader;
+  events.getEvent(record, &reader);
+  EXPECT_EQ(record.errorCode(), 200);
+  EXPECT_STREQ(record.secondaryString(), "Tiny failed");
 }
 
 TEST_F(TinyFamily, TheVerifierChecksTheNumberedKeyword) {
