@@ -9,6 +9,7 @@
 #include "dspl/exception.h"
 #include "dspl/interpolation.h"
 #include "dspl/math_utils.h"
+#include "dspl/iqk_reader.h"
 #include "dspl/matrices.h"
 #include "dspl/timer.h"
 #include "dspl/utilities.h"
