@@ -10,6 +10,7 @@
 #include "dspl/interpolation.h"
 #include "dspl/math_utils.h"
 #include "dspl/iqk_reader.h"
+#include "dspl/mat_files.h"
 #include "dspl/matrices.h"
 #include "dspl/timer.h"
 #include "dspl/utilities.h"
