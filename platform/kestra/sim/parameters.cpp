@@ -120,6 +120,12 @@ long double SimNumericParameter::ValueDecimal() const { return Value(); }
 
 long double SimNumericParameter::MaximumDecimal() const { return Maximum(); }
 
+void SimNumericParameter::SetRange(double minimum, double maximum) {
+  std::lock_guard lock(mutex_);
+  minimum_ = minimum;
+  maximum_ = maximum;
+}
+
 SimBooleanParameter::SimBooleanParameter(std::shared_ptr<SimControl> control, std::string name, bool value)
     : SimParameterBase(std::move(control), std::move(name)), value_(value) {}
 

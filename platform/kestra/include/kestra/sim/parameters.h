@@ -55,6 +55,8 @@ class KESTRA_API SimNumericParameter final : public SimParameterBase, public Sha
   double Maximum() const override;
   long double ValueDecimal() const override;
   long double MaximumDecimal() const override;
+  // The application's own change of the range (e.g. the stored acquisitions grew).
+  void SetRange(double minimum, double maximum);
 
  private:
   double value_;
