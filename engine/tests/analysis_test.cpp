@@ -414,3 +414,51 @@ TEST(AnyModulation, EndsCleanlyOnRecordsWithoutASignal) {
 }
 
 }  // namespace
+
+namespace {
+
+// The FSK symbol-rate search measures the record's own rate; the next analysis, with the rate
+// the caller set, designs its filters for that rate again.
+TEST(FskFamily, AMeasuredSymbolRateStaysWithItsAnalysis) {
+  RecordFormat nominal;
+  const auto levels = engine_testing::randomLevels(2, 400, 8);
+  SyntheticRecord fsk = engine_testing::frequencyRecord(levels, 40e3, 0.5, nominal, Impairments{});
+  const int count = static_cast<int>(fsk.i.size());
+  // Read with a sampling interval 1 % short, the record's symbols come 1 % faster than set.
+  ASSERT_EQ(vxaSetModulationType("GFSK"), 0);
+  ASSERT_EQ(vxaSetSamplingInterval(nominal.sampleInterval() * 100.0 / 101.0), 0);
+  ASSERT_EQ(vxaSetSymbolRate(nominal.symbolRate), 0);
+  vxaSetReferenceFilter("gauss", 0.5);
+  vxaSetMeasurementFilter("gauss", 0.5);
+  vxaSetAnalysisWindow(0, count);
+  vxaSetFrequencyError(0.0);
+  ASSERT_EQ(vxaSetSymbolTimingSearch(0.05), 0);
+  ASSERT_EQ(vxaAnalyzeIQData(fsk.i.data(), fsk.q.data(), nullptr, nullptr, count), 0);
+  ASSERT_EQ(vxaSetSymbolTimingSearch(0.0), 0);
+  double period = 0.0;
+  vxaGetSymbolTiming(&period);
+  ASSERT_NEAR(1.0 / period, nominal.symbolRate * 101.0 / 100.0, 300.0);
+  // A QPSK record at the rate set before, without setting the rate again.
+  const auto symbols = engine_testing::randomSymbols(engine_testing::pskConstellation(4, M_PI / 4), 400, 6);
+  SyntheticRecord qpsk = engine_testing::linearRecord(symbols, 0.35, nominal, Impairments{});
+  const int qpskCount = static_cast<int>(qpsk.i.size());
+  ASSERT_EQ(vxaSetModulationType("QPSK"), 0);
+  ASSERT_EQ(vxaSetSamplingInterval(nominal.sampleInterval()), 0);
+  vxaSetMeasurementFilter("root nyquist", 0.35);
+  vxaSetReferenceFilter("nyquist", 0.35);
+  vxaSetAnalysisWindow(nominal.leadSymbols * nominal.samplesPerSymbol, 400 * nominal.samplesPerSymbol);
+  std::vector<double> refI(qpskCount), refQ(qpskCount);
+  ASSERT_EQ(vxaAnalyzeIQData(qpsk.i.data(), qpsk.q.data(), refI.data(), refQ.data(), qpskCount), 0);
+  vxaGetSymbolTiming(&period);
+  EXPECT_DOUBLE_EQ(period, 1.0 / nominal.symbolRate);
+  std::vector<double> mi(400), mq(400), ri(400), rq(400);
+  const int n = vxaGetSymbolIQ(mi.data(), mq.data(), ri.data(), rq.data(), 400);
+  double error = 0.0, power = 0.0;
+  for (int k = 0; k < n; ++k) {
+    error += (mi[k] - ri[k]) * (mi[k] - ri[k]) + (mq[k] - rq[k]) * (mq[k] - rq[k]);
+    power += ri[k] * ri[k] + rq[k] * rq[k];
+  }
+  EXPECT_LT(std::sqrt(error / power), 0.005);
+}
+
+}  // namespace
