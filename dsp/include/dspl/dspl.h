@@ -12,6 +12,7 @@
 #include "dspl/iqk_reader.h"
 #include "dspl/mat_files.h"
 #include "dspl/matrices.h"
+#include "dspl/mgraph.h"
 #include "dspl/timer.h"
 #include "dspl/utilities.h"
 #include "dspl/unit_test_recorder.h"
