@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <regex>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,13 @@ class AnsweringChannel : public RecordingChannel {
  public:
   explicit AnsweringChannel(std::shared_ptr<Recording> r) : RecordingChannel(r), recording(std::move(r)) {}
   bool Execute(const std::string& command) override {
-    static const std::regex sizeQuery(R"((\w+)Size=size\((\w+)\);)");
-    std::smatch m;
-    if (std::regex_match(command, m, sizeQuery) && recording->variables.count(m[2])) {
-      const Matrix& v = recording->variables[m[2]];
-      recording->variables[m[1].str() + "Size"] = {1, 2, {double(v.rows), double(v.cols)}, {0, 0}, false};
+    const std::size_t marker = command.find("Size=size(");
+    if (marker != std::string::npos) {
+      const std::string name = command.substr(0, marker);
+      if (command == name + "Size=size(" + name + ");" && recording->variables.count(name)) {
+        const Matrix& v = recording->variables[name];
+        recording->variables[name + "Size"] = {1, 2, {double(v.rows), double(v.cols)}, {0, 0}, false};
+      }
     }
     return RecordingChannel::Execute(command);
   }
@@ -84,6 +87,20 @@ class AnsweringChannel : public RecordingChannel {
  private:
   std::shared_ptr<Recording> recording;
 };
+
+// title('[8-Jan-09 @ 3:04:05pm]',...): day and hour without a leading zero, lower-case am/pm.
+bool IsTimeStampTitle(const std::string& command) {
+  int day = 0, year = 0, hour = 0, minute = 0, second = 0, used = 0;
+  char month[4] = "", half[3] = "";
+  const char* text = command.c_str();
+  if (std::sscanf(text, "title('[%d-%3[A-Za-z]-%d @ %d:%d:%d%2[apm]]'%n", &day, month, &year, &hour, &minute,
+                  &second, half, &used) != 7)
+    return false;
+  const bool noLeadingZeros = text[8] != '0' && command.find("@ 0") == std::string::npos;
+  return noLeadingZeros && day >= 1 && day <= 31 && hour >= 1 && hour <= 12 && std::strlen(month) == 3 &&
+         (std::strcmp(half, "am") == 0 || std::strcmp(half, "pm") == 0) &&
+         std::strcmp(text + used, ",'HorizontalAlignment','right','Color','blue');") == 0;
+}
 
 class Plotting : public testing::Test {
  protected:
@@ -120,10 +137,7 @@ TEST_F(Plotting, AFigureIsOpenedStampedPlottedTitledAndLabelled) {
   ASSERT_EQ(commands().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (i == 6) {
-      EXPECT_TRUE(std::regex_match(
-          commands()[i],
-          std::regex(R"(title\('\[[1-9]\d?-[A-Za-z]{3}-\d\d @ [1-9]\d?:\d\d:\d\d(am|pm)\]','HorizontalAlignment','right','Color','blue'\);)")))
-          << commands()[i];
+      EXPECT_TRUE(IsTimeStampTitle(commands()[i])) << commands()[i];
     } else {
       EXPECT_EQ(commands()[i], expected[i]) << i;
     }
