@@ -26,13 +26,24 @@ void CABase::SetClient(const std::shared_ptr<IOverlappedCmdWaitTarget>& target) 
 }
 
 void CABase::SetSystem(const std::shared_ptr<Shared::IKestraSystem>& system) {
-  const bool goingAway = m_pSystem && !system;
-  m_pSystem = system;
+  bool goingAway;
+  {
+    std::lock_guard lock(m_systemLock);
+    goingAway = m_pSystem && !system;
+    m_pSystem = system;
+  }
   m_appShuttingDown = goingAway;
   if (goingAway) {
+    EndOverlappedWait();
     Select(nullptr);
+    ForgetAnalysisRecords();
     m_delegator = nullptr;
   }
+}
+
+std::shared_ptr<Shared::IKestraSystem> CABase::RunningSystem() const {
+  std::lock_guard lock(m_systemLock);
+  return m_pSystem;
 }
 
 void CABase::AppShuttingDown() { m_appShuttingDown = true; }
@@ -40,31 +51,42 @@ void CABase::AppShuttingDown() { m_appShuttingDown = true; }
 bool CABase::IsAppShuttingDown() const { return m_appShuttingDown; }
 
 void CABase::SubscribeToEvents(bool skipAddressWatch) {
-  if (!m_pSystem) throw std::runtime_error("Server not running");
-  auto& chains = m_pSystem->AnalysisChains();
+  const auto system = RunningSystem();
+  if (!system) throw std::runtime_error("Server not running");
+  auto& chains = system->AnalysisChains();
+  Shared::ClientContext::Initialize(Shared::ClientType::RemoteControl);
+  m_delegator = &Shared::ClientContext::Client().Delegator();
   m_chainAddedToken = chains.AnalysisChainAdded().Add([this](const ClientNotifyArgs& arguments) {
     OnAnalysisAdded(arguments);
   });
-  Shared::ClientContext::Initialize(Shared::ClientType::RemoteControl);
-  m_delegator = &Shared::ClientContext::Client().Delegator();
-  if (!skipAddressWatch) WatchAddress(m_pSystem);
+  m_chainRemovedToken = chains.AnalysisChainRemoved().Add([this](const ClientNotifyArgs& arguments) {
+    OnAnalysisRemoved(arguments);
+  });
+  if (!skipAddressWatch) WatchAddress(system);
   const Identifier active = chains.ActiveAnalysis();
   if (!active.IsEmpty()) OnAnalysisAdded(ClientNotifyArgs{active});
 }
 
 void CABase::UnsubscribeFromEvents(bool skipAddressWatch) {
-  if (!m_pSystem) return;
-  if (m_chainAddedToken) m_pSystem->AnalysisChains().AnalysisChainAdded().Remove(*m_chainAddedToken);
+  const auto system = RunningSystem();
+  if (!system) return;
+  auto& chains = system->AnalysisChains();
+  if (m_chainAddedToken) chains.AnalysisChainAdded().Remove(*m_chainAddedToken);
+  if (m_chainRemovedToken) chains.AnalysisChainRemoved().Remove(*m_chainRemovedToken);
   m_chainAddedToken.reset();
+  m_chainRemovedToken.reset();
   m_delegator = nullptr;
   if (!skipAddressWatch) StopWatchingAddresses();
 }
 
 void CABase::OnAnalysisAdded(const ClientNotifyArgs& arguments) {
   const auto* id = std::any_cast<Identifier>(&arguments.Argument);
-  const auto system = m_pSystem;
+  const auto system = RunningSystem();
   if (!id || !system) return;
-  if (auto analysis = system->Analyses().GetAnalysisInstance(*id)) Select(std::move(analysis));
+  auto analysis = system->Analyses().GetAnalysisInstance(*id);
+  if (!analysis) return;
+  AddAnalysisRecord(analysis);
+  Select(std::move(analysis));
 }
 
 namespace {

@@ -14,7 +14,7 @@ using Shared::Identifier;
 
 std::shared_ptr<Shared::IKestraSystem> CABase::GetSystem() {
   Shared::ClientContext::Initialize(Shared::ClientType::RemoteControl);
-  return m_pSystem;
+  return RunningSystem();
 }
 
 std::shared_ptr<Shared::IKestraSystem> CABase::GetSystem(ParseStatusSrun& status) {

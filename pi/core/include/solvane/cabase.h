@@ -9,6 +9,7 @@
 // wrapper turns them into error 200 through HandleException.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "kestra/analysis.h"
@@ -26,15 +28,21 @@
 #include "kestra/parameters.h"
 #include "kestra/pelvane.h"
 #include "kestra/results.h"
+#include "kestra/status_conditions.h"
+#include "kestra/stop_waiter.h"
 #include "kestra/system.h"
 #include "solvane/api.h"
 #include "solvane/mnemonic_maps.h"
 
+class CPSrun;
 class DTOListSrun;
+class DriverSrun;
 class HeaderSrun;
 class ParseStatusSrun;
 
 namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
+
+class ResultsCompleteOverlappedCommand;
 
 // A parameter that a handler cannot use: a numeric keyword (MINimum, MAXimum, DEFault, UP, DOWN)
 // where no value can stand for it, or a parameter entry missing from the list.
@@ -126,6 +134,39 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   static bool DoEventsTimeout(std::int64_t start, std::int64_t limitMs);
   // The current clock's time, the `start` of a wait.
   static std::int64_t Now();
+
+  // ---- Overlapped commands, operation complete and read waits ----
+  // Limits of the quiescent wait, of the wait for stopped producers before continuous
+  // acquisition starts, and of the read wait, in milliseconds.
+  static constexpr long long QuiescentLimitMilliseconds = 10000000;
+  static constexpr long long ProducersStoppedLimitMilliseconds = 1000000;
+  static constexpr long long ReadLimitMilliseconds = 604800000;
+
+  // Ends the previous command's wait, makes `command` current and has the client start its wait.
+  void AddOLCmd(const std::shared_ptr<IOverlappedCommand>& command);
+  void EndOverlappedWait();
+  // A results-complete command on the selected analysis, made current (pending when it awaits
+  // anything).
+  std::shared_ptr<ResultsCompleteOverlappedCommand> StartResultsCompleteCommand();
+  // Ends `command`'s pending state at once (its start was refused) and forgets it when current.
+  void AbortOverlappedCommand(const std::shared_ptr<ResultsCompleteOverlappedCommand>& command);
+  // Stop waits on the client's thread; true when the analysis stopped within the limit.
+  bool WaitForProducersStopped(Shared::IAnalysisParameters& parameters, long long limitMs, bool wasRunning);
+  bool WaitForQuiescentState(Shared::IAnalysisParameters& parameters, long long limitMs, bool wasRunning);
+  void SetInitContinuous(Shared::IAnalysisParameters& parameters,
+                         const std::shared_ptr<Shared::IBooleanParameter>& freeRun, bool value,
+                         ParseStatusSrun& status);
+  // The first step of every READ query: a single acquisition of the selected analysis, waited
+  // for on the client's thread until its results are complete.
+  bool PerformRead(ParseStatusSrun& status);
+
+  // ---- Status conditions as SCPI events ----
+  // The selected analysis's filtered view of its current conditions, or null.
+  std::unique_ptr<Shared::IFilteredStatusConditions> GetSelectedAnalysisStatusConditionsFilter();
+  // Query handler shape plus the measurement: answers the measurement's current conditions as
+  // pairs of event number and message, or 0 and "No events to report".
+  void MeasurementStatusQuery(CPSrun* processor, DTOListSrun* in, DTOListSrun* out, DriverSrun* driver,
+                              HeaderSrun& header, ParseStatusSrun& status, const char* measurementId);
 
   // ---- Parameter input ----
   // Numbers. A numeric keyword has no value here and throws ParameterInputError; the form with a
@@ -220,6 +261,7 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
 
  private:
   IPIClient& Client();
+  std::shared_ptr<Shared::IKestraSystem> RunningSystem() const;
   static std::string MappedValueName(const EnumMappings& map, std::string_view mnemonic);
   std::shared_ptr<Shared::IAnalysis> Selection() const;
   void Select(std::shared_ptr<Shared::IAnalysis> analysis);
@@ -227,6 +269,20 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   void WatchAddress(const std::shared_ptr<Shared::IKestraSystem>& system);
   void StopWatchingAddresses();
   char* BufferFor(int length);
+  struct AnalysisSpecificStuff;
+  struct StatusConditionAdded {
+    Shared::Identifier AnalysisId;
+    std::shared_ptr<Shared::IStatusCondition> Condition;
+  };
+  void OnAnalysisRemoved(const Shared::ClientNotifyArgs& arguments);
+  void AddAnalysisRecord(const std::shared_ptr<Shared::IAnalysis>& analysis);
+  void ForgetAnalysisRecords();
+  void OnStatusCondition(Shared::IStatusConditionsManager* manager,
+                         const std::shared_ptr<Shared::IStatusCondition>& condition, bool added);
+  void FlushAddedConditions();
+  void FlushRemovedConditions();
+  void AddErrorToEventQueue(const Shared::PIErrorInformation& information);
+  bool ReadWait(const std::shared_ptr<Shared::IAnalysisParameters>& parameters, ParseStatusSrun& status);
 
   struct AddressWatch {
     std::shared_ptr<Shared::INumericParameter> parameter;
@@ -237,12 +293,22 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   std::shared_ptr<Shared::IAnalysis> m_pSelectedAnalysis;
   std::shared_ptr<IOverlappedCmdWaitTarget> m_pOverlappedCmdWaitTarget;
   std::shared_ptr<IPIClient> m_PIClient;
-  bool m_appShuttingDown = false;
+  std::atomic<bool> m_appShuttingDown{false};
   std::vector<char> m_buffer;
   StringMapping m_applicationNameMappings;
   std::vector<AddressWatch> m_subscribedAddress;
-  Shared::STADelegator* m_delegator = nullptr;
-  std::optional<Shared::EventToken> m_chainAddedToken;
+  std::atomic<Shared::STADelegator*> m_delegator{nullptr};
+  std::optional<Shared::EventToken> m_chainAddedToken, m_chainRemovedToken;
+  // Per-analysis records and the queued conditions, which application threads change.
+  std::mutex m_analysisStuffLock;
+  std::unordered_map<Shared::Identifier, std::shared_ptr<AnalysisSpecificStuff>> m_analysisStuff;
+  std::mutex m_addedStatusConditionsLock, m_removedStatusConditionsLock;
+  std::vector<StatusConditionAdded> m_addedStatusConditions, m_removedStatusConditions;
+  std::shared_ptr<IOverlappedCommand> m_olc;
+  std::atomic<bool> m_resultsComplete{false};
+  Shared::StopWaiter m_systemStopWaiter;
+  // Guards the system, which the delegator's thread reads while reporting conditions.
+  mutable std::mutex m_systemLock;
   // Guards the selection, which analysis-added events change from application threads.
   mutable std::mutex m_selectionLock;
 };
