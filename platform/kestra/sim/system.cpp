@@ -78,6 +78,9 @@ SetVal SimAnalysisChain::RequestRemoveMeasurementView(const std::string& windowN
 
 SetVal SimAnalysisChain::RequestSetPrimaryMeasurementView(const std::string& windowName) {
   Received("RequestSetPrimaryMeasurementView", windowName);
+  // A forced refusal (the chain's name) is answered without a change.
+  const auto forced = Control().ForcedVerdict(Name());
+  if (forced && (*forced == SetVal::Invalid || *forced == SetVal::ChangeDisabled)) return *forced;
   {
     std::lock_guard lock(mutex_);
     requestedPrimary_ = windowName;

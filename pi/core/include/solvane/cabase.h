@@ -168,6 +168,25 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   void MeasurementStatusQuery(CPSrun* processor, DTOListSrun* in, DTOListSrun* out, DriverSrun* driver,
                               HeaderSrun& header, ParseStatusSrun& status, const char* measurementId);
 
+  // ---- Analysis and measurement windows ----
+  // Application windows: the analyses of a type, by index among the windows of that type.
+  void SelectWindow(const std::string& analysisType, DTOListSrun* in, ParseStatusSrun& status);
+  void SelectWindowQuery(const std::string& analysisType, DTOListSrun* out, ParseStatusSrun& status);
+  void SelectAllWindowQuery(DTOListSrun* out, ParseStatusSrun& status);
+  void SelectActiveWindowQuery(DTOListSrun* out, ParseStatusSrun& status);
+  void DisplayNewWindow(const std::string& analysisType, const std::optional<std::string>& sourceType,
+                        ParseStatusSrun& status);
+  void DisplayWindowDelete(const std::string& analysisType, int index, ParseStatusSrun& status);
+  void DisplayWindowDelete(const std::string& analysisType, DTOListSrun* in, ParseStatusSrun& status);
+  // Measurement windows, named by a mnemonic of `map` read from the parameter list.
+  void DisplayNewMeasWindow(const EnumMappings& map, DTOListSrun* in, ParseStatusSrun& status);
+  void DeleteMeasWindow(const EnumMappings& map, DTOListSrun* in, ParseStatusSrun& status);
+  void SelectMeasWindow(const EnumMappings& map, DTOListSrun* in, ParseStatusSrun& status);
+  // Makes the open window primary and waits until it is; false with the error otherwise.
+  bool SelectMeasWindowHelper(const std::string& windowName, ParseStatusSrun& status);
+  void SelectMeasWindowQuery(const EnumMappings& map, DTOListSrun* out, ParseStatusSrun& status);
+  void OptimizeMeasWindowQuery(DTOListSrun* out, ParseStatusSrun& status);
+
   // ---- Parameter input ----
   // Numbers. A numeric keyword has no value here and throws ParameterInputError; the form with a
   // parameter takes its minimum for MINimum and its maximum for MAXimum.
@@ -282,6 +301,10 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   void FlushAddedConditions();
   void FlushRemovedConditions();
   void AddErrorToEventQueue(const Shared::PIErrorInformation& information);
+  bool ChangeMeasurementWindow(const std::shared_ptr<Shared::IAnalysisChainParameter>& chain,
+                               const std::string& windowName, bool add);
+  std::optional<std::string> MappedWindow(const EnumMappings& map, DTOListSrun* in, ParseStatusSrun& status);
+  std::shared_ptr<Shared::IAnalysisChainParameter> SelectedChain(ParseStatusSrun& status);
   bool ReadWait(const std::shared_ptr<Shared::IAnalysisParameters>& parameters, ParseStatusSrun& status);
 
   struct AddressWatch {
@@ -307,6 +330,7 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   std::shared_ptr<IOverlappedCommand> m_olc;
   std::atomic<bool> m_resultsComplete{false};
   Shared::StopWaiter m_systemStopWaiter;
+  std::atomic<bool> m_measurementIsAvailable{false};
   // Guards the system, which the delegator's thread reads while reporting conditions.
   mutable std::mutex m_systemLock;
   // Guards the selection, which analysis-added events change from application threads.
