@@ -2,7 +2,13 @@
 // and data-saving settings, and of its search operations.
 #pragma once
 
+#include <memory>
+
+#include "kestra/pelvane.h"
+#include "kestra/search.h"
 #include "solvane/mnemonic_maps.h"
+
+class ParseStatusSrun;
 
 namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 
@@ -13,11 +19,20 @@ class AppGlobals {
   static const EnumMappings MapExternalCorrectionInterpolation;
   static const EnumMappings MapSaveDataRecords;
   static const EnumMappings MapSaveDataTime;
+
+  // The selected analysis's external corrections; null (with error 200 when the analyzer
+  // parameters exist but have none) when missing.
+  static std::shared_ptr<Pelvane::IExternalCorrections> GetExternalCorrections(ParseStatusSrun& status);
 };
 
 class SearchGlobals {
  public:
   static const EnumMappings MapSearchScalarOperation;
+
+  // The selected analysis's search system, and the first node of its current search; null with
+  // error 200 when any of them is missing.
+  static std::shared_ptr<Shared::ISearchSystem> GetSearchSystem(ParseStatusSrun& status);
+  static std::shared_ptr<Shared::ISearchNode> GetSearchNode(ParseStatusSrun& status);
 };
 
 }  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll

@@ -31,6 +31,7 @@
 #include "kestra/status_conditions.h"
 #include "kestra/stop_waiter.h"
 #include "kestra/system.h"
+#include "kestra/traces.h"
 #include "solvane/api.h"
 #include "solvane/mnemonic_maps.h"
 
@@ -187,6 +188,62 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   void SelectMeasWindowQuery(const EnumMappings& map, DTOListSrun* out, ParseStatusSrun& status);
   void OptimizeMeasWindowQuery(DTOListSrun* out, ParseStatusSrun& status);
 
+  // ---- Shared analysis settings of the selected analysis (analyzer parameters) ----
+  // Handler shapes, so that grammar tables bind them directly.
+  void SetAnalysisStartReference(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QueryAnalysisStartReference(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void SetPowerUnits(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QueryPowerUnits(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void SetMeasurementFrequency(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QueryMeasurementFrequency(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void SetFreqCenterLock(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QryFreqCenterLock(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void SetSpectrumTimeMode(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QuerySpectrumTimeMode(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void SetSpectrumStart(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QuerySpectrumStart(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void SetAutoSpectrumLength(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QueryAutoSpectrumLength(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void SetSpectrumLength(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QuerySpectrumLength(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void SetAutoAnalysisLength(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QueryAutoAnalysisLength(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void SetAnalysisLength(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QueryAnalysisLength(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void SetAnalysisStartAuto(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QueryAnalysisStartAuto(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void SetAnalysisStart(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QueryAnalysisStart(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QuerySpectrumLengthActual(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                                 ParseStatusSrun& status);
+  void QueryAnalysisLengthActual(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                                 ParseStatusSrun& status);
+  // The measurement-frequency range, for the measurement display command set's own handlers.
+  void SetMeasurementFreqStart(DTOListSrun* in, ParseStatusSrun& status);
+  void QueryMeasurementFreqStart(DTOListSrun* out, ParseStatusSrun& status);
+  void SetMeasurementFreqStop(DTOListSrun* in, ParseStatusSrun& status);
+  void QueryMeasurementFreqStop(DTOListSrun* out, ParseStatusSrun& status);
+  void SetMeasurementFreqSpan(DTOListSrun* in, ParseStatusSrun& status);
+  void QueryMeasurementFreqSpan(DTOListSrun* out, ParseStatusSrun& status);
+  void SetMeasurementFreqStep(DTOListSrun* in, ParseStatusSrun& status);
+  void QueryMeasurementFreqStep(DTOListSrun* out, ParseStatusSrun& status);
+  void SetMeasurementFreqStepAuto(DTOListSrun* in, ParseStatusSrun& status);
+  void QueryMeasurementFreqStepAuto(DTOListSrun* out, ParseStatusSrun& status);
+  // The intensity colour gradient of the system's display settings.
+  void setColor(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void queryColor(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  // Limits of the time-axis scale and offset; 113 "Command not found" without analyzer parameters.
+  void QryTimeScalingMaxMin(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                            ParseStatusSrun& status, bool maximum);
+  void QryTimeOffsetMaxMin(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                           ParseStatusSrun& status, bool maximum);
+  // Restarts the processing (averaging) of every processed trace of the collection.
+  static void ResetTraces(Shared::ITraceParametersCollection& traces);
+  // Complete result sets per second of the first collection over 5000 ms, or of the second
+  // (phosphor) over 2000 ms.
+  void UpdateRatio(bool phosphor, ParseStatusSrun& status, DTOListSrun* out);
+  struct SettingDescriptor;
+
   // ---- Parameter input ----
   // Numbers. A numeric keyword has no value here and throws ParameterInputError; the form with a
   // parameter takes its minimum for MINimum and its maximum for MAXimum.
@@ -305,6 +362,13 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
                                const std::string& windowName, bool add);
   std::optional<std::string> MappedWindow(const EnumMappings& map, DTOListSrun* in, ParseStatusSrun& status);
   std::shared_ptr<Shared::IAnalysisChainParameter> SelectedChain(ParseStatusSrun& status);
+  std::shared_ptr<Shared::IParameter> SettingParameter(const SettingDescriptor& setting, bool needsParameters,
+                                                       bool& found, ParseStatusSrun& status);
+  void SetSetting(const SettingDescriptor& setting, DTOListSrun* in, ParseStatusSrun& status);
+  void QuerySetting(const SettingDescriptor& setting, DTOListSrun* out, ParseStatusSrun& status);
+  std::shared_ptr<Shared::IEnumParameterBase> ColorGradient(ParseStatusSrun& status, const char* missingText);
+  void QryTimeLimit(std::shared_ptr<Shared::INumericParameter> (Pelvane::IPelvaneAnalysisParameters::*axis)(),
+                    DTOListSrun* out, ParseStatusSrun& status, bool maximum);
   bool ReadWait(const std::shared_ptr<Shared::IAnalysisParameters>& parameters, ParseStatusSrun& status);
 
   struct AddressWatch {
@@ -331,6 +395,7 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   std::atomic<bool> m_resultsComplete{false};
   Shared::StopWaiter m_systemStopWaiter;
   std::atomic<bool> m_measurementIsAvailable{false};
+  std::atomic<int> m_numOfMessages{0};
   // Guards the system, which the delegator's thread reads while reporting conditions.
   mutable std::mutex m_systemLock;
   // Guards the selection, which analysis-added events change from application threads.
