@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "kestra/pelvane.h"
 #include "kestra/search.h"
@@ -23,6 +24,8 @@ class AppGlobals {
   // The selected analysis's external corrections; null (with error 200 when the analyzer
   // parameters exist but have none) when missing.
   static std::shared_ptr<Pelvane::IExternalCorrections> GetExternalCorrections(ParseStatusSrun& status);
+  // Whether a recalled IQ file is the application's own data file: no extension, or its extension.
+  static bool RecallDosselExtensionIsQIF(const std::string& path);
 };
 
 class SearchGlobals {

@@ -84,12 +84,12 @@ void ResultsCompleteWait::OnCollectionComplete(IResultsCollectionParameter* coll
   Shared::ClientContext::Client().Delegator().BlindInvoke([self = shared_from_this()] { self->Finish(); });
 }
 
+// A wait disposed meanwhile (its command was aborted) ends without waiting: the analysis may
+// already run for the next command.
 void ResultsCompleteWait::Finish() {
+  if (IsDisposed()) return;
   if (!m_freeRun) WaitForStop();
-  {
-    std::lock_guard lock(m_lock);
-    if (m_disposed) return;
-  }
+  if (IsDisposed()) return;
   m_waitCompleteEvent.Raise(this);
   m_waitComplete = true;
 }
@@ -112,6 +112,11 @@ void ResultsCompleteWait::Dispose() {
   for (const auto& subscription : TakeSubscriptions()) {
     subscription.collection->CompleteResultsConsumed().Remove(subscription.token);
   }
+}
+
+bool ResultsCompleteWait::IsDisposed() const {
+  std::lock_guard lock(m_lock);
+  return m_disposed;
 }
 
 bool ResultsCompleteWait::IsComplete() const { return m_waitComplete; }

@@ -25,6 +25,7 @@
 #include "kestra/analysis_chains.h"
 #include "kestra/client.h"
 #include "kestra/event.h"
+#include "kestra/markers.h"
 #include "kestra/parameters.h"
 #include "kestra/pelvane.h"
 #include "kestra/results.h"
@@ -244,6 +245,75 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   void UpdateRatio(bool phosphor, ParseStatusSrun& status, DTOListSrun* out);
   struct SettingDescriptor;
 
+  // ---- Markers of the selected analysis (numbers 0, the reference marker, to Count - 1) ----
+  std::shared_ptr<Shared::IMarkers> GetMarkers(ParseStatusSrun& status);
+  std::shared_ptr<Shared::IMarkerParameter> GetMarkerParameter(ParseStatusSrun& status, int number);
+  std::shared_ptr<Shared::IMeasurementMarkerParameter> GetMeasurementMarkerParameter(ParseStatusSrun& status, int number,
+                                                                                     const std::string& measurementId);
+  static double GetMarkerXValue(Shared::IMeasurementMarkerParameter& view, Shared::IXDomainDescription xDomain);
+  static double GetMarkerXValue(Shared::IMarkerParameter& marker, Shared::IXDomainDescription xDomain);
+  void SetAllMarkersDisabled(ParseStatusSrun& status);
+  void MarkerAdd(ParseStatusSrun& status);
+  void MarkerDelete(ParseStatusSrun& status);
+  void SetMarkerMode(const char* mnemonic, ParseStatusSrun& status);
+  void QueryMarkerMode(DTOListSrun* out, ParseStatusSrun& status);
+  void SetPeakThreshold(DTOListSrun* in, ParseStatusSrun& status);
+  void SetPeakExcursion(DTOListSrun* in, ParseStatusSrun& status);
+  void QueryPeakThreshold(DTOListSrun* out, ParseStatusSrun& status);
+  void QueryPeakExcursion(DTOListSrun* out, ParseStatusSrun& status);
+  void SetMarkerSignalDensityThreshold(DTOListSrun* in, ParseStatusSrun& status);
+  void SetMarkerSignalDensityExcursion(DTOListSrun* in, ParseStatusSrun& status);
+  void SetMarkerSignalDensitySmoothing(DTOListSrun* in, ParseStatusSrun& status);
+  void QryMarkerSignalDensityThreshold(DTOListSrun* out, ParseStatusSrun& status);
+  void QryMarkerSignalDensityExcursion(DTOListSrun* out, ParseStatusSrun& status);
+  void QryMarkerSignalDensitySmoothing(DTOListSrun* out, ParseStatusSrun& status);
+  void SetMarkerTrace(const std::string& measurementId, int number, const EnumMappings& map, DTOListSrun* in,
+                      ParseStatusSrun& status);
+  void SetMarkerTrace(const std::string& measurementId, int number, DTOListSrun* in, ParseStatusSrun& status);
+  void QueryMarkerTrace(const std::string& measurementId, int number, const EnumMappings& map, DTOListSrun* out,
+                        ParseStatusSrun& status);
+  void QueryMarkerTrace(const std::string& measurementId, int number, DTOListSrun* out, ParseStatusSrun& status);
+  void SetMarkerMaximum(const std::string& measurementId, int number, ParseStatusSrun& status);
+  void SetMarkerPeakLeft(const std::string& measurementId, int number, ParseStatusSrun& status);
+  void SetMarkerPeakRight(const std::string& measurementId, int number, ParseStatusSrun& status);
+  void SetMarkerPeakHigher(const std::string& measurementId, int number, ParseStatusSrun& status);
+  void SetMarkerPeakLower(const std::string& measurementId, int number, ParseStatusSrun& status);
+  void SetMarkerXValue(const std::string& measurementId, Shared::IXDomainDescription xDomain, int number, double x,
+                       ParseStatusSrun& status);
+  void QueryMarkerXValue(const std::string& measurementId, Shared::IXDomainDescription xDomain, int number,
+                         DTOListSrun* out, ParseStatusSrun& status);
+  // `property`: Shared::YMaximum or YMinimum (X answers through QueryMarkerXValue).
+  void QueryMarkerYValue(const std::string& measurementId, int number, int property, DTOListSrun* out,
+                         ParseStatusSrun& status);
+  void GetMarkerDeltaY(const std::string& measurementId, int number, DTOListSrun* out, ParseStatusSrun& status);
+  void GetMarkerDeltaX(const std::string& measurementId, Shared::IXDomainDescription xDomain, int number,
+                       DTOListSrun* out, ParseStatusSrun& status);
+  struct MarkerCriterion;
+
+  // ---- Files through the application ----
+  // The application's full name for `fileName`: null without a system, empty text (error 200
+  // with the reason) when the application cannot build one.
+  std::optional<std::string> GetFileName(const std::string& fileName, ParseStatusSrun& status,
+                                         const std::string& extension);
+  // The same for a measurement's file with the application's default save action set; the
+  // extension is the file name's own unless `defaultExtension`.
+  std::optional<std::string> GetFileName(const std::string& measurementId, const std::string& fileName,
+                                         ParseStatusSrun& status, int saveAction, bool defaultExtension = true);
+  void SaveTrace(const std::string& windowName, const std::string& fileName, Shared::ITraceParameters& trace,
+                 ParseStatusSrun& status);
+  void LoadTrace(const std::string& windowName, const std::string& fileName, Shared::ITraceParameters& trace,
+                 ParseStatusSrun& status);
+  // On the client's thread; a failure is error 200 with `message` and the application's reason.
+  void Save(const std::string& fileName, Shared::SaveSubset subset, ParseStatusSrun& status, const std::string& message);
+  void Restore(const std::string& fileName, Shared::SaveSubset subset, ParseStatusSrun& status,
+               const std::string& message);
+  void SaveData(const std::string& fileName, bool flag, Shared::DataFormat format, ParseStatusSrun& status,
+                const std::string& message);
+  void RestoreData(const std::string& fileName, bool flag, Shared::DataFormat format, ParseStatusSrun& status,
+                   const std::string& message);
+  void Export(const std::string& fileName, Shared::SaveSubset subset, Shared::ExportFormat format,
+              ParseStatusSrun& status, const std::string& message);
+
   // ---- Parameter input ----
   // Numbers. A numeric keyword has no value here and throws ParameterInputError; the form with a
   // parameter takes its minimum for MINimum and its maximum for MAXimum.
@@ -369,6 +439,14 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   std::shared_ptr<Shared::IEnumParameterBase> ColorGradient(ParseStatusSrun& status, const char* missingText);
   void QryTimeLimit(std::shared_ptr<Shared::INumericParameter> (Pelvane::IPelvaneAnalysisParameters::*axis)(),
                     DTOListSrun* out, ParseStatusSrun& status, bool maximum);
+  void SetMarkerCriterion(const MarkerCriterion& criterion, DTOListSrun* in, ParseStatusSrun& status);
+  void QueryMarkerCriterion(const MarkerCriterion& criterion, DTOListSrun* out, ParseStatusSrun& status);
+  std::shared_ptr<Shared::IMeasurementMarkerParameter> EnabledMarkerView(const std::string& measurementId, int number,
+                                                                         const char* notEnabled,
+                                                                         ParseStatusSrun& status);
+  void PeakSearch(const std::string& measurementId, int number, Shared::SearchMode mode, ParseStatusSrun& status);
+  void AnswerMarkerValue(const std::string& measurementId, Shared::IXDomainDescription xDomain, int number,
+                         int property, bool delta, DTOListSrun* out, ParseStatusSrun& status);
   bool ReadWait(const std::shared_ptr<Shared::IAnalysisParameters>& parameters, ParseStatusSrun& status);
 
   struct AddressWatch {

@@ -62,6 +62,7 @@ class SOLVANE_API ResultsCompleteWait final : public Shared::RemotableObject,
   void OnCollectionComplete(Shared::IResultsCollectionParameter* collection);
   void Finish();
   void WaitForStop();
+  bool IsDisposed() const;
   std::vector<Subscription> TakeSubscriptions();
 
   mutable std::mutex m_lock;
