@@ -88,7 +88,9 @@ void ResultsCompleteWait::OnCollectionComplete(IResultsCollectionParameter* coll
 // already run for the next command.
 void ResultsCompleteWait::Finish() {
   if (IsDisposed()) return;
-  if (!m_freeRun) WaitForStop();
+  // Free-running when the wait began or now: a single acquisition of a continuous analysis
+  // restores its continuous mode after the wait began, and such an analysis never stops.
+  if (!m_freeRun && !IsFreeRunning(*m_parameters)) WaitForStop();
   if (IsDisposed()) return;
   m_waitCompleteEvent.Raise(this);
   m_waitComplete = true;
