@@ -27,19 +27,19 @@ class Windows : public solvane_testing::SimulatedApplication {
     app->System()->SetChangeDelay(500);
   }
 
-  using MeasurementWindowOperation = void (CABase::*)(const Orvanta::RF::Kestra::PiNativeWrapperdll::EnumMappings&,
-                                                      DTOListSrun*, ParseStatusSrun&);
-  Outcome Run(MeasurementWindowOperation operation, const char* mnemonic) {
+  template <auto Operation>
+  Outcome Run(const char* mnemonic) {
     ParameterList in;
     in.Add(std::make_unique<EnumDTO>(CABase::MapMeasurements.EnumList, nullptr), mnemonic);
     ParseStatusSrun status;
-    (ca.*operation)(CABase::MapMeasurements, in.get(), status);
+    (ca.*Operation)(CABase::MapMeasurements, in.get(), status);
     return Outcome::of(status);
   }
-  std::string Query(void (CABase::*query)(DTOListSrun*, ParseStatusSrun&), Outcome& outcome) {
+  template <auto Operation>
+  std::string Query(Outcome& outcome) {
     DTOListSrun out;
     ParseStatusSrun status;
-    (ca.*query)(&out, status);
+    (ca.*Operation)(&out, status);
     outcome = Outcome::of(status);
     return solvane_testing::Written(out);
   }
@@ -50,38 +50,38 @@ class Windows : public solvane_testing::SimulatedApplication {
 };
 
 TEST_F(Windows, MeasurementWindowsOpenAfterTheApplicationsDelayAndAreRefusedWhenAlreadyOpen) {
-  EXPECT_EQ(Run(&CABase::DisplayNewMeasWindow, "SPEC"), success());
+  EXPECT_EQ(Run<&CABase::DisplayNewMeasWindow>("SPEC"), success());
   EXPECT_TRUE(CABase::IsMeasurementOpen(chain, "specan|0"));
-  EXPECT_EQ(Run(&CABase::DisplayNewMeasWindow, "SPECtrum"), error(200, "Measurement already running"));
+  EXPECT_EQ(Run<&CABase::DisplayNewMeasWindow>("SPECtrum"), error(200, "Measurement already running"));
   EXPECT_EQ(Requests("RequestAddMeasurementView"), 1u);
   EXPECT_EQ(chain->PendingChangesCompleteChanged().Count(), 0u);
 }
 
 TEST_F(Windows, MeasurementWindowWaitsReportTheirTimeouts) {
   app->System()->SetChangeDelay(61000);
-  EXPECT_EQ(Run(&CABase::DisplayNewMeasWindow, "LMSA"), error(200, "Timeout waiting for measurement to be added"));
+  EXPECT_EQ(Run<&CABase::DisplayNewMeasWindow>("LMSA"), error(200, "Timeout waiting for measurement to be added"));
   clock->Advance(2000);
   ASSERT_TRUE(CABase::IsMeasurementOpen(chain, "lmsa|0"));
-  EXPECT_EQ(Run(&CABase::DeleteMeasWindow, "LMSA"), error(200, "Timeout waiting for measurement to be deleted"));
+  EXPECT_EQ(Run<&CABase::DeleteMeasWindow>("LMSA"), error(200, "Timeout waiting for measurement to be deleted"));
   app->System()->SetChangeDelay(10);
-  EXPECT_EQ(Run(&CABase::DeleteMeasWindow, "SPEC"), error(200, "Measurement not running"));
+  EXPECT_EQ(Run<&CABase::DeleteMeasWindow>("SPEC"), error(200, "Measurement not running"));
 }
 
 TEST_F(Windows, DeletingAnOpenMeasurementWindowWaitsUntilItIsGone) {
   chain->OpenView("specan|0");
-  EXPECT_EQ(Run(&CABase::DeleteMeasWindow, "SPEC"), success());
+  EXPECT_EQ(Run<&CABase::DeleteMeasWindow>("SPEC"), success());
   EXPECT_FALSE(CABase::IsMeasurementOpen(chain, "specan|0"));
 }
 
 TEST_F(Windows, SelectingMeasurementWindowsWaitsForThePrimaryWindowAndReportsRefusals) {
   chain->OpenView("specan|0");
   chain->OpenView("lmsa|0");
-  EXPECT_EQ(Run(&CABase::SelectMeasWindow, "TOV"), error(200, "Time Overview cannot be Primary measurement."));
-  EXPECT_EQ(Run(&CABase::SelectMeasWindow, "PHVT"), error(200, "Measurement not running"));
-  EXPECT_EQ(Run(&CABase::SelectMeasWindow, "LMSA"), success());
+  EXPECT_EQ(Run<&CABase::SelectMeasWindow>("TOV"), error(200, "Time Overview cannot be Primary measurement."));
+  EXPECT_EQ(Run<&CABase::SelectMeasWindow>("PHVT"), error(200, "Measurement not running"));
+  EXPECT_EQ(Run<&CABase::SelectMeasWindow>("LMSA"), success());
   EXPECT_EQ(chain->PrimaryMeasurementView(), "lmsa|0");
   app->Control().ForceVerdict(chain->Name(), SetVal::ChangeDisabled);
-  EXPECT_EQ(Run(&CABase::SelectMeasWindow, "SPEC"), error(200, "Parameter change is disabled"));
+  EXPECT_EQ(Run<&CABase::SelectMeasWindow>("SPEC"), error(200, "Parameter change is disabled"));
   EXPECT_EQ(chain->PrimaryMeasurementView(), "lmsa|0");
   Outcome outcome;
   DTOListSrun out;
@@ -93,13 +93,13 @@ TEST_F(Windows, SelectingMeasurementWindowsWaitsForThePrimaryWindowAndReportsRef
 
 TEST_F(Windows, TheOptimizedQueryAnswersTheOptimizedWindowsOnly) {
   Outcome outcome;
-  Query(&CABase::OptimizeMeasWindowQuery, outcome);
+  Query<&CABase::OptimizeMeasWindowQuery>(outcome);
   EXPECT_EQ(outcome, error(200, "No Measurement running"));
   chain->OpenView("specan|0");
   chain->OpenView("lmsa|0");
   chain->OpenView("unknown|0");
   analysis->AddMeasurement("lmsa")->SetOptimized(true);
-  EXPECT_EQ(Query(&CABase::OptimizeMeasWindowQuery, outcome), "\"LMSA\"");
+  EXPECT_EQ(Query<&CABase::OptimizeMeasWindowQuery>(outcome), "\"LMSA\"");
   EXPECT_EQ(outcome, success());
 }
 
@@ -117,8 +117,8 @@ TEST_F(Windows, ApplicationWindowsAreAddedSelectedListedAndDeleted) {
 
   ca.AddApplicationNameMapping("SPECTrogram", "Spectrogram");
   Outcome outcome;
-  EXPECT_EQ(Query(&CABase::SelectAllWindowQuery, outcome), "\"\",1,\"SPECT\",1");
-  EXPECT_EQ(Query(&CABase::SelectActiveWindowQuery, outcome), "\"SPECT\",1");
+  EXPECT_EQ(Query<&CABase::SelectAllWindowQuery>(outcome), "\"\",1,\"SPECT\",1");
+  EXPECT_EQ(Query<&CABase::SelectActiveWindowQuery>(outcome), "\"SPECT\",1");
   DTOListSrun out;
   ca.SelectWindowQuery("SignalAnalysis", &out, status);
   EXPECT_EQ(Outcome::of(status), error(200, "Analysis type not selected"));
