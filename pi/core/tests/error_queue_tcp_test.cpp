@@ -112,18 +112,18 @@ TEST(QuorvaOverTcp, AnEmptyQueueAnswersInEveryForm) {
 TEST(QuorvaOverTcp, ThreeEventsAreReadOldestFirstInBothFormats) {
   Served quorva({QUORVA_EXECUTABLE, "--listen", "127.0.0.1:0"});
   ASSERT_TRUE(quorva.connected());
-  quorva.tell(":ABORt;:INIT:CONT ON;:USETtings");
+  quorva.tell(":SENSe:REANalyze:PAUSe ON;:REAN:PAUS 1;:REAN:PAUSe ON");
   EXPECT_EQ(quorva.ask(":SYST:ERR:COUN?"), "3");
   // The third text is what the controller sent for the unit, up to its separator.
   EXPECT_EQ(quorva.ask(":SYST:ERR:ALL?"),
-            "200,\"Execution error;Not implemented,:ABORt;\","
-            "200,\"Execution error;Not implemented,:INIT:CONT ON;\","
-            "200,\"Execution error;Not implemented,:USETtings\"");
+            "200,\"Execution error;Not reanlysing, so cant pause,:SENSe:REANalyze:PAUSe ON;\","
+            "200,\"Execution error;Not reanlysing, so cant pause,:REAN:PAUS 1;\","
+            "200,\"Execution error;Not reanlysing, so cant pause,:REAN:PAUSe ON\"");
   EXPECT_EQ(quorva.ask(":SYST:ERR:COUN?"), "0");
 
-  quorva.tell(":ABORt;:ABORt");
+  quorva.tell(":REAN:PAUS ON;:REAN:PAUS ON");
   EXPECT_EQ(quorva.ask(":SYST:ERR:CODE?"), "200");
-  EXPECT_EQ(quorva.ask(":SYST:ERR?"), "200,\"Execution error,Not implemented,:ABORt\"");
+  EXPECT_EQ(quorva.ask(":SYST:ERR?"), "200,\"Execution error,Not reanlysing, so cant pause,:REAN:PAUS ON\"");
   EXPECT_EQ(quorva.ask(":SYST:ERR:CODE:ALL?"), "0");
 }
 
@@ -132,6 +132,17 @@ TEST(QuorvaOverTcp, PresetSucceeds) {
   ASSERT_TRUE(quorva.connected());
   quorva.tell(":SYSTem:PRESet");
   EXPECT_EQ(quorva.ask(":SYST:ERR:COUN?"), "0");
+}
+
+// The default scenario's analysis produces results on the application's timer thread some time
+// after an acquisition starts: *OPC? answers only once they are in, and the analysis has stopped.
+TEST(QuorvaOverTcp, OperationCompleteFollowsASingleAcquisition) {
+  Served quorva({QUORVA_EXECUTABLE, "--listen", "127.0.0.1:0"});
+  ASSERT_TRUE(quorva.connected());
+  EXPECT_EQ(quorva.ask(":INIT;*OPC?"), "1");
+  EXPECT_EQ(quorva.ask(":INIT:CONT?;:SYST:ERR:COUN?"), "0;0");
+  EXPECT_EQ(quorva.ask(":INIT:RES;*OPC?;:INIT;*OPC?"), "1;1");
+  EXPECT_EQ(quorva.ask(":SENS:REAN;*OPC?;:SYST:ERR:COUN?"), "1;0");
 }
 
 TEST(CoreServedOverTcp, ALongEventTextIsCutTo1023Characters) {
