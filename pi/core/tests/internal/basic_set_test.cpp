@@ -138,9 +138,9 @@ TEST_F(BasicSet, HeadersNotBuiltYetAnswerNotImplemented) {
   HeaderSrun header;
   DTOListSrun parameters, responses;
   ParseStatusSrun set, query;
-  GrammarTableSrun(TableOf(tree, ":ABORt")).wordAs<SetHandlerSrun>(GrammarSetHandlerBit)(nullptr, &parameters, nullptr, header, set);
+  GrammarTableSrun(TableOf(tree, ":CALCulate:MARKer:AOFF")).wordAs<SetHandlerSrun>(GrammarSetHandlerBit)(nullptr, &parameters, nullptr, header, set);
   EXPECT_EQ(Outcome::of(set), error(200, "Not implemented"));
-  GrammarTableSrun(TableOf(tree, ":INITiate:CONTinuous"))
+  GrammarTableSrun(TableOf(tree, ":DEBug:UPDate:RATE"))
       .wordAs<QueryHandlerSrun>(GrammarQueryHandlerBit)(nullptr, &parameters, &responses, nullptr, header, query);
   EXPECT_EQ(Outcome::of(query), error(200, "Not implemented"));
   EXPECT_EQ(responses.size(), 0);
