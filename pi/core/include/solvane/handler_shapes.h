@@ -94,9 +94,14 @@ struct DeferredCABase {
   using type = CABase;
 };
 
+// False when a READ found no complete results (the status holds why): nothing is answered then.
 template <ResultQuery Query, auto Getter>
-void WaitForRead(ParseStatusSrun& status) {
-  if constexpr (Query == ResultQuery::Read) DeferredCABase<Getter>::type::CA.PerformRead(status);
+bool WaitForRead(ParseStatusSrun& status) {
+  if constexpr (Query == ResultQuery::Read) {
+    return DeferredCABase<Getter>::type::CA.PerformRead(status);
+  } else {
+    return true;
+  }
 }
 }  // namespace detail
 
@@ -106,7 +111,7 @@ void AnswerScalar(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, He
                   ParseStatusSrun& status) {
   auto result = Getter(header, status);
   if (!result) return;
-  detail::WaitForRead<Query, Getter>(status);
+  if (!detail::WaitForRead<Query, Getter>(status)) return;
   CABase::CA.OutputScalarResult(*result, status, responses);
 }
 
@@ -117,7 +122,7 @@ void AnswerWaveform(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, 
                     ParseStatusSrun& status) {
   auto result = Getter(header, status);
   if (!result) return;
-  detail::WaitForRead<Query, Getter>(status);
+  if (!detail::WaitForRead<Query, Getter>(status)) return;
   CABase::CA.OutputWaveformResult(*result, Property, status, responses);
 }
 
