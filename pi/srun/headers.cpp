@@ -40,6 +40,16 @@ ScanState afterKeyword(const TextCursor& cursor) {
   return cursor.peek() == '?' ? ScanState::query : ScanState::colon;
 }
 
+// A keyword as a header reset leaves it: empty, suffix 1 without explicit digits, not received.
+const KeywordSrun& resetKeyword() {
+  static const KeywordSrun keyword = [] {
+    KeywordSrun k;
+    k.resetSuffix();
+    return k;
+  }();
+  return keyword;
+}
+
 }  // namespace
 
 void HeaderSrun::clear() {
@@ -47,10 +57,7 @@ void HeaderSrun::clear() {
   query_ = 0;
   common_ = 0;
   count_ = 0;
-  for (KeywordSrun& k : keywords_) {
-    k.clear();
-    k.resetSuffix();
-  }
+  for (KeywordSrun& k : keywords_) k = resetKeyword();
 }
 
 bool HeaderSrun::hasExplicitSuffix() const {
@@ -79,10 +86,7 @@ void HeaderSrun::removeLeadingKeywords(int count) {
   if (count <= 0) return;
   if (count > count_) count = count_;
   for (int i = count; i < count_; ++i) keywords_[i - count] = keywords_[i];
-  for (int i = count_ - count; i < count_; ++i) {
-    keywords_[i].clear();
-    keywords_[i].resetSuffix();
-  }
+  for (int i = count_ - count; i < count_; ++i) keywords_[i] = resetKeyword();
   count_ -= count;
 }
 

@@ -48,13 +48,10 @@ void KWDefSrun::reset() {
   optional_ = 0;
   numbered_ = 0;
   text_[0] = '\0';
+  textLength_ = 0;
   shortLength_ = 0;
   number_ = 0;
   queryMarker_ = 0;
-}
-
-int KWDefSrun::textLength() const {
-  return static_cast<int>(std::strlen(text_));
 }
 
 void KWDefSrun::shortForm(char* buffer) const {
@@ -101,6 +98,7 @@ bool KWDefSrun::parseKeywordText(TextCursor& cursor, bool starAllowed, PTErrSrun
   for (int i = textLength; i < length; ++i) number = number * 10 + (text[i] - '0');
   std::memcpy(text_, text, static_cast<std::size_t>(textLength));
   text_[textLength] = '\0';
+  textLength_ = textLength;
   shortLength_ = shortLength < textLength ? shortLength : textLength;
   numbered_ = number != 0 ? 1 : 0;
   number_ = number != 0 ? number : 1;
@@ -147,6 +145,7 @@ void KWDefSrun::copyFrom(const KWDefSrun& definition) {
   optional_ = definition.optional_;
   numbered_ = definition.numbered_;
   std::memcpy(text_, definition.text_, sizeof text_);
+  textLength_ = definition.textLength_;
   shortLength_ = definition.shortLength_;
   number_ = definition.number_;
   queryMarker_ = definition.queryMarker_;
@@ -158,8 +157,8 @@ bool KWDefSrun::plainMatches(const KeywordSrun& keyword) const {
     if (keyword.suffix() < 1 || keyword.suffix() > static_cast<unsigned>(number_)) return false;
   }
   const int length = keyword.textLength();
-  return length >= shortLength_ && length <= textLength() &&
-         std::strncmp(keyword.text(), text_, static_cast<std::size_t>(length)) == 0;
+  return length >= shortLength_ && length <= textLength_ &&
+         std::memcmp(keyword.text(), text_, static_cast<std::size_t>(length)) == 0;
 }
 
 bool KWDefSrun::matches(const KeywordSrun& keyword) const {

@@ -64,19 +64,21 @@ KeywordSrun::KeywordSrun() {
 
 void KeywordSrun::clear() {
   text_[0] = '\0';
+  textLength_ = 0;
   suffix_ = 0;
   explicitSuffix_ = 0;
   notReceived_ = 1;
 }
 
-int KeywordSrun::textLength() const {
-  return static_cast<int>(std::strlen(text_));
-}
-
 void KeywordSrun::set(const char* text, int length, unsigned suffix, bool explicitSuffix, bool notReceived) {
   const int count = length < kMaxTextLength ? length : kMaxTextLength;
-  for (int i = 0; i < count; ++i) text_[i] = toAsciiUpper(text[i]);
-  text_[count] = '\0';
+  int stored = 0;
+  while (stored < count && text[stored] != '\0') {
+    text_[stored] = toAsciiUpper(text[stored]);
+    ++stored;
+  }
+  text_[stored] = '\0';
+  textLength_ = stored;
   suffix_ = suffix;
   explicitSuffix_ = explicitSuffix ? 1 : 0;
   notReceived_ = notReceived ? 1 : 0;

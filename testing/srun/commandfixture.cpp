@@ -37,8 +37,14 @@ EnumListSrun* traceModeList() {
   return list;
 }
 
+// Shared by every suffix object, so that reading a unit allocates no list of its own.
+SuffixListSrun* hertzList() {
+  static SuffixListSrun* const list = new SuffixListSrun("HZ");
+  return list;
+}
+
 DTO* makeNumeric() { return new NumericDTO(); }
-DTO* makeHertz() { return new SuffixDTO("HZ"); }
+DTO* makeHertz() { return new SuffixDTO(hertzList()); }
 DTO* makeNrf() { return new NrfDTO(); }
 DTO* makeBool() { return new BoolDTO(0); }
 DTO* makeTraceMode() { return new EnumDTO(traceModeList(), nullptr); }

@@ -40,7 +40,7 @@ class KWDefSrun {
   bool numbered() const { return numbered_ != 0; }
   bool queryMarker() const { return queryMarker_ != 0; }
   const char* text() const { return text_; }
-  int textLength() const;
+  int textLength() const { return textLength_; }
   int shortLength() const { return shortLength_; }
   int number() const { return number_; }
   // Writes the short form (the long form cut to the short length) into a buffer of 21 characters.
@@ -61,6 +61,7 @@ class KWDefSrun {
   int optional_;
   int numbered_;
   char text_[24];
+  int textLength_;
   int shortLength_;
   int number_;
   int queryMarker_;

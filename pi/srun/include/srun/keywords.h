@@ -44,7 +44,7 @@ class KeywordSrun {
   KeywordSrun();
 
   const char* text() const { return text_; }
-  int textLength() const;
+  int textLength() const { return textLength_; }
   unsigned suffix() const { return suffix_; }
   bool hasExplicitSuffix() const { return explicitSuffix_ != 0; }
   bool notReceived() const { return notReceived_ != 0; }
@@ -67,6 +67,7 @@ class KeywordSrun {
 
  private:
   char text_[24];
+  int textLength_;
   unsigned suffix_;
   int explicitSuffix_;
   int notReceived_;
