@@ -1,5 +1,7 @@
 #include "srun/nrfarraydto.h"
 
+#include "copiedoutput.h"
+
 #include "srun/driver.h"
 #include "srun/dtobuffer.h"
 
@@ -11,36 +13,8 @@
 
 namespace {
 
-// Collects the list's text in a fixed buffer and hands it to the driver in pieces, so that a
-// list of any length is written without allocating.
-class ListOutput {
-public:
-    explicit ListOutput(DriverSrun& driver) : driver_(driver) {}
-    ~ListOutput() { flush(); }
-
-    void put(const char* text, int length)
-    {
-        if (used_ + length > static_cast<int>(sizeof text_)) {
-            flush();
-        }
-        for (int i = 0; i < length; ++i) {
-            text_[used_++] = text[i];
-        }
-    }
-
-private:
-    void flush()
-    {
-        if (used_ > 0) {
-            driver_.putBufCopy(text_, used_);
-        }
-        used_ = 0;
-    }
-
-    DriverSrun& driver_;
-    char text_[4 * MaxNumberTextSrun];
-    int used_ = 0;
-};
+// Holds a few numbers of the list before handing them to the driver.
+using ListOutput = CopiedOutputSrun<4 * MaxNumberTextSrun>;
 
 // The number truncated toward zero, held within the range of int.
 int truncatedToInt(float value)

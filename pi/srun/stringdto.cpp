@@ -1,5 +1,7 @@
 #include "srun/stringdto.h"
 
+#include "copiedoutput.h"
+
 #include "srun/driver.h"
 #include "srun/dtolist.h"
 #include "srun/helpbuffer.h"
@@ -14,34 +16,7 @@ int textLength(const char* text, int length)
     return length == -1 && text != nullptr ? static_cast<int>(std::strlen(text)) : length;
 }
 
-// Collects response text in a fixed buffer and hands it to the driver in pieces, so that a
-// string of any length is written without allocating.
-class CopiedOutput {
-public:
-    explicit CopiedOutput(DriverSrun& driver) : driver_(driver) {}
-    ~CopiedOutput() { flush(); }
-
-    void put(char ch)
-    {
-        if (used_ == static_cast<int>(sizeof text_)) {
-            flush();
-        }
-        text_[used_++] = ch;
-    }
-
-private:
-    void flush()
-    {
-        if (used_ > 0) {
-            driver_.putBufCopy(text_, used_);
-        }
-        used_ = 0;
-    }
-
-    DriverSrun& driver_;
-    char text_[512];
-    int used_ = 0;
-};
+using CopiedOutput = CopiedOutputSrun<512>;
 
 } // namespace
 

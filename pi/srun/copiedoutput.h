@@ -1,0 +1,34 @@
+// Response text collected in a fixed buffer and handed to the driver in pieces, so that text of
+// any length is written without allocating. A run given to put stays in one piece when it fits.
+#pragma once
+
+#include "srun/driver.h"
+
+template <int Capacity>
+class CopiedOutputSrun {
+ public:
+  explicit CopiedOutputSrun(DriverSrun& driver) : driver_(driver) {}
+  ~CopiedOutputSrun() { flush(); }
+  CopiedOutputSrun(const CopiedOutputSrun&) = delete;
+  CopiedOutputSrun& operator=(const CopiedOutputSrun&) = delete;
+
+  void put(char ch) { put(&ch, 1); }
+
+  void put(const char* text, int length) {
+    if (used_ + length > Capacity) flush();
+    for (int i = 0; i < length; ++i) {
+      if (used_ == Capacity) flush();
+      text_[used_++] = text[i];
+    }
+  }
+
+ private:
+  void flush() {
+    if (used_ > 0) driver_.putBufCopy(text_, used_);
+    used_ = 0;
+  }
+
+  DriverSrun& driver_;
+  char text_[Capacity];
+  int used_ = 0;
+};
