@@ -57,7 +57,8 @@ void HeaderSrun::clear() {
   query_ = 0;
   common_ = 0;
   count_ = 0;
-  for (KeywordSrun& k : keywords_) k = resetKeyword();
+  const KeywordSrun& reset = resetKeyword();
+  for (KeywordSrun& k : keywords_) k = reset;
 }
 
 bool HeaderSrun::hasExplicitSuffix() const {
