@@ -67,7 +67,7 @@ std::shared_ptr<Pelvane::ICorrectionTableValue> SimCorrectionTable::Value() { re
 
 SetVal SimCorrectionTable::LoadTable(const std::string& file) {
   Received("LoadTable", file);
-  return SetVal::Accepted;
+  return Control().ForcedVerdict(Name()).value_or(SetVal::Accepted);
 }
 
 void SimCorrectionTable::StoreTable(const std::string& file) { Received("StoreTable", file); }

@@ -134,15 +134,17 @@ TEST_F(BasicSet, KeywordsAreRegisteredExactlyAsWritten) {
   EXPECT_NE(TableOf(tree, ":DEBug:UPDate:RATE"), TableOf(tree, ":DEBug:UPDate:RATE:LMSA"));
 }
 
-TEST_F(BasicSet, HeadersNotBuiltYetAnswerNotImplemented) {
+// Every header runs its own handler: without markers or a selected analysis they report their
+// own findings, never a placeholder's "Not implemented".
+TEST_F(BasicSet, HandlersReportTheirOwnFindings) {
   HeaderSrun header;
   DTOListSrun parameters, responses;
   ParseStatusSrun set, query;
   GrammarTableSrun(TableOf(tree, ":CALCulate:MARKer:AOFF")).wordAs<SetHandlerSrun>(GrammarSetHandlerBit)(nullptr, &parameters, nullptr, header, set);
-  EXPECT_EQ(Outcome::of(set), error(200, "Not implemented"));
+  EXPECT_EQ(Outcome::of(set), error(200, "Markers are unavailable."));
   GrammarTableSrun(TableOf(tree, ":DEBug:UPDate:RATE"))
       .wordAs<QueryHandlerSrun>(GrammarQueryHandlerBit)(nullptr, &parameters, &responses, nullptr, header, query);
-  EXPECT_EQ(Outcome::of(query), error(200, "Not implemented"));
+  EXPECT_EQ(Outcome::of(query), error(200, "No selected application"));
   EXPECT_EQ(responses.size(), 0);
 }
 

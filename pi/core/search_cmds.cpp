@@ -1,0 +1,289 @@
+// The search and limit commands, on the selected analysis's search system and the first node of
+// its current search.
+#include "search_cmds.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app_globals.h"
+#include "solvane/cabase.h"
+#include "srun/dtolist.h"
+#include "srun/eeinfo.h"
+#include "srun/numericdto.h"
+#include "srun/stringdto.h"
+
+namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
+
+namespace {
+
+using ActionOf = std::shared_ptr<Shared::IBooleanParameter> (Shared::ISearchActions::*)();
+
+// The boolean of the search actions that each feed selects, in FeedType order.
+constexpr ActionOf kFeedActions[] = {&Shared::ISearchActions::Beep, &Shared::ISearchActions::Stop,
+                                     &Shared::ISearchActions::SaveData, &Shared::ISearchActions::SavePicture,
+                                     &Shared::ISearchActions::SaveTrace};
+
+// The length of a source's measurement name that a feed compares.
+constexpr std::size_t kMeasurementPrefix = 3;
+
+std::string Capitals(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+std::shared_ptr<Shared::IBooleanParameter> FeedAction(FeedType feed, ParseStatusSrun& status) {
+  auto search = SearchGlobals::GetSearchSystem(status);
+  if (!search) return nullptr;
+  auto actions = search->SearchActions();
+  if (!actions) {
+    status.setError(200, "Search actions unavailable");
+    return nullptr;
+  }
+  return (*actions.*kFeedActions[static_cast<int>(feed)])();
+}
+
+bool IsScalar(const Shared::ISearchOperation& operation) {
+  return dynamic_cast<const Shared::IScalarSearchOperation*>(&operation) != nullptr;
+}
+
+// The node with the handler's own text in place of the lookup's.
+std::shared_ptr<Shared::ISearchNode> Node(ParseStatusSrun& status, const char* missingText) {
+  auto node = SearchGlobals::GetSearchNode(status);
+  if (!node) status.setError(200, missingText);
+  return node;
+}
+
+// The text of the string parameter at `index`, with the length the object reports.
+std::string TextAt(DTOListSrun* parameters, int index) {
+  DTO* entry = parameters->fetch(index);
+  StringBufDTO* text = entry ? entry->asStringBuf() : nullptr;
+  if (!text) throw ParameterInputError("String parameter missing");
+  int length = 0;
+  const char* characters = text->value(length);
+  return std::string(characters, static_cast<std::size_t>(length));
+}
+
+// The source that a feed names, or none. A source without both names ends the scan; one whose
+// measurement name is shorter than the compared prefix does not match.
+std::optional<Shared::ResultLimitInformation> FeedSource(Shared::ISearchSystem& search, const std::string& measurement,
+                                                         const std::string& result) {
+  const std::string prefix = measurement.substr(0, kMeasurementPrefix);
+  for (const auto& source : search.Sources()) {
+    if (!source.MeasurementName || !source.Name) break;
+    if (source.MeasurementName->size() < kMeasurementPrefix) continue;
+    if (Capitals(*source.Name) == result && Capitals(source.MeasurementName->substr(0, kMeasurementPrefix)) == prefix) {
+      return source;
+    }
+  }
+  return std::nullopt;
+}
+
+// The latest results of the current search; `missingSearchText` names a missing definition.
+std::optional<std::vector<std::shared_ptr<Shared::ISearchResult>>> LatestResults(ParseStatusSrun& status,
+                                                                                const char* missingSearchText) {
+  auto search = SearchGlobals::GetSearchSystem(status);
+  if (!search) return std::nullopt;
+  auto definition = search->CurrentSearch();
+  if (!definition) {
+    status.setError(200, missingSearchText);
+    return std::nullopt;
+  }
+  auto results = definition->LatestSearchResults();
+  if (!results) status.setError(200, "Results are unavailable. Make sure search is enabled");
+  return results;
+}
+
+int MatchCount(const std::vector<std::shared_ptr<Shared::ISearchResult>>& results) {
+  int count = 0;
+  for (const auto& result : results) count += static_cast<int>(result->Matches().size());
+  return count;
+}
+
+std::string Exponent(double value) {
+  char text[64];
+  const int length = formatExponentSrun(value, 6, false, text, sizeof text);
+  return std::string(text, static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+std::string SearchMatchText(double begin, double end) { return Exponent(begin) + ", " + Exponent(end); }
+
+void enableSearch(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+  const bool enabled = CABase::CA.InputBool(parameters);
+  if (auto search = SearchGlobals::GetSearchSystem(status)) CABase::CA.SetBooleanParameter(search->SearchEnabled(), enabled, status);
+}
+
+void enableSearchQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+  if (auto search = SearchGlobals::GetSearchSystem(status)) {
+    CABase::CA.OutputBooleanParameter(search->SearchEnabled(), status, responses);
+  }
+}
+
+void matchFeed(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status, FeedType feed) {
+  const bool value = CABase::CA.InputBool(parameters);
+  if (auto action = FeedAction(feed, status)) CABase::CA.SetBooleanParameter(action, value, status);
+}
+
+void matchFeedQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
+                  FeedType feed) {
+  if (auto action = FeedAction(feed, status)) CABase::CA.OutputBooleanParameter(action, status, responses);
+}
+
+void searchOperation(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+  const std::string mnemonic = CABase::CA.InputEnum(parameters);
+  auto node = SearchGlobals::GetSearchNode(status);
+  if (!node) return;
+  auto search = SearchGlobals::GetSearchSystem(status);
+  if (!search) return;
+  const auto operations = search->GetOperations(node->Source());
+  if (!operations) {
+    status.setError(200, "Search operations are unavailable");
+    return;
+  }
+  const auto name = SearchGlobals::MapSearchScalarOperation.Map.GetItem(mnemonic);
+  if (operations->empty() || !name) {
+    status.setError(200, "Operation unavailable");
+    return;
+  }
+  node->SetSearchOperation(*name);
+  status.setSuccess();
+}
+
+void searchOperationQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                        ParseStatusSrun& status) {
+  auto node = Node(status, "Search Node unavailable");
+  if (!node) return;
+  auto operation = node->SearchOperation();
+  if (!operation) {
+    status.setError(200, "Search operation unavailable");
+    return;
+  }
+  CABase::CA.OutputEnum(operation->Output(), SearchGlobals::MapSearchScalarOperation, status, responses);
+}
+
+void selectFeed(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+  const std::string measurement = Capitals(TextAt(parameters, 0));
+  const std::string result = Capitals(TextAt(parameters, 1));
+  if (measurement.size() < kMeasurementPrefix) {
+    status.setError(200, "Measurement name too short");
+    return;
+  }
+  auto search = SearchGlobals::GetSearchSystem(status);
+  if (!search) return;
+  auto node = Node(status, "Search node is unavailable.");
+  if (!node) return;
+  if (!search->GetOperations(node->Source())) {
+    status.setError(200, "Search operations are not available");
+    return;
+  }
+  const auto source = FeedSource(*search, measurement, result);
+  if (!source) {
+    status.setError(200, "Feed unavailable");
+    return;
+  }
+  node->SetSource(*source);
+  status.setSuccess();
+}
+
+void selectFeedQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+  auto node = Node(status, "Search Node unavailable");
+  if (!node) return;
+  CABase::CA.OutputString(node->MeasurementName(), status, responses);
+  CABase::CA.OutputString(node->ResultName(), status, responses);
+  status.setSuccess();
+}
+
+void loadLimitMask(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status, bool load) {
+  const std::string name = CABase::CA.InputString(parameters);
+  const auto file = CABase::CA.GetFileName(name, status, "csv");
+  if (!file || !status.isSuccess()) return;
+  try {
+    auto node = Node(status, "Search Node unavailable");
+    if (!node) return;
+    auto operation = node->SearchOperation();
+    if (!operation) throw std::runtime_error("No search operation is selected");
+    if (IsScalar(*operation)) {
+      status.setError(200, "Limits Mask not enabled");
+      return;
+    }
+    auto mask = std::dynamic_pointer_cast<Shared::IMaskSearchOperation>(operation);
+    if (!mask) {
+      status.setError(200, "Limits Mask not available");
+      return;
+    }
+    if (auto limit = mask->LimitValue()) {
+      if (load) {
+        limit->Load(*file);
+      } else {
+        limit->Store(*file);
+      }
+      status.setSuccess();
+    }
+  } catch (const std::exception& failure) {
+    status.setError(200, load ? "Error loading file." : "Error storing file.", failure.what());
+  }
+}
+
+void setScalarLimit(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+  const double limit = CABase::CA.InputDouble(parameters);
+  auto node = Node(status, "Search node is unavailable.");
+  if (!node) return;
+  auto operation = node->SearchOperation();
+  if (!operation) {
+    status.setError(200, "Search operation is not available");
+    return;
+  }
+  auto scalar = std::dynamic_pointer_cast<Shared::IScalarSearchOperation>(operation);
+  if (!scalar) {
+    status.setError(200, "Scalar operation is not currently selected");
+    return;
+  }
+  CABase::CA.SetNumericParameter(scalar->LimitValue(), limit, status);
+}
+
+void scalarLimitQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+  auto node = Node(status, "Search node is unavailable.");
+  if (!node) return;
+  auto operation = node->SearchOperation();
+  if (!operation) {
+    status.setError(200, "Node is unavailable.");
+    return;
+  }
+  auto scalar = std::dynamic_pointer_cast<Shared::IScalarSearchOperation>(operation);
+  if (!scalar) {
+    status.setError(200, "Instrument isn't set to GT or LT.");
+    return;
+  }
+  CABase::CA.OutputNumericParameter(scalar->LimitValue(), status, responses);
+}
+
+void failQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+  if (const auto results = LatestResults(status, "Search definition is unavailable")) {
+    CABase::CA.OutputBool(!results->empty(), status, responses);
+  }
+}
+
+void pointsQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+  if (const auto results = LatestResults(status, "Search System is unavailable")) {
+    CABase::CA.OutputInteger(MatchCount(*results), status, responses);
+  }
+}
+
+void reportQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+  const auto results = LatestResults(status, "Search definitions unavailable");
+  if (!results) return;
+  CABase::CA.OutputInteger(MatchCount(*results), status, responses);
+  for (const auto& result : *results) {
+    for (const auto& match : result->Matches()) {
+      CABase::CA.OutputString(SearchMatchText(match->Begin(), match->End()), status, responses);
+    }
+  }
+}
+
+}  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll
