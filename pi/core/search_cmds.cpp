@@ -21,13 +21,6 @@ namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 
 namespace {
 
-using ActionOf = std::shared_ptr<Shared::IBooleanParameter> (Shared::ISearchActions::*)();
-
-// The boolean of the search actions that each feed selects, in FeedType order.
-constexpr ActionOf kFeedActions[] = {&Shared::ISearchActions::Beep, &Shared::ISearchActions::Stop,
-                                     &Shared::ISearchActions::SaveData, &Shared::ISearchActions::SavePicture,
-                                     &Shared::ISearchActions::SaveTrace};
-
 // The length of a source's measurement name that a feed compares.
 constexpr std::size_t kMeasurementPrefix = 3;
 
@@ -36,6 +29,7 @@ std::string Capitals(std::string text) {
   return text;
 }
 
+// The boolean of the search actions that the feed selects.
 std::shared_ptr<Shared::IBooleanParameter> FeedAction(FeedType feed, ParseStatusSrun& status) {
   auto search = SearchGlobals::GetSearchSystem(status);
   if (!search) return nullptr;
@@ -44,7 +38,19 @@ std::shared_ptr<Shared::IBooleanParameter> FeedAction(FeedType feed, ParseStatus
     status.setError(200, "Search actions unavailable");
     return nullptr;
   }
-  return (*actions.*kFeedActions[static_cast<int>(feed)])();
+  switch (feed) {
+    case FeedType::BEEP:
+      return actions->Beep();
+    case FeedType::SACQuire:
+      return actions->Stop();
+    case FeedType::SDATa:
+      return actions->SaveData();
+    case FeedType::SPICture:
+      return actions->SavePicture();
+    case FeedType::STRace:
+      return actions->SaveTrace();
+  }
+  return nullptr;
 }
 
 bool IsScalar(const Shared::ISearchOperation& operation) {
