@@ -12,7 +12,8 @@ namespace varnok {
 namespace {
 
 // Ascending sort of values that are all 0 or above: a least-significant-digit radix sort of
-// their bit patterns, which order like the values. Bytes that all keys share are skipped.
+// their bit patterns, which order like the values. One pass counts all eight bytes; bytes that
+// all keys share are skipped.
 void sortNonNegative(double* v, int n) {
   if (n < 64) {
     std::sort(v, v + n);
@@ -21,13 +22,17 @@ void sortNonNegative(double* v, int n) {
   ScratchScope scope;
   std::uint64_t* keys = scratch().take<std::uint64_t>(n);
   std::uint64_t* other = scratch().take<std::uint64_t>(n);
-  for (int k = 0; k < n; ++k) keys[k] = std::bit_cast<std::uint64_t>(v[k] + 0.0);
-  for (int shift = 0; shift < 64; shift += 8) {
-    int counts[257] = {};
-    for (int k = 0; k < n; ++k) ++counts[((keys[k] >> shift) & 0xff) + 1];
-    if (counts[((keys[0] >> shift) & 0xff) + 1] == n) continue;
-    for (int b = 0; b < 256; ++b) counts[b + 1] += counts[b];
-    for (int k = 0; k < n; ++k) other[counts[(keys[k] >> shift) & 0xff]++] = keys[k];
+  int counts[8][257] = {};
+  for (int k = 0; k < n; ++k) {
+    keys[k] = std::bit_cast<std::uint64_t>(v[k] + 0.0);
+    for (int b = 0; b < 8; ++b) ++counts[b][((keys[k] >> (8 * b)) & 0xff) + 1];
+  }
+  for (int b = 0; b < 8; ++b) {
+    const int shift = 8 * b;
+    int* offsets = counts[b];
+    if (offsets[((keys[0] >> shift) & 0xff) + 1] == n) continue;
+    for (int d = 0; d < 256; ++d) offsets[d + 1] += offsets[d];
+    for (int k = 0; k < n; ++k) other[offsets[(keys[k] >> shift) & 0xff]++] = keys[k];
     std::swap(keys, other);
   }
   for (int k = 0; k < n; ++k) v[k] = std::bit_cast<double>(keys[k]);
