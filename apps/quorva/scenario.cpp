@@ -2,6 +2,7 @@
 
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/system.h"
+#include "measurements/sim/magnitude_vs_time.h"
 
 namespace quorva {
 
@@ -11,6 +12,7 @@ std::unique_ptr<Orvanta::RF::Kestra::Simulation::SimApplication> MakeDefaultScen
   // Each acquisition completes its results some time after it starts.
   analysis->Parameters()->AddResultsCollection("spectrum", true, 60);
   analysis->Parameters()->AddResultsCollection("overview", true, 90);
+  Orvanta::RF::Pelvane::Measurements::Simulation::SimMagnitudeVsTimeMeasurement::Start(*app->System(), *analysis, 40);
   return app;
 }
 

@@ -1,18 +1,16 @@
 // The registration functions of the measurement display command set, one per family.
 #pragma once
 
-class ParseTreeSrun;
-class PTErrorSrun;
+#include "amp_vs_time_family.h"
 
-namespace Orvanta::RF::Pelvane::Measurements {
-
-void gpibAmpVsTimeCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 void gpibSpecanCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 void gpibLMSACmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 void gpibSignalVsTimeCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 void gpibOverviewsCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 void gpibSpectrogramCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 void gpibGeneralMeasCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
+
+namespace Orvanta::RF::Pelvane::Measurements {
 
 // The families in the order the plug-in hands them to the host.
 using RegistrationFunction = void (*)(ParseTreeSrun*, int, PTErrorSrun*);

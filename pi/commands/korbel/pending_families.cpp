@@ -2,14 +2,9 @@
 // in its place of the order and registers no header, so their headers are unknown to the parser.
 #include "families.h"
 
-namespace Orvanta::RF::Pelvane::Measurements {
-
-void gpibAmpVsTimeCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibSpecanCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibLMSACmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibSignalVsTimeCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibOverviewsCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibSpectrogramCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibGeneralMeasCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
-
-}  // namespace Orvanta::RF::Pelvane::Measurements

@@ -309,12 +309,14 @@ std::shared_ptr<Shared::IAnalysisParameters> SimAnalysis::SystemParameters() {
 std::shared_ptr<Shared::IMeasurement> SimAnalysis::GetMeasurement(const std::string& measurementIdentifier) {
   Received("GetMeasurement", measurementIdentifier);
   std::lock_guard lock(mutex_);
+  // A measurement object of the measurement library stands for its identifier, even when a
+  // window of that name was opened too.
+  for (const auto& attached : attached_)
+    if (attached.measurement->MeasurementIdentifier() == measurementIdentifier)
+      return Control().IsMissing(attached.name) ? nullptr : attached.measurement;
   for (const auto& measurement : measurements_)
     if (measurement->MeasurementIdentifier() == measurementIdentifier && !Control().IsMissing(measurement->Name()))
       return measurement;
-  for (const auto& attached : attached_)
-    if (attached.measurement->MeasurementIdentifier() == measurementIdentifier && !Control().IsMissing(attached.name))
-      return attached.measurement;
   return nullptr;
 }
 
@@ -323,8 +325,13 @@ std::optional<std::vector<std::shared_ptr<Shared::IMeasurement>>> SimAnalysis::M
   if (Control().IsMissing(Name() + ".Measurements")) return std::nullopt;
   std::lock_guard lock(mutex_);
   std::vector<std::shared_ptr<Shared::IMeasurement>> running;
+  const auto shadowed = [&](const std::string& identifier) {
+    return std::any_of(attached_.begin(), attached_.end(),
+                       [&](const auto& a) { return a.measurement->MeasurementIdentifier() == identifier; });
+  };
   for (const auto& measurement : measurements_)
-    if (!Control().IsMissing(measurement->Name())) running.push_back(measurement);
+    if (!Control().IsMissing(measurement->Name()) && !shadowed(measurement->MeasurementIdentifier()))
+      running.push_back(measurement);
   for (const auto& attached : attached_)
     if (!Control().IsMissing(attached.name)) running.push_back(attached.measurement);
   return running;

@@ -4,7 +4,8 @@
 namespace Orvanta::RF::Pelvane::Measurements::Simulation {
 
 std::shared_ptr<SimMagnitudeVsTimeMeasurement> SimMagnitudeVsTimeMeasurement::Start(
-    Kestra::Simulation::SimAnalysis& analysis, long long completionDelayMilliseconds) {
+    Kestra::Simulation::SimSystem& system, Kestra::Simulation::SimAnalysis& analysis,
+    long long completionDelayMilliseconds) {
   auto parameters = analysis.Parameters();
   std::shared_ptr<SimMagnitudeVsTimeMeasurement> measurement(new SimMagnitudeVsTimeMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
@@ -14,6 +15,7 @@ std::shared_ptr<SimMagnitudeVsTimeMeasurement> SimMagnitudeVsTimeMeasurement::St
     if (auto self = weak.lock()) self->Produce();
   });
   analysis.AttachMeasurement(measurement->Name(), measurement);
+  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
   return measurement;
 }
 

@@ -20,7 +20,7 @@ class MagnitudeVsTime : public ::testing::Test {
   void SetUp() override {
     Clock::SetCurrent(clock);
     analysis = system->AddAnalysis("SignalAnalysis");
-    measurement = SimMagnitudeVsTimeMeasurement::Start(*analysis, 50);
+    measurement = SimMagnitudeVsTimeMeasurement::Start(*system, *analysis, 50);
   }
   void TearDown() override { Clock::SetCurrent(nullptr); }
 

@@ -41,7 +41,7 @@ class SimulatedDisplay : public testing::Test {
     Orvanta::RF::Kestra::Shared::Clock::SetCurrent(clock);
     app = std::make_unique<Orvanta::RF::Kestra::Simulation::SimApplication>();
     analysis = app->System()->AddAnalysis("SignalAnalysis");
-    display = Orvanta::RF::Pelvane::Measurements::Simulation::SimMagnitudeVsTimeMeasurement::Start(*analysis);
+    display = Orvanta::RF::Pelvane::Measurements::Simulation::SimMagnitudeVsTimeMeasurement::Start(*app->System(), *analysis);
     ca.SetClient(app->Client());
     ca.SetSystem(app->System());
   }

@@ -10,6 +10,7 @@
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/parameters.h"
 #include "kestra/sim/results.h"
+#include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "measurements/magnitude_vs_time.h"
 
@@ -128,10 +129,12 @@ class HALDEN_API SimMagnitudeVsTimeMeasurement final : public SimObject, public 
  public:
   static constexpr const char* kIdentifier = "magVsTime";
 
-  // Runs the display in `analysis`, which gains the result collection "magVsTime": it completes
+  // Runs the display in `analysis` of `system` and opens its window "magVsTime|0" in the
+  // analysis's chain. The analysis gains the result collection "magVsTime": it completes
   // `completionDelayMilliseconds` into each acquisition round, after this display has produced the
   // round's results.
-  static std::shared_ptr<SimMagnitudeVsTimeMeasurement> Start(Kestra::Simulation::SimAnalysis& analysis,
+  static std::shared_ptr<SimMagnitudeVsTimeMeasurement> Start(Kestra::Simulation::SimSystem& system,
+                                                              Kestra::Simulation::SimAnalysis& analysis,
                                                               long long completionDelayMilliseconds = 20);
   ~SimMagnitudeVsTimeMeasurement() override;
 

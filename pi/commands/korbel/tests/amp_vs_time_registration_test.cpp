@@ -1,0 +1,95 @@
+// The amplitude-vs-time family's registration: 123 headers in their groups' order, each with the
+// conflict rule INHERIT and the flag word of its kind, every one found again in the tree.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "amp_vs_time_family.h"
+#include "srun/headers.h"
+#include "srun/iab.h"
+#include "srun/parsetree.h"
+#include "srun/pterror.h"
+
+namespace {
+
+class RecordingTree : public ParseTreeSrun {
+ public:
+  void addCommand(const char* header, const GrammarWordSrun* table, CRRSrun crr, int package,
+                  PTErrorSrun* error) override {
+    registered.emplace_back(header);
+    flags.push_back(table[0]);
+    rules.push_back(crr);
+    ParseTreeSrun::addCommand(header, table, crr, package, error);
+  }
+  std::vector<std::string> registered;
+  std::vector<GrammarWordSrun> flags;
+  std::vector<CRRSrun> rules;
+};
+
+// The header as a controller sends it: optional keywords kept, numbered keywords without digits.
+std::string Received(const std::string& definition) {
+  std::string text;
+  for (const char c : definition)
+    if (c != '[' && c != ']' && c != '?') text += c;
+  return text;
+}
+
+bool Resolves(ParseTreeSrun& tree, const std::string& text) {
+  HeaderSrun header;
+  ParseStatusSrun status;
+  scanHeaderText(text.c_str(), static_cast<int>(text.size()), header, status);
+  if (!status.isSuccess()) return false;
+  ParseTreeNodeSrun* current = nullptr;
+  return ParseTreeSrun::commandOf(tree.lookup(nullptr, header, current)) != nullptr;
+}
+
+class AmpVsTimeRegistration : public testing::Test {
+ protected:
+  AmpVsTimeRegistration() { gpibAmpVsTimeCmds(&tree, 3, &error); }
+  RecordingTree tree;
+  PTErrorSrun error;
+};
+
+TEST_F(AmpVsTimeRegistration, RegistersItsHeadersInGroupOrder) {
+  ASSERT_FALSE(error.hasError());
+  const auto& headers = tree.registered;
+  ASSERT_EQ(headers.size(), 123u);
+  // Markers, display, FETCh (4 waveforms, 30 scalars), READ, settings and status, traces, files.
+  const std::vector<std::pair<std::size_t, std::string>> landmarks{
+      {0, ":CALCulate:AVTime:MARKer?:MAXimum"},       {9, ":CALCulate:AVTime:MARKer?:DELTa:Y"},
+      {10, ":DISplay:AVTime:SELect:FIRSt"},           {30, ":DISplay:AVTime:MARKer:SHOW:STATe"},
+      {31, ":FETCh:AVTime:FIRSt"},                     {35, ":FETCh:AVTime:MAXimum"},
+      {40, ":FETCh:AVTime:MAXLocation"},               {64, ":FETCh:AVTime:RESult:FOURth"},
+      {65, ":READ:AVTime:FIRSt"},                      {98, ":READ:AVTime:RESult:FOURth"},
+      {99, "[:SENSe]:AVTime:BANDwidth"},               {107, ":STATus:AVTime:EVENts"},
+      {108, ":TRACe?:AVTime"},                         {119, ":TRACe?:AVTime:SELect"},
+      {120, ":MMEMory:AVTime:LOAD:TRACe?"},            {122, ":MMEMory:AVTime:SHOW:TRACe?"}};
+  for (const auto& [index, header] : landmarks) EXPECT_EQ(headers[index], header) << index;
+  for (const CRRSrun rule : tree.rules) EXPECT_EQ(rule, CRRInheritSrun);
+}
+
+TEST_F(AmpVsTimeRegistration, FlagWordsOfEachKind) {
+  const auto flagOf = [&](const std::string& header) {
+    for (std::size_t i = 0; i < tree.registered.size(); ++i)
+      if (tree.registered[i] == header) return tree.flags[i];
+    return GrammarWordSrun{0};
+  };
+  EXPECT_EQ(flagOf(":CALCulate:AVTime:MARKer?:MAXimum"), 0x50408);
+  EXPECT_EQ(flagOf(":CALCulate:AVTime:MARKer?:X"), 0x5042e);
+  EXPECT_EQ(flagOf(":CALCulate:AVTime:MARKer?:DELTa:X"), 0x50424);
+  EXPECT_EQ(flagOf(":DISplay:AVTime:SELect:FIRSt"), 0x50028);
+  EXPECT_EQ(flagOf(":DISplay:AVTime:Y[:SCALe]:FULL"), 0x3002a);
+  EXPECT_EQ(flagOf(":DISplay:AVTime:X[:SCALe]:MAXimum"), 0x48020);
+  EXPECT_EQ(flagOf(":READ:AVTime:RESult"), 0x50020);
+  EXPECT_EQ(flagOf("[:SENSe]:AVTime:BANDwidth:ACTual"), 0x48024);
+  EXPECT_EQ(flagOf(":TRACe?:AVTime:COUNt:ENABle"), 0x5002a);
+  EXPECT_EQ(flagOf(":TRACe?:AVTime:DETection"), 0x5042a);
+  EXPECT_EQ(flagOf(":MMEMory:AVTime:STORe:TRACe?"), 0x5040a);
+}
+
+TEST_F(AmpVsTimeRegistration, EveryHeaderIsFoundInTheTree) {
+  for (const auto& header : tree.registered) EXPECT_TRUE(Resolves(tree, Received(header))) << header;
+}
+
+}  // namespace
