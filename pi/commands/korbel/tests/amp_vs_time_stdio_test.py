@@ -81,6 +81,11 @@ CASES = [
         (":CALC:AVT:MARK0:DELT:X?", [], [S130]),
         (":TRAC5:AVT?", [], [S130]),
     ]),
+    ("markers of the display through the analysis's markers", [
+        (":CALC:AVT:MARK1:TRAC TRACE2;:CALC:AVT:MARK1:TRAC?", ["TRACE2"], []),
+        (":CALC:AVT:MARK0:TRAC?", ["TRACE1"], []),
+        (":CALC:AVT:MARK2:Y?", [], [(200, "Marker is not selected.")]),
+    ]),
     ("time axis written directly, vertical offset by the power unit", [
         (":DISP:AVT:X:FULL 0.5;:DISP:AVT:X:FULL?", ["500.0000E-3"], []),
         (":DISP:AVT:X:OFFS 100;:DISP:AVT:X:OFFS?", ["10.0000"], []),
