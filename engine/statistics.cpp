@@ -14,7 +14,18 @@ namespace {
 // Ascending sort of values that are all 0 or above: a least-significant-digit radix sort of
 // their bit patterns, which order like the values. One pass counts all eight bytes; bytes that
 // all keys share are skipped.
-void sortNonNegative(double* v, int n) {
+// The bits of a double turned into an unsigned key that sorts as the values do, negatives included:
+// negative values have all bits flipped, others only the sign bit.
+std::uint64_t orderedKey(double x) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  return (bits >> 63) ? ~bits : bits | 0x8000000000000000ull;
+}
+
+double fromOrderedKey(std::uint64_t key) {
+  return std::bit_cast<double>((key >> 63) ? key & 0x7FFFFFFFFFFFFFFFull : ~key);
+}
+
+void sortAscending(double* v, int n) {
   if (n < 64) {
     std::sort(v, v + n);
     return;
@@ -24,7 +35,7 @@ void sortNonNegative(double* v, int n) {
   std::uint64_t* other = scratch().take<std::uint64_t>(n);
   int counts[8][257] = {};
   for (int k = 0; k < n; ++k) {
-    keys[k] = std::bit_cast<std::uint64_t>(v[k] + 0.0);
+    keys[k] = orderedKey(v[k] + 0.0);
     for (int b = 0; b < 8; ++b) ++counts[b][((keys[k] >> (8 * b)) & 0xff) + 1];
   }
   for (int b = 0; b < 8; ++b) {
@@ -35,12 +46,12 @@ void sortNonNegative(double* v, int n) {
     for (int k = 0; k < n; ++k) other[offsets[(keys[k] >> shift) & 0xff]++] = keys[k];
     std::swap(keys, other);
   }
-  for (int k = 0; k < n; ++k) v[k] = std::bit_cast<double>(keys[k]);
+  for (int k = 0; k < n; ++k) v[k] = fromOrderedKey(keys[k]);
 }
 
 // Sum over i of the running sums of the first i values, in ascending order.
 double cumulativeSum(double* v, int n) {
-  sortNonNegative(v, n);
+  sortAscending(v, n);
   double running = 0.0;
   double total = 0.0;
   for (int k = 0; k < n; ++k) {
@@ -83,7 +94,7 @@ double clusteringScore(double* values, int n, double period) {
   if (n <= 0) return 0.0;
   ScratchScope scope;
   double* gaps = scratch().take<double>(n);
-  sortNonNegative(values, n);
+  sortAscending(values, n);
   gaps[0] = values[0] + period - values[n - 1];
   for (int k = 1; k < n; ++k) gaps[k] = values[k] - values[k - 1];
   return cumulativeSum(gaps, n) / n;
