@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dspl/dsp_utils.h"
 #include "dspl/exception.h"
 #include "numerics/elementwise.h"
 
@@ -16,82 +17,27 @@ int Rounded(double x) { return static_cast<int>(std::trunc(x + 0.5)); }
 int CeilToInt(double x) { return static_cast<int>(std::trunc(std::ceil(x))); }
 double Single(double x) { return static_cast<float>(x); }
 
-bool FoldsGroups(DetectorType d) {
-  switch (d) {
-    case DETECTOR_AVERAGE:
-    case DETECTOR_CISPR_AVERAGE:
-    case DETECTOR_PEAK:
-    case DETECTOR_CISPR_PEAK:
-    case DETECTOR_MINIMUM:
-    case DETECTOR_PEAK_AND_MINIMUM:
-    case DETECTOR_RMS:
-    case DETECTOR_SAMPLE:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Writes the value(s) of one group of n values; returns the position after them.
-float* FoldGroup(float* out, const float* x, int n, DetectorType d) {
-  if (n == 1) {
-    *out++ = x[0];
-    if (d == DETECTOR_PEAK_AND_MINIMUM) *out++ = x[0];
-    return out;
-  }
-  switch (d) {
-    case DETECTOR_AVERAGE:
-    case DETECTOR_CISPR_AVERAGE: {
-      double sum = 0;
-      for (int i = 0; i < n; ++i) sum += x[i];
-      *out++ = static_cast<float>(sum / n);
-      break;
-    }
-    case DETECTOR_PEAK:
-    case DETECTOR_CISPR_PEAK:
-      *out++ = *std::max_element(x, x + n);
-      break;
-    case DETECTOR_MINIMUM:
-      *out++ = *std::min_element(x, x + n);
-      break;
-    case DETECTOR_PEAK_AND_MINIMUM: {
-      const auto [lo, hi] = std::minmax_element(x, x + n);
-      *out++ = *hi;
-      *out++ = *lo;
-      break;
-    }
-    case DETECTOR_RMS: {
-      double squares = 0;
-      for (int i = 0; i < n; ++i) squares += static_cast<double>(x[i]) * x[i];
-      *out++ = static_cast<float>(std::sqrt(squares) / std::sqrt(static_cast<double>(n)));
-      break;
-    }
-    default:
-      *out++ = x[0];
-      break;
-  }
-  return out;
-}
-
-// dst = the groups of n values of src[0 .. count-1] folded into one value each (two for
-// peak-and-minimum); a trailing partial group is dropped, or with finishEdge folded as one more
-// group. Fewer than n values give nothing; quasi-peak and unknown detectors leave dst as it was
-// when a group has more than one value. dst keeps its block when large enough.
-void Detect(VecReal32& dst, const float* src, int count, int n, DetectorType d, bool finishEdge) {
-  if (n < 1 || (!FoldsGroups(d) && n > 1)) return;
-  const int groups = count < n ? 0 : count / n;
-  const int rest = count < n ? 0 : count % n;
-  const int perGroup = d == DETECTOR_PEAK_AND_MINIMUM ? 2 : 1;
-  const bool edge = finishEdge && rest >= 1 && FoldsGroups(d);
-  dst.Resize((groups + (edge ? 1 : 0)) * perGroup);
-  float* out = dst.GetPtr();
-  for (int g = 0; g < groups; ++g) out = FoldGroup(out, src + g * n, n, d);
-  if (edge) FoldGroup(out, src + count - rest, rest, d);
-}
-
 void Assign(VecReal32& dst, const float* src, int count) {
   dst.Resize(count);
   std::copy(src, src + count, dst.GetPtr());
+}
+
+// dst = the detected groups of n values of src[0 .. count-1] (DSPUtils::Detect: a trailing partial
+// group is dropped); with finishEdge that partial group is detected as one more group.
+void Detect(VecReal32& dst, VecReal32& scratch, const float* src, int count, int n, DetectorType d,
+            bool finishEdge) {
+  Assign(scratch, src, count);
+  DSPUtils::Detect(dst, scratch, n, d);
+  const int rest = count >= n ? count % n : 0;
+  if (!finishEdge || rest < 1) return;
+  VecReal32 edge;
+  Assign(scratch, src + count - rest, rest);
+  DSPUtils::Detect(edge, scratch, rest, d);
+  const int start = dst.GetSize();
+  VecReal32 head(dst);
+  dst.Resize(start + edge.GetSize());
+  std::copy(head.GetPtr(), head.GetPtr() + start, dst.GetPtr());
+  std::copy(edge.GetPtr(), edge.GetPtr() + edge.GetSize(), dst.GetPtr() + start);
 }
 
 // dst = a followed by b; dst may be neither.
@@ -376,20 +322,20 @@ void SteppedSpectrum::Apply(VecReal32& trace, const VecCplx32& iq, int step) {
   if (d == DETECTOR_CISPR_QUASI_PEAK) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
   if (step == 0) uCarry.Resize(0);
   const int blocks = StepSpectrum(iq);
-  if (multiBlock) Detect(stepSpectrum, accumulator.GetPtr(), accumulator.GetSize(), blocks, d, false);
+  if (multiBlock) Detect(stepSpectrum, detectScratch, accumulator.GetPtr(), accumulator.GetSize(), blocks, d, false);
   const int T = Tunings();
   const float* bins = stepSpectrum.GetPtr();
   const int count = stepSpectrum.GetSize();
   if (T == 1) {
-    Detect(detected, bins, count, R, d, false);
+    Detect(detected, detectScratch, bins, count, R, d, false);
   } else if (step == 0) {
-    Detect(detected, bins, std::min(count, points[0] * R), R, d, false);
+    Detect(detected, detectScratch, bins, std::min(count, points[0] * R), R, d, false);
   } else if (step == T - 1) {
     const int c = std::min(count, (points[T - 1] - 1) * R + 1);
-    Detect(detected, bins + count - c, c, R, d, true);
+    Detect(detected, detectScratch, bins + count - c, c, R, d, true);
   } else {
     // The last bin of an inner step lies in the overlap with the next tuning.
-    Detect(detected, bins, std::min(count, (K - 1) * R), R, d, false);
+    Detect(detected, detectScratch, bins, std::min(count, (K - 1) * R), R, d, false);
   }
   if (U > 1) {
     Concatenate(remainder, uCarry, detected);
@@ -398,7 +344,7 @@ void SteppedSpectrum::Apply(VecReal32& trace, const VecCplx32& iq, int step) {
       trace.Resize(0);
       return;
     }
-    Detect(detected, uCarry.GetPtr(), uCarry.GetSize(), U, d, false);
+    Detect(detected, detectScratch, uCarry.GetPtr(), uCarry.GetSize(), U, d, false);
     const int keep = uCarry.GetSize() % U;
     Assign(remainder, uCarry.GetPtr() + uCarry.GetSize() - keep, keep);
     Assign(uCarry, remainder.GetPtr(), keep);
@@ -436,7 +382,7 @@ void SteppedSpectrum::Apply2(VecReal32& trace, const VecReal32& spectrum, int st
   for (int i = 0; i < spectrum.GetSize(); ++i) squared[i] = spectrum[i] * spectrum[i];
   VecReal32& p = multiBlock ? detected : squared;
   if (multiBlock) {
-    Detect(detected, squared.GetPtr(), squared.GetSize(), blocksPerStep, d, false);
+    Detect(detected, detectScratch, squared.GetPtr(), squared.GetSize(), blocksPerStep, d, false);
     if (step == T - 1 && T > 1) {
       int c = (points[step] - 1) * R + 1;
       if (d == DETECTOR_PEAK_AND_MINIMUM && blocksPerStep > 1) c *= 2;
@@ -453,10 +399,10 @@ void SteppedSpectrum::Apply2(VecReal32& trace, const VecReal32& spectrum, int st
   } else {
     Concatenate(work, newStep ? nextCarry : savedCarry, p);
   }
-  Detect(selection, work.GetPtr(), work.GetSize(), R, d, true);
+  Detect(selection, detectScratch, work.GetPtr(), work.GetSize(), R, d, true);
   if (U != 1) {
     Assign(remainder, selection.GetPtr(), selection.GetSize());
-    Detect(selection, remainder.GetPtr(), remainder.GetSize(), U, d, false);
+    Detect(selection, detectScratch, remainder.GetPtr(), remainder.GetSize(), U, d, false);
   }
   ConvertUnit(trace, selection, 10.0f);
   if (newStep) {

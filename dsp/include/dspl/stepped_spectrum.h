@@ -140,7 +140,7 @@ class DSPL_API SteppedSpectrum {
   VecCplx32 block, windowed, czOut;
   VecReal32 blockMagnitude, stepSpectrum, accumulator, squared;
   VecReal32 selection, detected, remainder;
-  VecReal32 uCarry, nextCarry, savedCarry, workSequence;
+  VecReal32 uCarry, nextCarry, savedCarry, workSequence, detectScratch;
   int lastStep = -1;
   int blocksPerStep = 1;
 };
