@@ -10,9 +10,6 @@
 namespace DSPL {
 namespace {
 
-// The single-precision value nearest to 1e-40 (a subnormal): keeps the logarithm of empty bins finite.
-constexpr float kLogOffset = 1e-40f;
-
 std::unique_ptr<Window> MakeSizedWindow(WindowFactory& factory, WindowType type, int n, float param) {
   std::unique_ptr<Window> w(factory.MakeWindow(type, n, param));
   if (!w) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
@@ -83,9 +80,9 @@ void Spectrum::MagnitudeToOutput(VecReal32& out) {
     std::copy(shifted.GetPtr(), shifted.GetPtr() + size, out.GetPtr());
     return;
   }
-  shifted += kLogOffset;
-  MathUtils::Log10(out, shifted);
-  out *= 20.0f;
+  MathUtils::Log10(shifted);  // adds the 1e-40 offset in place first
+  out.Resize(size);
+  std::transform(shifted.GetPtr(), shifted.GetPtr() + size, out.GetPtr(), [](float x) { return 20.0f * x; });
 }
 
 }  // namespace DSPL

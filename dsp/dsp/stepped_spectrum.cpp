@@ -5,13 +5,10 @@
 
 #include "dspl/dsp_utils.h"
 #include "dspl/exception.h"
-#include "numerics/elementwise.h"
+#include "dspl/math_utils.h"
 
 namespace DSPL {
 namespace {
-
-// The single-precision value nearest to 1e-40 (a subnormal): keeps the logarithm of empty bins finite.
-constexpr float kLogOffset = 1e-40f;
 
 int Rounded(double x) { return static_cast<int>(std::trunc(x + 0.5)); }
 int CeilToInt(double x) { return static_cast<int>(std::trunc(std::ceil(x))); }
@@ -310,9 +307,8 @@ void SteppedSpectrum::ConvertUnit(VecReal32& out, VecReal32& in, float factor) c
     Assign(out, in.GetPtr(), n);
     return;
   }
-  for (int i = 0; i < n; ++i) in[i] += kLogOffset;
-  out.Resize(n);
-  numerics::Log10(in.GetPtr(), out.GetPtr(), n);
+  MathUtils::Log10(in);  // adds the 1e-40 offset in place first
+  Assign(out, in.GetPtr(), n);
   const float offset = unit == POWER_UNIT_DB_PLUS_10 ? 10.0f : 0.0f;
   for (int i = 0; i < n; ++i) out[i] = out[i] * factor + offset;
 }
