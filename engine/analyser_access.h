@@ -16,8 +16,8 @@ struct BurstMode {
 };
 BurstMode burstMode();
 
-void setTimingOffset(double symbols);       // stored in samples
-void setFrequencyError(double hz);          // stored in radians per symbol
+void setTimingOffset(double symbols);  // stored in samples
+void setFrequencyError(double hz);     // stored in radians per symbol
 void setOriginOffset(double i, double q);
 void setSymbolAmplitude(double amplitude);
 void setSymbolCount(int symbols);
@@ -26,6 +26,7 @@ void setBurstResult(int result);
 
 // Fills the four symbol arrays for the symbol count (nothing while it is 0 or less, at most
 // 81920 values); an array not given is zero-filled.
-void setSymbols(const double* measuredI, const double* measuredQ, const double* referenceI, const double* referenceQ);
+void setSymbols(const double* measuredI, const double* measuredQ, const double* referenceI,
+                const double* referenceQ);
 
 }  // namespace varnok::analyser

@@ -7,7 +7,11 @@ SignalBuffers theBuffers;
 AnalysisSignal theSignal;
 }  // namespace
 
-SignalBuffers& signalBuffers() { return theBuffers; }
-AnalysisSignal& analysisSignal() { return theSignal; }
+SignalBuffers& signalBuffers() {
+  return theBuffers;
+}
+AnalysisSignal& analysisSignal() {
+  return theSignal;
+}
 
 }  // namespace varnok

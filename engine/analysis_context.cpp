@@ -7,7 +7,11 @@ AnalysisContext theContext;
 EngineSettings theSettings;
 }  // namespace
 
-AnalysisContext& context() { return theContext; }
-EngineSettings& settings() { return theSettings; }
+AnalysisContext& context() {
+  return theContext;
+}
+EngineSettings& settings() {
+  return theSettings;
+}
 
 }  // namespace varnok

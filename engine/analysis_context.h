@@ -28,14 +28,14 @@ struct FskLevel {
 
 struct AnalysisContext {
   const ModulationEntry* modulation;
-  double samplingInterval;       // seconds per input sample
-  double symbolPeriod;           // seconds, 1 / symbol rate
-  double samplesPerSymbol;       // set by every analysis that passes the parameter checks
+  double samplingInterval;  // seconds per input sample
+  double symbolPeriod;      // seconds, 1 / symbol rate
+  double samplesPerSymbol;  // set by every analysis that passes the parameter checks
   double peakAmplitude;
-  double measuredSymbolPeriod;   // the symbol period unless the FSK symbol-rate search changed it
+  double measuredSymbolPeriod;  // the symbol period unless the FSK symbol-rate search changed it
   double modulationDepth;
-  double fskDeviation;           // nominal deviation, Hz
-  int oversampling;              // 1..16
+  double fskDeviation;  // nominal deviation, Hz
+  int oversampling;     // 1..16
   int sampleCount;
   int windowStart;
   int windowEnd;
@@ -44,17 +44,17 @@ struct AnalysisContext {
   int firstSample;
   int lastSample;
   unsigned flags;
-  int symbolCount;               // -1 while not known
-  int dataLengthStatus;          // 0, 1 or -1
-  double timingOffset;           // samples
-  double frequencyError;         // radians per symbol; input and output of an analysis
-  double phaseOffset;            // radians
+  int symbolCount;        // -1 while not known
+  int dataLengthStatus;   // 0, 1 or -1
+  double timingOffset;    // samples
+  double frequencyError;  // radians per symbol; input and output of an analysis
+  double phaseOffset;     // radians
   double symbolAmplitude;
   double symbolFrequency;
   double amplitudeSpread;
   double originOffsetI;
   double originOffsetQ;
-  double firstSymbolInstant;     // symbols
+  double firstSymbolInstant;  // symbols
   FskLevel fskLevels[kFskLevelCount];
   double measuredSymbolI[kMaxSymbols];
   double measuredSymbolQ[kMaxSymbols];

@@ -37,7 +37,9 @@ double wrapPhase(double phase) {
   return phase;
 }
 
-bool measurementFilterSet() { return filterBlock().measurement.shape != nullptr; }
+bool measurementFilterSet() {
+  return filterBlock().measurement.shape != nullptr;
+}
 
 // One analysis on the working copies of the caller's arrays.
 class Driver {
@@ -164,7 +166,9 @@ class Driver {
     SignalBuffers& b = signalBuffers();
     magnitudeAndPhase(i_, q_, count_, b.magnitude, b.phase);
     for (int k = count_ - 1; k > 0; --k) b.phase[k] -= b.phase[k - 1];
-    if (count_ > 1) check(filterStage(b.phase + 1, nullptr, kApplyMeasurement | kWriteBack, 0, count_ - 1, nullptr, nullptr));
+    if (count_ > 1)
+      check(
+          filterStage(b.phase + 1, nullptr, kApplyMeasurement | kWriteBack, 0, count_ - 1, nullptr, nullptr));
     for (int k = 1; k < count_; ++k) b.phase[k] += b.phase[k - 1];
   }
 
@@ -193,7 +197,8 @@ class Driver {
     mixRecord(f, phi);
     frequencyAccumulator_ += f;
     phaseAccumulator_ = phi;
-    if (ctx_.measuredSymbolPeriod != ctx_.symbolPeriod) filterBlock().symbolPeriod = ctx_.measuredSymbolPeriod;
+    if (ctx_.measuredSymbolPeriod != ctx_.symbolPeriod)
+      filterBlock().symbolPeriod = ctx_.measuredSymbolPeriod;
   }
 
   // Step 18: the corrected record filtered again as the analysis signal.
@@ -212,7 +217,8 @@ class Driver {
       resampleInto(i_, q_, kApplyMeasurement | kWriteBack);
       useOversampled();
     } else {
-      if (measurementFilterSet()) check(filterStage(i_, q_, kApplyMeasurement | kWriteBack, 0, count_, nullptr, nullptr));
+      if (measurementFilterSet())
+        check(filterStage(i_, q_, kApplyMeasurement | kWriteBack, 0, count_, nullptr, nullptr));
       useRecord();
     }
   }
@@ -245,7 +251,8 @@ class Driver {
     check(required(stages_.countSymbols)(count_));
     if (ctx_.flags & kFamilyFsk) {
       const bool references = refI_ && refQ_;
-      required(stages_.fskResults)(i_, q_, references ? refI_ : nullptr, references ? refQ_ : nullptr, count_);
+      required(stages_.fskResults)(i_, q_, references ? refI_ : nullptr, references ? refQ_ : nullptr,
+                                   count_);
     } else {
       required(stages_.askResults)(i_, q_, count_);
       ctx_.symbolFrequency = ctx_.symbolAmplitude;
@@ -259,7 +266,8 @@ class Driver {
     const int trim = std::min(symbols / 10, 10);
     skip_ = trim / 2;
     trimmed_ = symbols - trim;
-    ctx_.symbolAmplitude = required(stages_.symbolAmplitude)(ctx_.measuredSymbolI, ctx_.measuredSymbolQ, skip_, trimmed_);
+    ctx_.symbolAmplitude =
+        required(stages_.symbolAmplitude)(ctx_.measuredSymbolI, ctx_.measuredSymbolQ, skip_, trimmed_);
   }
 
   // Step 23.
@@ -283,7 +291,8 @@ class Driver {
       refI_[n] *= scale;
       refQ_[n] *= scale;
     }
-    ctx_.symbolAmplitude = required(stages_.symbolAmplitude)(ctx_.referenceSymbolI, ctx_.referenceSymbolQ, skip_, trimmed_);
+    ctx_.symbolAmplitude =
+        required(stages_.symbolAmplitude)(ctx_.referenceSymbolI, ctx_.referenceSymbolQ, skip_, trimmed_);
     const double f = ctx_.frequencyError;
     const double phi = ctx_.phaseOffset;
     mixRecord(f, phi - ctx_.timingOffset * f / ctx_.samplesPerSymbol);

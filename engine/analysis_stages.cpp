@@ -29,6 +29,8 @@ AnalysisStages theStages{
 
 }  // namespace
 
-AnalysisStages& analysisStages() { return theStages; }
+AnalysisStages& analysisStages() {
+  return theStages;
+}
 
 }  // namespace varnok

@@ -22,6 +22,8 @@ int vxaAnalyzeIQData(double* i, double* q, double* refI, double* refQ, int count
   return result;
 }
 
-int vxaInterrupt(void) { return requestStop() ? 0 : -1; }
+int vxaInterrupt(void) {
+  return requestStop() ? 0 : -1;
+}
 
 }  // extern "C"

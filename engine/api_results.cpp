@@ -12,7 +12,9 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * M_PI;
 
-bool analysed() { return context().samplesPerSymbol != 0.0; }
+bool analysed() {
+  return context().samplesPerSymbol != 0.0;
+}
 
 // Writes value to out; -1 for a null out.
 int deliver(double* out, double value) {
@@ -52,7 +54,9 @@ int vxaGetPhaseOffset(double* radians) {
   return deliver(radians, context().phaseOffset);
 }
 
-int vxaGetSymbolAmplitude(double* amplitude) { return deliver(amplitude, context().symbolAmplitude); }
+int vxaGetSymbolAmplitude(double* amplitude) {
+  return deliver(amplitude, context().symbolAmplitude);
+}
 
 int vxaGetSymbolAmplitudeRange(double* range) {
   const AnalysisContext& ctx = context();
@@ -62,9 +66,13 @@ int vxaGetSymbolAmplitudeRange(double* range) {
   return 0;
 }
 
-int vxaGetSymbolFrequency(double* frequency) { return deliver(frequency, context().symbolFrequency); }
+int vxaGetSymbolFrequency(double* frequency) {
+  return deliver(frequency, context().symbolFrequency);
+}
 
-int vxaGetDataLength(void) { return analysed() ? context().symbolCount : -1; }
+int vxaGetDataLength(void) {
+  return analysed() ? context().symbolCount : -1;
+}
 
 int vxaGetOriginOffset(double* i, double* q) {
   return deliverPair(i, q, context().originOffsetI, context().originOffsetQ);
@@ -100,14 +108,24 @@ int vxaGetFrequencyDeviation(int level, double* minimum, double* maximum, double
   return 0;
 }
 
-int vxaGetCpmModulationIndex(double* first, double* second) { return deliverPair(first, second, 0.0, 0.0); }
+int vxaGetCpmModulationIndex(double* first, double* second) {
+  return deliverPair(first, second, 0.0, 0.0);
+}
 
-int vxaGetCPModSymbolOffset(double* first, double* second) { return vxaGetCpmModulationIndex(first, second); }
+int vxaGetCPModSymbolOffset(double* first, double* second) {
+  return vxaGetCpmModulationIndex(first, second);
+}
 
-int vxaGetSymbolTiming(double* seconds) { return deliver(seconds, context().measuredSymbolPeriod); }
+int vxaGetSymbolTiming(double* seconds) {
+  return deliver(seconds, context().measuredSymbolPeriod);
+}
 
-int vxaGetDataLengthStatus(void) { return context().dataLengthStatus; }
+int vxaGetDataLengthStatus(void) {
+  return context().dataLengthStatus;
+}
 
-int vxaGetBurstDetectionResult(void) { return settings().burstDetectionResult; }
+int vxaGetBurstDetectionResult(void) {
+  return settings().burstDetectionResult;
+}
 
 }  // extern "C"

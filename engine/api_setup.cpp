@@ -14,7 +14,9 @@ namespace {
 constexpr double kTwoPi = 2.0 * M_PI;
 constexpr double kMaxTimingSearch = 0.1;
 
-bool isSetting(double value) { return std::isfinite(value); }
+bool isSetting(double value) {
+  return std::isfinite(value);
+}
 
 int saturate(long long value) {
   if (value > INT_MAX) return INT_MAX;
@@ -69,9 +71,12 @@ int vxaSetAnalysisWindow(int start, int length) {
 
 int vxaSetAnalyzeLength(int samples) {
   int stored = samples;
-  if (samples <= 0) stored = 0;
-  else if (samples < kMinAnalyzeLength) stored = kMinAnalyzeLength;
-  else if (samples > kMaxRecord) stored = kMaxRecord;
+  if (samples <= 0)
+    stored = 0;
+  else if (samples < kMinAnalyzeLength)
+    stored = kMinAnalyzeLength;
+  else if (samples > kMaxRecord)
+    stored = kMaxRecord;
   settings().analyzeLength = stored;
   return 0;
 }
@@ -110,7 +115,9 @@ int vxaSetFrequencyDeviation(double hz) {
   return 0;
 }
 
-int vxaSetCpmModulationIndex(double, double) { return 0; }
+int vxaSetCpmModulationIndex(double, double) {
+  return 0;
+}
 
 int vxaSetSymbolTimingSearch(double relativeRange) {
   if (!(relativeRange >= 0.0 && relativeRange <= kMaxTimingSearch)) return -1;

@@ -45,12 +45,23 @@ class CarrierCost {
     n_ = n;
     int classes = 1;
     switch (context().modulation->axisLevels) {
-      case 2: classes = 3; break;
-      case 3: classes = 5; break;
-      case 4: classes = 9; break;
-      case 6: classes = 15; break;
-      case 8: classes = 27; break;
-      default: break;
+      case 2:
+        classes = 3;
+        break;
+      case 3:
+        classes = 5;
+        break;
+      case 4:
+        classes = 9;
+        break;
+      case 6:
+        classes = 15;
+        break;
+      case 8:
+        classes = 27;
+        break;
+      default:
+        break;
     }
     classes = std::min(classes, n / 8 + 1);
     const auto [lo, hi] = std::minmax_element(magnitudes, magnitudes + std::max(n, 1));
@@ -58,7 +69,8 @@ class CarrierCost {
     for (int k = 0; k < n; ++k) {
       ring[k] = 0;
       if (classes > 1 && *hi != *lo) {
-        ring[k] = std::min(static_cast<int>((magnitudes[k] - *lo) / ((*hi - *lo) / classes * 1.000001)), classes - 1);
+        ring[k] = std::min(static_cast<int>((magnitudes[k] - *lo) / ((*hi - *lo) / classes * 1.000001)),
+                           classes - 1);
       }
     }
     ringCount_ = classes;
@@ -163,7 +175,8 @@ double carrierSearch(int symbols) {
   double t = 0.5;
   double centre = 0.0;
   if (ctx.flags & kFamilyQam) {
-    const double width = std::min(settings().maximumFrequencyError * ctx.measuredSymbolPeriod * kTwoPi, M_PI / 4.0) * n;
+    const double width =
+        std::min(settings().maximumFrequencyError * ctx.measuredSymbolPeriod * kTwoPi, M_PI / 4.0) * n;
     g /= 8.0;
     int count = static_cast<int>(width / g);
     if (width < g) {

@@ -3,8 +3,8 @@
 
 namespace varnok {
 
-inline constexpr int kMaxRecord = 81920;           // input samples per analysis
-inline constexpr int kMaxOversampling = 16;        // oversampling factor of the analysis signal
+inline constexpr int kMaxRecord = 81920;     // input samples per analysis
+inline constexpr int kMaxOversampling = 16;  // oversampling factor of the analysis signal
 inline constexpr int kMaxOversampled = kMaxRecord * kMaxOversampling;
 inline constexpr int kMaxSymbols = 81920;          // symbols per analysis
 inline constexpr int kMinAnalyzeLength = 64;       // smallest analysis length limit

@@ -15,8 +15,12 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * M_PI;
 
-const ModulationEntry& row() { return *context().modulation; }
-bool rotating() { return context().flags & kRotatingConstellation; }
+const ModulationEntry& row() {
+  return *context().modulation;
+}
+bool rotating() {
+  return context().flags & kRotatingConstellation;
+}
 
 // Phase steps between consecutive symbols at the timing; returns their number.
 int phaseSteps(double timing, int symbols, double* steps) {
@@ -171,7 +175,8 @@ double pskPhase(double timing, double frequency, int symbols) {
   const double branch = (phases[0] - mu) / e;
   double result = mu + e * std::trunc(branch + (branch >= 0.0 ? 0.5 : -0.5));
   result -= (ctx.firstSample + timing) * frequency / ctx.samplesPerSymbol;
-  if (row().levels == 4 && !rotating() && n > 1) result += (phases[1] - phases[0] - frequency >= 0.0 ? e : -e) / 2.0;
+  if (row().levels == 4 && !rotating() && n > 1)
+    result += (phases[1] - phases[0] - frequency >= 0.0 ? e : -e) / 2.0;
   return result;
 }
 
@@ -209,7 +214,8 @@ double symbolAmplitude(const double* symbolI, const double* symbolQ, int first, 
   if (!(context().flags & kFamilyQam)) return rootMeanSquare(symbolI + first, symbolQ + first, n);
   const int outer = 2 * row().axisLevels - 1;
   double peak = 0.0;
-  for (int k = first; k < first + n; ++k) peak = std::max({peak, std::fabs(symbolI[k]), std::fabs(symbolQ[k])});
+  for (int k = first; k < first + n; ++k)
+    peak = std::max({peak, std::fabs(symbolI[k]), std::fabs(symbolQ[k])});
   const double limit = peak * (outer - 1) / outer;
   double sum = 0.0;
   int taken = 0;
@@ -269,7 +275,8 @@ double pskAxisOffset(const double* own, const double* other, int n, int sectors)
       sector = own[k] >= 0.0 ? sectors - 1 : 0;
     } else {
       const double ratio = own[k] / std::fabs(other[k]);
-      sector = static_cast<int>(std::count_if(thresholds, thresholds + sectors - 1, [&](double t) { return t < ratio; }));
+      sector = static_cast<int>(
+          std::count_if(thresholds, thresholds + sectors - 1, [&](double t) { return t < ratio; }));
     }
     sums[sector] += own[k];
     ++counts[sector];

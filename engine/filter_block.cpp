@@ -21,9 +21,13 @@ FilterBlock theBlock;
 
 enum class Design { Unknown, Unchanged, Redesigned };
 
-bool blockTimingSet() { return theBlock.samplingInterval > 0.0 && theBlock.symbolPeriod > 0.0; }
+bool blockTimingSet() {
+  return theBlock.samplingInterval > 0.0 && theBlock.symbolPeriod > 0.0;
+}
 
-double measurementDesignRate() { return theBlock.symbolPeriod / theBlock.samplingInterval; }
+double measurementDesignRate() {
+  return theBlock.symbolPeriod / theBlock.samplingInterval;
+}
 
 double referenceDesignRate() {
   return std::max(16.0, std::ceil(theBlock.symbolPeriod / theBlock.samplingInterval));
@@ -68,7 +72,8 @@ void designFrequencyDomain(FilterResponse& r, const ShapeInputs& inputs) {
   fft(kResponseSize, r.re, r.im);
 }
 
-Design design(FilterResponse& r, const char* name, double parameter, double rate, const UserFilterTable& user) {
+Design design(FilterResponse& r, const char* name, double parameter, double rate,
+              const UserFilterTable& user) {
   const FilterShape* shape = r.shape;
   if (name) {
     shape = findFilterShape(name);
@@ -146,7 +151,8 @@ void finishReferenceDesign() {
 }
 
 int applyReferenceDesign(const char* name, double parameter) {
-  const Design outcome = design(theBlock.reference, name, parameter, referenceDesignRate(), theBlock.referenceUser);
+  const Design outcome =
+      design(theBlock.reference, name, parameter, referenceDesignRate(), theBlock.referenceUser);
   if (outcome == Design::Redesigned) finishReferenceDesign();
   // A cleared reference clears its smoothed copy too, which the MSK and FSK syntheses read.
   if (outcome == Design::Unknown) theBlock.smoothedReference.shape = nullptr;
@@ -163,12 +169,14 @@ int correctionPoints(int count) {
 
 }  // namespace
 
-FilterBlock& filterBlock() { return theBlock; }
+FilterBlock& filterBlock() {
+  return theBlock;
+}
 
 int setMeasurementFilter(const char* name, double parameter) {
   if (!blockTimingSet()) return -1;
-  const Design outcome =
-      design(theBlock.measurement, name ? name : "", parameter, measurementDesignRate(), theBlock.measurementUser);
+  const Design outcome = design(theBlock.measurement, name ? name : "", parameter, measurementDesignRate(),
+                                theBlock.measurementUser);
   return outcome == Design::Unknown ? -1 : 0;
 }
 

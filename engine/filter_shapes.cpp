@@ -19,9 +19,13 @@ double nyquistPower(double x, double a) {
   return 0.0;
 }
 
-Complex rootNyquist(double x, double a, const ShapeInputs&) { return std::sqrt(nyquistPower(x, a)); }
+Complex rootNyquist(double x, double a, const ShapeInputs&) {
+  return std::sqrt(nyquistPower(x, a));
+}
 
-Complex nyquist(double x, double a, const ShapeInputs&) { return nyquistPower(x, a); }
+Complex nyquist(double x, double a, const ShapeInputs&) {
+  return nyquistPower(x, a);
+}
 
 // Gaussian response of bandwidth-time product a: 1/sqrt(2) at x = a. At x = 0 it is 1 for every
 // a, also for a = 0, where the formula alone would divide zero by zero.
@@ -76,6 +80,8 @@ const FilterShape* findFilterShape(const char* name) {
   return nullptr;
 }
 
-bool isNyquistShape(const FilterShape* shape) { return shape && std::strcmp(shape->name, "nyquist") == 0; }
+bool isNyquistShape(const FilterShape* shape) {
+  return shape && std::strcmp(shape->name, "nyquist") == 0;
+}
 
 }  // namespace varnok

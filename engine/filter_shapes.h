@@ -23,7 +23,7 @@ struct ShapeInputs {
 };
 
 enum ShapeDomain : unsigned {
-  kTimeDomain = 0x1,     // the shape is a pulse over symbol periods, else a response over symbol rates
+  kTimeDomain = 0x1,  // the shape is a pulse over symbol periods, else a response over symbol rates
   kReadsUserTable = 0x2,
 };
 

@@ -35,7 +35,8 @@ class RecordSink final : public SegmentSink {
 ResponseSet selectResponses(unsigned mode) {
   const FilterBlock& block = filterBlock();
   ResponseSet responses;
-  if ((mode & kApplyCorrection) && block.correction.on) responses.add(block.correction.re, block.correction.im);
+  if ((mode & kApplyCorrection) && block.correction.on)
+    responses.add(block.correction.re, block.correction.im);
   if ((mode & kApplyMeasurement) && block.measurement.shape) {
     responses.add(block.measurement.re, block.measurement.im);
   }

@@ -17,7 +17,9 @@ namespace {
 constexpr double kTwoPi = 2.0 * M_PI;
 constexpr int kDensityBins = 8192;
 
-bool frequencySearchOn() { return settings().maximumFrequencyError > 0.0; }
+bool frequencySearchOn() {
+  return settings().maximumFrequencyError > 0.0;
+}
 
 // Per-sample frequency (radians per sample) one sample after each instant; returns the count.
 int instantFrequencies(double timing, int symbols, double* f) {
@@ -151,7 +153,8 @@ int findPeaks(const double* density, double total, int levels, Peak* peaks) {
       peaks[kept++] = peak;
       continue;
     }
-    Peak* lowest = std::min_element(peaks, peaks + kept, [](const Peak& a, const Peak& c) { return a.density < c.density; });
+    Peak* lowest = std::min_element(peaks, peaks + kept,
+                                    [](const Peak& a, const Peak& c) { return a.density < c.density; });
     if (lowest->density < peak.density) {
       std::copy(lowest + 1, peaks + kept, lowest);
       peaks[kept - 1] = peak;
@@ -166,7 +169,8 @@ double densityAt(const double* density, double bin) {
 }
 
 // Outer level positions, in bins, from the peaks and the level grid they fit best.
-void outerLevels(const double* density, const Peak* peaks, int count, int levels, double& first, double& last) {
+void outerLevels(const double* density, const Peak* peaks, int count, int levels, double& first,
+                 double& last) {
   if (count == 2) {
     first = peaks[0].bin;
     last = peaks[1].bin;
@@ -193,7 +197,8 @@ void outerLevels(const double* density, const Peak* peaks, int count, int levels
     const double outsideAbove = std::max(above - (kDensityBins - 1), 0.0);
     const double outsideBelow = std::max(-below, 0.0);
     bool up = densityAt(density, above) >= densityAt(density, below);
-    if (outsideAbove > 0.0 || outsideBelow > 0.0) up = outsideAbove < outsideBelow || (outsideBelow > 0.0 && outsideAbove == 0.0);
+    if (outsideAbove > 0.0 || outsideBelow > 0.0)
+      up = outsideAbove < outsideBelow || (outsideBelow > 0.0 && outsideAbove == 0.0);
     if (up) {
       last = above;
     } else {

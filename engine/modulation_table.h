@@ -7,11 +7,11 @@ enum class OwnAnalyser { None, Oqpsk };
 
 struct ModulationEntry {
   const char* name;
-  unsigned flags;        // FamilyFlag bits
-  int levels;            // M: phase states, or FSK frequency levels
-  int axisLevels;        // k: QAM amplitude levels on each half-axis
-  double carrierStep;    // d1: resolution of the carrier frequency search, radians
-  double burstThreshold; // d2: amplitude ratio to the peak; 0 switches burst detection off
+  unsigned flags;         // FamilyFlag bits
+  int levels;             // M: phase states, or FSK frequency levels
+  int axisLevels;         // k: QAM amplitude levels on each half-axis
+  double carrierStep;     // d1: resolution of the carrier frequency search, radians
+  double burstThreshold;  // d2: amplitude ratio to the peak; 0 switches burst detection off
   OwnAnalyser analyser;
 };
 

@@ -210,9 +210,7 @@ class RecordSplines {
     splineSetUp(i, count, ci_);
     splineSetUp(q, count, cq_);
   }
-  Complex at(double t) const {
-    return {splineValue(i_, ci_, count_, t), splineValue(q_, cq_, count_, t)};
-  }
+  Complex at(double t) const { return {splineValue(i_, ci_, count_, t), splineValue(q_, cq_, count_, t)}; }
 
  private:
   const double* i_;
@@ -311,7 +309,8 @@ Fit fitAgainst(const Complex* m, const Complex* r, int n, bool withFrequency) {
   for (int k = 0; k < n; ++k) origin += m[k] * std::polar(1.0, -(fit.phase + k * fit.frequency)) - r[k];
   fit.origin = origin / static_cast<double>(n);
   double error = 0.0;
-  for (int k = 0; k < n; ++k) error += std::norm(m[k] * std::polar(1.0, -(fit.phase + k * fit.frequency)) - fit.origin - r[k]);
+  for (int k = 0; k < n; ++k)
+    error += std::norm(m[k] * std::polar(1.0, -(fit.phase + k * fit.frequency)) - fit.origin - r[k]);
   fit.error = error / n;
   return fit;
 }
@@ -353,7 +352,9 @@ class OqpskAnalysis {
     return -1;
   }
 
-  static bool enoughSymbols(double symbols) { return static_cast<int>(symbols) > kMinSymbols || tooFewSymbols() == 0; }
+  static bool enoughSymbols(double symbols) {
+    return static_cast<int>(symbols) > kMinSymbols || tooFewSymbols() == 0;
+  }
 
   void acquireFrequency(Region burst) {
     if (analyser::maximumFrequencyError() == 0.0) return;
@@ -439,7 +440,8 @@ class OqpskAnalysis {
     return fitWindow(bestOffset, symbols, di, dq, waveI, waveQ, best);
   }
 
-  int fitWindow(double timing, int symbols, const int* di, const int* dq, double* waveI, double* waveQ, const Fit& fit) {
+  int fitWindow(double timing, int symbols, const int* di, const int* dq, double* waveI, double* waveQ,
+                const Fit& fit) {
     ScratchScope scope;
     const RecordSplines corrected(i_, q_, count_);
     int first = 0;

@@ -12,7 +12,7 @@ namespace varnok {
 namespace {
 
 constexpr int kN = kResponseSize;
-constexpr int kLead = kMaxTap;          // zeros before the block's input
+constexpr int kLead = kMaxTap;  // zeros before the block's input
 constexpr int kFine = kN * kMaxStreamFactor;
 
 // e^(jk*theta) per bin, theta = 2*pi / (2048 * factor): advances a block by 1/factor sample.
@@ -54,8 +54,9 @@ void loadSpectrum(const double* re, const double* im, int c, const ResponseSet& 
   fft(kN, buffers.spectrumRe, buffers.spectrumIm);
   for (int r = 0; r < responses.count; ++r) {
     for (int bin = 0; bin < kN; ++bin) {
-      const std::complex<double> product = std::complex<double>(buffers.spectrumRe[bin], buffers.spectrumIm[bin]) *
-                                           std::complex<double>(responses.re[r][bin], responses.im[r][bin]);
+      const std::complex<double> product =
+          std::complex<double>(buffers.spectrumRe[bin], buffers.spectrumIm[bin]) *
+          std::complex<double>(responses.re[r][bin], responses.im[r][bin]);
       buffers.spectrumRe[bin] = product.real();
       buffers.spectrumIm[bin] = product.imag();
     }
@@ -89,7 +90,9 @@ void transformBlock(const double* re, const double* im, int c, const ResponseSet
 
 }  // namespace
 
-OverlapAdd& overlapAdd() { return theOverlapAdd; }
+OverlapAdd& overlapAdd() {
+  return theOverlapAdd;
+}
 
 void OverlapAdd::start(const ResponseSet& responses, int factor, long limit, bool pollEachBlock) {
   responses_ = responses;
@@ -126,13 +129,15 @@ void OverlapAdd::finish(SegmentSink& sink) {
 }
 
 // Emits the instants [firstTime, firstTime + times), cut at the limit.
-void OverlapAdd::emit(long firstTime, int times, const double* re, const double* im, SegmentSink& sink) const {
+void OverlapAdd::emit(long firstTime, int times, const double* re, const double* im,
+                      SegmentSink& sink) const {
   const long end = std::min(limit_, firstTime + times);
   if (end <= firstTime) return;
   sink.accept({firstTime, static_cast<int>(end - firstTime), factor_, re, im});
 }
 
-void interpolateShortRecord(const double* re, const double* im, int count, int factor, double* outRe, double* outIm) {
+void interpolateShortRecord(const double* re, const double* im, int count, int factor, double* outRe,
+                            double* outIm) {
   delayTable.build(factor);
   loadSpectrum(re, im, count, ResponseSet{});
   for (int j = 0; j < factor; ++j) {

@@ -68,6 +68,7 @@ OverlapAdd& overlapAdd();
 
 // Band-limited interpolation by any factor >= 2 of a record of at most 1024 samples (one
 // block, no filter): out holds count * factor samples. im may be null.
-void interpolateShortRecord(const double* re, const double* im, int count, int factor, double* outRe, double* outIm);
+void interpolateShortRecord(const double* re, const double* im, int count, int factor, double* outRe,
+                            double* outIm);
 
 }  // namespace varnok

@@ -20,7 +20,7 @@ namespace {
 struct BurstSymbols {
   double firstInstant;  // input samples from the record's start
   int count;
-  int firstAnalysed;    // index of the first analysed symbol among them
+  int firstAnalysed;  // index of the first analysed symbol among them
   double* i;
   double* q;
 };
@@ -84,7 +84,8 @@ void regeneratePskQam(double* refI, double* refQ) {
   }
   double* filteredI = scratch().take<double>(burst.count + 1);
   double* filteredQ = scratch().take<double>(burst.count + 1);
-  const int points = synthesiseAtPoints(burst.i, burst.q, 1, burst.count, filteredI, filteredQ, burst.count + 1);
+  const int points =
+      synthesiseAtPoints(burst.i, burst.q, 1, burst.count, filteredI, filteredQ, burst.count + 1);
   check(points);
   for (int k = 0; k < ctx.symbolCount; ++k) {
     const int j = burst.firstAnalysed + k;
@@ -137,14 +138,16 @@ void regenerateMskGmsk(double* refI, double* refQ) {
   integrate(phase, points, (M_PI / 2.0) / (perSample * sps));
   const double amplitude = ctx.symbolAmplitude;
   for (int n = first; n < end; ++n) {
-    const double p = phase[std::clamp(static_cast<int>(std::lround((n - trainStart) * perSample)), 0, points - 1)];
+    const double p =
+        phase[std::clamp(static_cast<int>(std::lround((n - trainStart) * perSample)), 0, points - 1)];
     refI[n] = amplitude * std::cos(p);
     refQ[n] = amplitude * std::sin(p);
   }
   constexpr int kSymbolPoints = 9;
   const int symbolPoints = kSymbolPoints * trainLength + 1;
   double* symbolPhase = scratch().take<double>(symbolPoints);
-  const int written = synthesiseAtPoints(train, nullptr, kSymbolPoints, trainLength, symbolPhase, nullptr, symbolPoints);
+  const int written =
+      synthesiseAtPoints(train, nullptr, kSymbolPoints, trainLength, symbolPhase, nullptr, symbolPoints);
   check(written);
   integrate(symbolPhase, written, M_PI / 18.0);
   double re = 0.0;

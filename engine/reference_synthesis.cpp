@@ -40,7 +40,9 @@ class ImpulseTrain {
 };
 
 // Train samples per symbol: the reference design rate.
-int trainSpacing() { return static_cast<int>(activeReference().designRate + 0.1); }
+int trainSpacing() {
+  return static_cast<int>(activeReference().designRate + 0.1);
+}
 
 double inputSamplesPerSymbol() {
   const FilterBlock& block = filterBlock();
@@ -65,7 +67,8 @@ class FineGridTarget {
 // Streams the train through the reference response until the target has all it wants.
 class TrainStream final : public SegmentSink {
  public:
-  TrainStream(const ImpulseTrain& train, int factor, FineGridTarget& target) : train_(train), target_(target) {
+  TrainStream(const ImpulseTrain& train, int factor, FineGridTarget& target)
+      : train_(train), target_(target) {
     const FilterResponse& reference = activeReference();
     ResponseSet responses;
     responses.add(reference.re, reference.im);
@@ -157,8 +160,8 @@ double symbolOrZero(const double* values, long k, int symbols) {
 }
 
 // Without a reference filter: the symbol nearest to each instant.
-void nearestSymbols(const double* symI, const double* symQ, double offset, int factor, int symbols, double* outI,
-                    double* outQ, int count) {
+void nearestSymbols(const double* symI, const double* symQ, double offset, int factor, int symbols,
+                    double* outI, double* outQ, int count) {
   const double sps = inputSamplesPerSymbol();
   for (int n = 0; n < count; ++n) {
     const long k = static_cast<long>(std::floor((offset + static_cast<double>(n) / factor) / sps + 0.5));
@@ -185,9 +188,11 @@ int heldSymbols(const double* symI, const double* symQ, int points, int symbols,
     const double currentQ = symbolOrZero(symQ, k, symbols);
     const bool midpoint = k > 0 && even;
     if (midpoint) {
-      put((currentI + symbolOrZero(symI, k - 1, symbols)) / 2.0, (currentQ + symbolOrZero(symQ, k - 1, symbols)) / 2.0);
+      put((currentI + symbolOrZero(symI, k - 1, symbols)) / 2.0,
+          (currentQ + symbolOrZero(symQ, k - 1, symbols)) / 2.0);
     }
-    const int repeats = k == 0 ? points - points / 2 : (k == symbols ? points / 2 : points - (midpoint ? 1 : 0));
+    const int repeats =
+        k == 0 ? points - points / 2 : (k == symbols ? points / 2 : points - (midpoint ? 1 : 0));
     for (int r = 0; r < repeats; ++r) put(currentI, currentQ);
   }
   return written;

@@ -21,7 +21,9 @@ void endAnalysis() {
   active = false;
 }
 
-bool analysisActive() { return active; }
+bool analysisActive() {
+  return active;
+}
 
 bool requestStop() {
   int expected = 1;

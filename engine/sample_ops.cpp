@@ -56,7 +56,7 @@ void subtractOrigin(double* i, double* q, int count, double oI, double oQ) {
 }
 
 void magnitudeAndPhase(const double* i, const double* q, int count, double* magnitude, double* phase) {
-  double previous = 0.0;   // wrapped phase of the previous sample
+  double previous = 0.0;  // wrapped phase of the previous sample
   double unwrapped = 0.0;
   for (int n = 0; n < count; ++n) {
     magnitude[n] = std::sqrt(i[n] * i[n] + q[n] * q[n]);

@@ -9,7 +9,9 @@ constexpr std::size_t kGranule = sizeof(double);
 ScratchArena theArena;
 }  // namespace
 
-ScratchArena& scratch() { return theArena; }
+ScratchArena& scratch() {
+  return theArena;
+}
 
 void* ScratchArena::take(std::size_t bytes) {
   const std::size_t rounded = (bytes + kGranule - 1) / kGranule * kGranule;

@@ -84,7 +84,8 @@ struct Burst {
 // Longest burst by its part inside [start, end); bursts close after quiet + 1 quiet samples.
 class BurstScanner {
  public:
-  BurstScanner(int windowStart, int windowEnd, int quiet) : start_(windowStart), end_(windowEnd), quiet_(quiet) {}
+  BurstScanner(int windowStart, int windowEnd, int quiet)
+      : start_(windowStart), end_(windowEnd), quiet_(quiet) {}
 
   // Returns false once the scan may stop.
   bool step(int index, bool active) {

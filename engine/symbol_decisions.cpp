@@ -22,10 +22,12 @@ struct CrossTable {
 };
 
 constexpr CrossTable kCrossTables[] = {
-    {6, 1,
+    {6,
+     1,
      {{{0, 0}}, {{0, 5}}, {{5, 0}}, {{5, 5}}},
      {{{0, 1}, {1, 0}}, {{0, 4}, {1, 5}}, {{4, 0}, {5, 1}}, {{4, 5}, {5, 4}}}},
-    {12, 4,
+    {12,
+     4,
      {{{0, 0}, {0, 1}, {1, 0}, {1, 1}},
       {{0, 10}, {0, 11}, {1, 10}, {1, 11}},
       {{10, 0}, {10, 1}, {11, 0}, {11, 1}},
@@ -67,7 +69,9 @@ Cell replaceCorner(const CrossTable& table, Cell cell, double x, double y) {
   return cell;
 }
 
-double sign(double v, double magnitude) { return v >= 0.0 ? magnitude : -magnitude; }
+double sign(double v, double magnitude) {
+  return v >= 0.0 ? magnitude : -magnitude;
+}
 
 }  // namespace
 

@@ -20,7 +20,9 @@ struct RegionSplines {
 RegionSplines region;
 int signalPoints = 0;
 
-double factor() { return analysisSignal().factor; }
+double factor() {
+  return analysisSignal().factor;
+}
 
 // The spline index of a region position, or -1 outside the region.
 double regionIndex(double position) {
@@ -28,7 +30,8 @@ double regionIndex(double position) {
   return (x >= 0.0 && x <= region.points - 1) ? x : -1.0;
 }
 
-int sampleRegion(const double* values, const double* coefficients, double start, double step, double* out, int n) {
+int sampleRegion(const double* values, const double* coefficients, double start, double step, double* out,
+                 int n) {
   int taken = 0;
   for (; taken < n; ++taken) {
     const double x = regionIndex(start + taken * step);
@@ -55,7 +58,8 @@ void splineRegion() {
 }
 
 int magnitudesAt(double start, double* values, int n) {
-  const int taken = sampleRegion(region.magnitude, signalBuffers().splineA, start, context().samplesPerSymbol, values, n);
+  const int taken =
+      sampleRegion(region.magnitude, signalBuffers().splineA, start, context().samplesPerSymbol, values, n);
   for (int k = 0; k < taken; ++k) values[k] = std::max(values[k], 0.0);
   return taken;
 }
@@ -69,10 +73,13 @@ double phaseAt(double position) {
 }
 
 double magnitudeAt(double position) {
-  return std::max(splineValue(region.magnitude, signalBuffers().splineA, region.points, factor() * position), 0.0);
+  return std::max(splineValue(region.magnitude, signalBuffers().splineA, region.points, factor() * position),
+                  0.0);
 }
 
-double regionLength() { return region.points > 0 ? (region.points - 1) / factor() : 0.0; }
+double regionLength() {
+  return region.points > 0 ? (region.points - 1) / factor() : 0.0;
+}
 
 void splineAnalysisSignal() {
   const AnalysisSignal& signal = analysisSignal();
@@ -96,7 +103,8 @@ void sampleSplined(double timing, double* outI, double* outQ, int n) {
 void sampleSymbols(double timing) {
   AnalysisContext& ctx = context();
   splineAnalysisSignal();
-  sampleSplined(timing, ctx.measuredSymbolI, ctx.measuredSymbolQ, std::clamp(ctx.symbolCount, 0, kMaxSymbols));
+  sampleSplined(timing, ctx.measuredSymbolI, ctx.measuredSymbolQ,
+                std::clamp(ctx.symbolCount, 0, kMaxSymbols));
 }
 
 }  // namespace varnok

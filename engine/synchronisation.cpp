@@ -21,10 +21,18 @@ namespace {
 constexpr int kMaxTimingCandidates = 520;
 constexpr int kMinRegion = 64;
 
-bool isFsk() { return context().flags & kFamilyFsk; }
-bool isAsk() { return context().flags & kFamilyAsk; }
-bool isQam() { return context().flags & kFamilyQam; }
-bool isPsk() { return context().flags & kFamilyPsk; }
+bool isFsk() {
+  return context().flags & kFamilyFsk;
+}
+bool isAsk() {
+  return context().flags & kFamilyAsk;
+}
+bool isQam() {
+  return context().flags & kFamilyQam;
+}
+bool isPsk() {
+  return context().flags & kFamilyPsk;
+}
 
 TimingCost firstTimingCost() {
   const unsigned flags = context().flags;
@@ -169,7 +177,8 @@ int synchronisationPass(int count, int pass) {
   const double range = settings().symbolTimingSearch;
   if (isFsk() && range > 0.0) {
     ctx.measuredSymbolPeriod = fskSymbolRateSearch(range, symbols);
-    if (ctx.measuredSymbolPeriod != ctx.symbolPeriod) ctx.samplesPerSymbol = ctx.measuredSymbolPeriod / ctx.samplingInterval;
+    if (ctx.measuredSymbolPeriod != ctx.symbolPeriod)
+      ctx.samplesPerSymbol = ctx.measuredSymbolPeriod / ctx.samplingInterval;
   }
   ctx.timingOffset = searchTiming(symbols, pass);
   if (isAsk()) return 0;

@@ -17,8 +17,12 @@ namespace {
 constexpr double kTwoPi = 2.0 * M_PI;
 constexpr double kNoCost = 1e30;
 
-const ModulationEntry& row() { return *context().modulation; }
-double sps() { return context().samplesPerSymbol; }
+const ModulationEntry& row() {
+  return *context().modulation;
+}
+double sps() {
+  return context().samplesPerSymbol;
+}
 
 int phaseSteps(double instant, int symbols, double* steps) {
   const int n = phasesAt(instant, sps(), steps, symbols);
@@ -111,7 +115,8 @@ double askTransitionCost(double instant, int symbols) {
   const int n = magnitudesAt(instant + sps() / 2.0, magnitudes, symbols);
   if (n < 2) return kNoCost;
   double sum = 0.0;
-  for (int k = 1; k < n; ++k) sum += (magnitudes[k] - magnitudes[k - 1]) * (magnitudes[k] - magnitudes[k - 1]);
+  for (int k = 1; k < n; ++k)
+    sum += (magnitudes[k] - magnitudes[k - 1]) * (magnitudes[k] - magnitudes[k - 1]);
   return sum / (n - 1);
 }
 

@@ -52,7 +52,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
       options.serve.responseHeaders = 1;
     } else if (option == "--listen" && hasValue) {
       options.serve.listen = argv[++i];
-    } else if (option == "--max-message-bytes" && hasValue && parseSize(argv[i + 1], options.serve.maxMessageBytes)) {
+    } else if (option == "--max-message-bytes" && hasValue &&
+               parseSize(argv[i + 1], options.serve.maxMessageBytes)) {
       ++i;
     } else {
       std::fprintf(stderr, "quorva: unexpected argument \"%s\"\n%s", option.c_str(), kUsage);
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   options.serve.listening = tellHowToConnect;
   const auto app = quorva::MakeDefaultScenario();
   const quorva::RemoteControl remoteControl(*app);
-  if (options.serve.useStdio) std::fprintf(stderr, "quorva %s: serving SCPI on standard input\n", quorva::kVersion);
+  if (options.serve.useStdio)
+    std::fprintf(stderr, "quorva %s: serving SCPI on standard input\n", quorva::kVersion);
   return BrellinkServe(&options.serve);
 }

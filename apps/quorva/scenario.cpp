@@ -12,7 +12,8 @@ std::unique_ptr<Orvanta::RF::Kestra::Simulation::SimApplication> MakeDefaultScen
   // Each acquisition completes its results some time after it starts.
   analysis->Parameters()->AddResultsCollection("spectrum", true, 60);
   analysis->Parameters()->AddResultsCollection("overview", true, 90);
-  Orvanta::RF::Pelvane::Measurements::Simulation::SimMagnitudeVsTimeMeasurement::Start(*app->System(), *analysis, 40);
+  Orvanta::RF::Pelvane::Measurements::Simulation::SimMagnitudeVsTimeMeasurement::Start(*app->System(),
+                                                                                       *analysis, 40);
   return app;
 }
 

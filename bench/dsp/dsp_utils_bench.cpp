@@ -40,8 +40,12 @@ void ConvolutionMethod(benchmark::State& state, numerics::ConvolutionMethod meth
     benchmark::DoNotOptimize(out.GetPtr());
   }
 }
-BENCHMARK_CAPTURE(ConvolutionMethod, Direct, numerics::ConvolutionMethod::Direct)->RangeMultiplier(2)->Range(8, 4096);
-BENCHMARK_CAPTURE(ConvolutionMethod, Transform, numerics::ConvolutionMethod::Transform)->RangeMultiplier(2)->Range(8, 4096);
+BENCHMARK_CAPTURE(ConvolutionMethod, Direct, numerics::ConvolutionMethod::Direct)
+    ->RangeMultiplier(2)
+    ->Range(8, 4096);
+BENCHMARK_CAPTURE(ConvolutionMethod, Transform, numerics::ConvolutionMethod::Transform)
+    ->RangeMultiplier(2)
+    ->Range(8, 4096);
 
 // A long signal through a short filter: the regime where the direct method should stay.
 void ConvolutionFilterLength(benchmark::State& state, numerics::ConvolutionMethod method) {
@@ -54,8 +58,12 @@ void ConvolutionFilterLength(benchmark::State& state, numerics::ConvolutionMetho
     benchmark::DoNotOptimize(out.GetPtr());
   }
 }
-BENCHMARK_CAPTURE(ConvolutionFilterLength, Direct, numerics::ConvolutionMethod::Direct)->RangeMultiplier(2)->Range(8, 256);
-BENCHMARK_CAPTURE(ConvolutionFilterLength, Transform, numerics::ConvolutionMethod::Transform)->RangeMultiplier(2)->Range(8, 256);
+BENCHMARK_CAPTURE(ConvolutionFilterLength, Direct, numerics::ConvolutionMethod::Direct)
+    ->RangeMultiplier(2)
+    ->Range(8, 256);
+BENCHMARK_CAPTURE(ConvolutionFilterLength, Transform, numerics::ConvolutionMethod::Transform)
+    ->RangeMultiplier(2)
+    ->Range(8, 256);
 
 // The library's Conv at n = 65536 (compare with scipy.signal.fftconvolve of the same sizes).
 template <class V>

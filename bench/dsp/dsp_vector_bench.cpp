@@ -58,21 +58,43 @@ void Run(benchmark::State& state, Op op) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-void Real_Add_DSPL(benchmark::State& s) { Run<RealData>(s, [](RealData& d) { d.a += d.b; }); }
-void Real_Add_Eigen(benchmark::State& s) { Run<RealData>(s, [](RealData& d) { d.ea += d.eb; }); }
-void Real_Mul_DSPL(benchmark::State& s) { Run<RealData>(s, [](RealData& d) { d.a *= d.b; }); }
-void Real_Mul_Eigen(benchmark::State& s) { Run<RealData>(s, [](RealData& d) { d.ea *= d.eb; }); }
-void Real_Sum_DSPL(benchmark::State& s) { Run<RealData>(s, [](RealData& d) { benchmark::DoNotOptimize(d.a.Sum()); }); }
-void Real_Sum_Eigen(benchmark::State& s) { Run<RealData>(s, [](RealData& d) { benchmark::DoNotOptimize(d.ea.sum()); }); }
-void Real_Max_DSPL(benchmark::State& s) { Run<RealData>(s, [](RealData& d) { benchmark::DoNotOptimize(d.a.Max()); }); }
+void Real_Add_DSPL(benchmark::State& s) {
+  Run<RealData>(s, [](RealData& d) { d.a += d.b; });
+}
+void Real_Add_Eigen(benchmark::State& s) {
+  Run<RealData>(s, [](RealData& d) { d.ea += d.eb; });
+}
+void Real_Mul_DSPL(benchmark::State& s) {
+  Run<RealData>(s, [](RealData& d) { d.a *= d.b; });
+}
+void Real_Mul_Eigen(benchmark::State& s) {
+  Run<RealData>(s, [](RealData& d) { d.ea *= d.eb; });
+}
+void Real_Sum_DSPL(benchmark::State& s) {
+  Run<RealData>(s, [](RealData& d) { benchmark::DoNotOptimize(d.a.Sum()); });
+}
+void Real_Sum_Eigen(benchmark::State& s) {
+  Run<RealData>(s, [](RealData& d) { benchmark::DoNotOptimize(d.ea.sum()); });
+}
+void Real_Max_DSPL(benchmark::State& s) {
+  Run<RealData>(s, [](RealData& d) { benchmark::DoNotOptimize(d.a.Max()); });
+}
 void Real_Max_Eigen(benchmark::State& s) {
   Run<RealData>(s, [](RealData& d) { benchmark::DoNotOptimize(d.ea.maxCoeff()); });
 }
 
-void Cplx_Add_DSPL(benchmark::State& s) { Run<ComplexData>(s, [](ComplexData& d) { d.a += d.b; }); }
-void Cplx_Add_Eigen(benchmark::State& s) { Run<ComplexData>(s, [](ComplexData& d) { d.ea += d.eb; }); }
-void Cplx_Mul_DSPL(benchmark::State& s) { Run<ComplexData>(s, [](ComplexData& d) { d.a *= d.b; }); }
-void Cplx_Mul_Eigen(benchmark::State& s) { Run<ComplexData>(s, [](ComplexData& d) { d.ea *= d.eb; }); }
+void Cplx_Add_DSPL(benchmark::State& s) {
+  Run<ComplexData>(s, [](ComplexData& d) { d.a += d.b; });
+}
+void Cplx_Add_Eigen(benchmark::State& s) {
+  Run<ComplexData>(s, [](ComplexData& d) { d.ea += d.eb; });
+}
+void Cplx_Mul_DSPL(benchmark::State& s) {
+  Run<ComplexData>(s, [](ComplexData& d) { d.a *= d.b; });
+}
+void Cplx_Mul_Eigen(benchmark::State& s) {
+  Run<ComplexData>(s, [](ComplexData& d) { d.ea *= d.eb; });
+}
 void Cplx_Sum_DSPL(benchmark::State& s) {
   Run<ComplexData>(s, [](ComplexData& d) { benchmark::DoNotOptimize(d.a.Sum()); });
 }
@@ -96,7 +118,7 @@ void Cplx_Max_Eigen(benchmark::State& s) {
   });
 }
 
-#define DSPL_BENCH_PAIR(name) \
+#define DSPL_BENCH_PAIR(name)                                       \
   BENCHMARK(name##_DSPL)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20); \
   BENCHMARK(name##_Eigen)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)
 

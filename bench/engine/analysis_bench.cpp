@@ -65,7 +65,8 @@ void analyse(benchmark::State& state, Stored stored, int symbols) {
     benchmark::DoNotOptimize(vxaAnalyzeIQData(i.data(), q.data(), refI.data(), refQ.data(), count));
   }
   state.SetItemsProcessed(state.iterations() * symbols);
-  state.counters["symbols/s"] = benchmark::Counter(static_cast<double>(symbols), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["symbols/s"] =
+      benchmark::Counter(static_cast<double>(symbols), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void Qpsk(benchmark::State& state) {

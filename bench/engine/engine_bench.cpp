@@ -34,8 +34,8 @@ void BM_FilterStage(benchmark::State& state) {
   std::vector<double> i(count), q(count), outI(static_cast<std::size_t>(count) * factor), outQ(outI.size());
   for (int k = 0; k < count; ++k) i[k] = std::cos(0.3 * k);
   for (auto _ : state) {
-    varnok::filterStage(i.data(), q.data(), varnok::kApplyMeasurement | varnok::kNoPoll, factor, count, outI.data(),
-                        outQ.data());
+    varnok::filterStage(i.data(), q.data(), varnok::kApplyMeasurement | varnok::kNoPoll, factor, count,
+                        outI.data(), outQ.data());
     benchmark::DoNotOptimize(outI.data());
   }
   state.SetItemsProcessed(state.iterations() * count);

@@ -53,8 +53,8 @@ class ReplayDriver : public DriverSrun {
       out = DriverMsgSrun(text_[position_++], 1);
       return stored;
     }
-    return stored + SecondaryDriverSrun::readCharactersVia(*this, buffer + stored, max - stored, classTable, mask,
-                                                           takeAll, out);
+    return stored + SecondaryDriverSrun::readCharactersVia(*this, buffer + stored, max - stored, classTable,
+                                                           mask, takeAll, out);
   }
   void responseUnitEnded(int) override {}
   void readElement(DriverMsgSrun& out) override {
@@ -99,11 +99,15 @@ void runMessages(benchmark::State& state, const char* message, int unitsPerMessa
 }
 
 // A number with a unit: two data objects (number and suffix) per unit.
-void BM_NumericSetWithUnit(benchmark::State& state) { runMessages(state, "FREQ:CENT 2.5MHZ\n", 1); }
+void BM_NumericSetWithUnit(benchmark::State& state) {
+  runMessages(state, "FREQ:CENT 2.5MHZ\n", 1);
+}
 BENCHMARK(BM_NumericSetWithUnit);
 
 // A query: one response object per unit.
-void BM_Query(benchmark::State& state) { runMessages(state, "FREQ:CENT?\n", 1); }
+void BM_Query(benchmark::State& state) {
+  runMessages(state, "FREQ:CENT?\n", 1);
+}
 BENCHMARK(BM_Query);
 
 void BM_FiveUnitMessage(benchmark::State& state) {
@@ -112,7 +116,9 @@ void BM_FiveUnitMessage(benchmark::State& state) {
 BENCHMARK(BM_FiveUnitMessage);
 
 // Units without data objects: actions and empty set-path units.
-void BM_Action(benchmark::State& state) { runMessages(state, "COUN:INCR\n", 1); }
+void BM_Action(benchmark::State& state) {
+  runMessages(state, "COUN:INCR\n", 1);
+}
 BENCHMARK(BM_Action);
 
 }  // namespace
@@ -128,6 +134,12 @@ BENCHMARK(BM_Action);
   allocations.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(size != 0 ? size : 1);
 }
-[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block) noexcept {
+  std::free(block);
+}
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
+  std::free(block);
+}
+[[gnu::noinline]] void operator delete(void* block, const std::nothrow_t&) noexcept {
+  std::free(block);
+}

@@ -30,8 +30,8 @@ struct Prepared {
 
 void Prepare(Prepared& p, const SweepPlan& plan) {
   double rbw = 0;
-  p.spectrum.Init(p.frequencies, p.spans, p.lengths, p.points, rbw, plan.span, plan.centre, plan.rbw, plan.window,
-                  plan.points, plan.acqSpan, plan.sampleRate, 0, DSPL::DETECTOR_PEAK, false, 0);
+  p.spectrum.Init(p.frequencies, p.spans, p.lengths, p.points, rbw, plan.span, plan.centre, plan.rbw,
+                  plan.window, plan.points, plan.acqSpan, plan.sampleRate, 0, DSPL::DETECTOR_PEAK, false, 0);
   for (int i = 0; i < p.frequencies.GetSize(); ++i) {
     DSPL::VecCplx32 x(p.lengths[i]);
     for (int k = 0; k < x.GetSize(); ++k) x[k] = {std::cos(0.1f * k + i), std::sin(0.37f * k)};

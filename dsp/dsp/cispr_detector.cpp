@@ -108,8 +108,8 @@ CISPRDetector::Section CISPRDetector::GetQPDischargeCoef(double dt, double tau) 
 }
 
 float CISPRDetector::DoIIR(float& xState, float& yState, const Section& s, float x) {
-  const double y = static_cast<double>(s.b1) * xState + static_cast<double>(s.b0) * x -
-                   static_cast<double>(s.a1) * yState;
+  const double y =
+      static_cast<double>(s.b1) * xState + static_cast<double>(s.b0) * x - static_cast<double>(s.a1) * yState;
   xState = x;
   yState = static_cast<float>(y);
   return yState;
@@ -120,9 +120,9 @@ void CISPRDetector::QPInit(const VecReal32& in) {
   discharge = GetQPDischargeCoef(blockTime, tauDischarge);
   meter = GetQPChargeCoef(blockTime, tauMeter);
   const int n = in.GetSize();
-  for (VecReal32* v : {&chargeIn, &chargeOut, &dischargeIn, &dischargeOut, &meter1In, &meter1Out, &meter2In,
-                       &meter2Out, &lastOutput, &heldValue, &chargeDischargeOutput, &firstMeterOutput, &qpHold,
-                       &meterOutput})
+  for (VecReal32* v :
+       {&chargeIn, &chargeOut, &dischargeIn, &dischargeOut, &meter1In, &meter1Out, &meter2In, &meter2Out,
+        &lastOutput, &heldValue, &chargeDischargeOutput, &firstMeterOutput, &qpHold, &meterOutput})
     ZeroSized(*v, n);
 }
 
@@ -186,6 +186,8 @@ void CISPRDetector::Apply(VecReal32& out, const VecReal32& in, int block, int bl
   }
 }
 
-void CISPRDetector::GetQPBuf(VecReal32& out) const { out = meterOutput; }
+void CISPRDetector::GetQPBuf(VecReal32& out) const {
+  out = meterOutput;
+}
 
 }  // namespace DSPL

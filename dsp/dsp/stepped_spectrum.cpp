@@ -10,9 +10,15 @@
 namespace DSPL {
 namespace {
 
-int Rounded(double x) { return static_cast<int>(std::trunc(x + 0.5)); }
-int CeilToInt(double x) { return static_cast<int>(std::trunc(std::ceil(x))); }
-double Single(double x) { return static_cast<float>(x); }
+int Rounded(double x) {
+  return static_cast<int>(std::trunc(x + 0.5));
+}
+int CeilToInt(double x) {
+  return static_cast<int>(std::trunc(std::ceil(x)));
+}
+double Single(double x) {
+  return static_cast<float>(x);
+}
 
 void Assign(VecReal32& dst, const float* src, int count) {
   dst.Resize(count);
@@ -53,9 +59,10 @@ void CopyTable(Vec& dst, const Vec& src) {
 }  // namespace
 
 bool SteppedSpectrum::Parameters::EqualApartFromCentre(const Parameters& o) const {
-  return span == o.span && rbw == o.rbw && vbw == o.vbw && windowType == o.windowType && numPoints == o.numPoints &&
-         acqSpan == o.acqSpan && sampleRate == o.sampleRate && cisprBlocks == o.cisprBlocks &&
-         acqLength == o.acqLength && detector == o.detector && tablesOnly == o.tablesOnly;
+  return span == o.span && rbw == o.rbw && vbw == o.vbw && windowType == o.windowType &&
+         numPoints == o.numPoints && acqSpan == o.acqSpan && sampleRate == o.sampleRate &&
+         cisprBlocks == o.cisprBlocks && acqLength == o.acqLength && detector == o.detector &&
+         tablesOnly == o.tablesOnly;
 }
 
 SteppedSpectrum::SteppedSpectrum() = default;
@@ -77,24 +84,25 @@ void SteppedSpectrum::OwnedWindow::CopyFrom(const OwnedWindow& o) {
 }
 
 void SteppedSpectrum::Init(VecReal64& tuningFrequencies, VecReal64& tuningSpans, VecInt32& tuningLengths,
-                           VecInt32& tuningPoints, double& actualRbw, double span, double centerFrequency, double rbw,
-                           WindowType windowType, int numPoints, double acqSpan, double sampleRate, int acqLength,
-                           DetectorType detector, bool tablesOnly, double vbw) {
+                           VecInt32& tuningPoints, double& actualRbw, double span, double centerFrequency,
+                           double rbw, WindowType windowType, int numPoints, double acqSpan,
+                           double sampleRate, int acqLength, DetectorType detector, bool tablesOnly,
+                           double vbw) {
   double extra = 0;
-  Init(tuningFrequencies, tuningSpans, tuningLengths, tuningPoints, actualRbw, extra, span, centerFrequency, rbw,
-       windowType, numPoints, acqSpan, sampleRate, acqLength, detector, tablesOnly, vbw, 0);
+  Init(tuningFrequencies, tuningSpans, tuningLengths, tuningPoints, actualRbw, extra, span, centerFrequency,
+       rbw, windowType, numPoints, acqSpan, sampleRate, acqLength, detector, tablesOnly, vbw, 0);
 }
 
 void SteppedSpectrum::Init(VecReal64& tuningFrequencies, VecReal64& tuningSpans, VecInt32& tuningLengths,
                            VecInt32& tuningPoints, double& actualRbw, double& extra, double span,
-                           double centerFrequency, double rbw, WindowType windowType, int numPoints, double acqSpan,
-                           double sampleRate, int acqLength, DetectorType detector, bool tablesOnly, double vbw,
-                           int cisprBlocks) {
+                           double centerFrequency, double rbw, WindowType windowType, int numPoints,
+                           double acqSpan, double sampleRate, int acqLength, DetectorType detector,
+                           bool tablesOnly, double vbw, int cisprBlocks) {
   if (windowType < WINDOW_UNIFORM || windowType > WINDOW_KAISER || !(rbw > 0) || !(acqSpan > 0) ||
       !(sampleRate > 0) || !(span > 0) || numPoints < 2 || acqLength < 0)
     throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
-  const Parameters requested{span,       centerFrequency, rbw,         vbw,       windowType, numPoints,
-                             acqSpan,    sampleRate,      cisprBlocks, acqLength, detector,   tablesOnly};
+  const Parameters requested{span,    centerFrequency, rbw,         vbw,       windowType, numPoints,
+                             acqSpan, sampleRate,      cisprBlocks, acqLength, detector,   tablesOnly};
   const bool sameApartFromCentre = planValid && requested.EqualApartFromCentre(stored);
   if (sameApartFromCentre && span <= acqSpan && centerFrequency != stored.centerFrequency) {
     stored.centerFrequency = centerFrequency;
@@ -232,8 +240,8 @@ void SteppedSpectrum::MakeTransformAndDetector(double f0, double fstep) {
   }
 }
 
-void SteppedSpectrum::CopyTablesOut(VecReal64& tuningFrequencies, VecReal64& tuningSpans, VecInt32& tuningLengths,
-                                    VecInt32& tuningPoints) {
+void SteppedSpectrum::CopyTablesOut(VecReal64& tuningFrequencies, VecReal64& tuningSpans,
+                                    VecInt32& tuningLengths, VecInt32& tuningPoints) {
   CopyTable(tuningFrequencies, frequencies);
   CopyTable(tuningLengths, lengths);
   CopyTable(tuningSpans, spans);
@@ -318,7 +326,8 @@ void SteppedSpectrum::Apply(VecReal32& trace, const VecCplx32& iq, int step) {
   if (d == DETECTOR_CISPR_QUASI_PEAK) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
   if (step == 0) uCarry.Resize(0);
   const int blocks = StepSpectrum(iq);
-  if (multiBlock) Detect(stepSpectrum, detectScratch, accumulator.GetPtr(), accumulator.GetSize(), blocks, d, false);
+  if (multiBlock)
+    Detect(stepSpectrum, detectScratch, accumulator.GetPtr(), accumulator.GetSize(), blocks, d, false);
   const int T = Tunings();
   const float* bins = stepSpectrum.GetPtr();
   const int count = stepSpectrum.GetSize();
@@ -412,7 +421,8 @@ void SteppedSpectrum::Apply2(VecReal32& trace, const VecReal32& spectrum, int st
   lastStep = step;
 }
 
-void SteppedSpectrum::Apply3(VecReal32& trace, const VecReal32& spectrum, int, int block, DetectorType detector) {
+void SteppedSpectrum::Apply3(VecReal32& trace, const VecReal32& spectrum, int, int block,
+                             DetectorType detector) {
   if (!cispr) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
   cispr->Apply(trace, spectrum, block, cisprCount, detector);
 }

@@ -15,7 +15,8 @@ using numerics::TransformKind;
 namespace {
 
 bool IsScalingFlag(int flag) {
-  return flag == FT_DIV_FWD_BY_N || flag == FT_DIV_INV_BY_N || flag == FT_DIV_BY_SQRTN || flag == FT_NODIV_BY_ANY;
+  return flag == FT_DIV_FWD_BY_N || flag == FT_DIV_INV_BY_N || flag == FT_DIV_BY_SQRTN ||
+         flag == FT_NODIV_BY_ANY;
 }
 
 // The forward and inverse transforms that serve one plan kind.
@@ -68,7 +69,9 @@ FT::FT(int flag, DSPLAlgorithm hint) : algorithm(hint), flag(flag) {
   if (!IsScalingFlag(flag)) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
 }
 
-FT::~FT() { ClearCache(); }
+FT::~FT() {
+  ClearCache();
+}
 
 FT::FT(const FT& o) : algorithm(o.algorithm), flag(o.flag) {}
 
@@ -99,7 +102,12 @@ const FT::CacheEntry& FT::GetSpec(int length, FTType kind) {
   for (const CacheEntry* e = cache; e; e = e->next)
     if (e->flag == flag && e->algorithm == algorithm && e->kind == kind && e->length == length) return *e;
   const KindTransforms t = TransformsOf(kind);
-  cache = new CacheEntry{flag, algorithm, kind, length, cache, &Transform::Get(t.forward, length),
+  cache = new CacheEntry{flag,
+                         algorithm,
+                         kind,
+                         length,
+                         cache,
+                         &Transform::Get(t.forward, length),
                          &Transform::Get(t.inverse, length)};
   return *cache;
 }
@@ -208,8 +216,12 @@ FFT::FFT(int order) : order(order), length(0), forward(nullptr), inverse(nullptr
   inverse = &Transform::Get(TransformKind::ComplexInverse32, length);
 }
 
-void FFT::Forward(VecCplx32& dst, const VecCplx32& src) const { RunFixed(*forward, dst, src, false); }
-void FFT::Inverse(VecCplx32& dst, const VecCplx32& src) const { RunFixed(*inverse, dst, src, true); }
+void FFT::Forward(VecCplx32& dst, const VecCplx32& src) const {
+  RunFixed(*forward, dst, src, false);
+}
+void FFT::Inverse(VecCplx32& dst, const VecCplx32& src) const {
+  RunFixed(*inverse, dst, src, true);
+}
 
 DFT::DFT(int length) : length(length), forward(nullptr), inverse(nullptr) {
   if (length < 1) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
@@ -217,8 +229,12 @@ DFT::DFT(int length) : length(length), forward(nullptr), inverse(nullptr) {
   inverse = &Transform::Get(TransformKind::ComplexInverse32, length);
 }
 
-void DFT::Forward(VecCplx32& dst, const VecCplx32& src) const { RunFixed(*forward, dst, src, false); }
-void DFT::Inverse(VecCplx32& dst, const VecCplx32& src) const { RunFixed(*inverse, dst, src, true); }
+void DFT::Forward(VecCplx32& dst, const VecCplx32& src) const {
+  RunFixed(*forward, dst, src, false);
+}
+void DFT::Inverse(VecCplx32& dst, const VecCplx32& src) const {
+  RunFixed(*inverse, dst, src, true);
+}
 
 namespace {
 
@@ -233,7 +249,8 @@ C Phasor(double phase, double sign) {
 
 }  // namespace
 
-ChirpZ::ChirpZ(int N, double sampleRate, int K, double startFrequency, double frequencyStep, bool doublePrecision)
+ChirpZ::ChirpZ(int N, double sampleRate, int K, double startFrequency, double frequencyStep,
+               bool doublePrecision)
     : N(N), K(K), L(0), N2(0), precision(doublePrecision), ft(FT_DIV_INV_BY_N, DSPL_ALG_HINT_ACCURATE) {
   if (N < 1 || K < 1 || !(sampleRate > 0)) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
   L = static_cast<int>(std::bit_ceil(static_cast<unsigned>(N + K - 1)));
@@ -282,7 +299,11 @@ void ChirpZ::Run(Chirps<Vec>& c, Vec& out, const Vec& in) {
   out.Truncate(N - 1, K);
 }
 
-void ChirpZ::Apply(VecCplx32& out, const VecCplx32& in) { Run(c32, out, in); }
-void ChirpZ::Apply(VecCplx64& out, const VecCplx64& in) { Run(c64, out, in); }
+void ChirpZ::Apply(VecCplx32& out, const VecCplx32& in) {
+  Run(c32, out, in);
+}
+void ChirpZ::Apply(VecCplx64& out, const VecCplx64& in) {
+  Run(c64, out, in);
+}
 
 }  // namespace DSPL

@@ -27,18 +27,21 @@ VecReal64 Load(const double (&table)[N]) {
 
 }  // namespace
 
-const double VideoBandwidth::m_sigmaCoef1[6] = {-3.0172699632751767, 16.97681133040243,   -35.70543261937426,
+const double VideoBandwidth::m_sigmaCoef1[6] = {-3.0172699632751767, 16.97681133040243,  -35.70543261937426,
                                                 34.37682408531161,   -13.63486655806543, 5.875083221318261};
-const double VideoBandwidth::m_sigmaCoef2[6] = {2360.0777605615863, -3167.1218838334507, 1562.5810314084906,
-                                                -355.94700111743293, 43.54864454427097,  0.2129877165958531};
-const double VideoBandwidth::m_ratioCoef1[8] = {-0.1444220665677666, 4.579597973131627,  -62.03116852778941,
+const double VideoBandwidth::m_sigmaCoef2[6] = {2360.0777605615863,  -3167.1218838334507, 1562.5810314084906,
+                                                -355.94700111743293, 43.54864454427097,   0.2129877165958531};
+const double VideoBandwidth::m_ratioCoef1[8] = {-0.1444220665677666, 4.579597973131627,   -62.03116852778941,
                                                 465.2492595223047,   -2086.8327771309146, 5598.063604122364,
                                                 -8316.789500170375,  5280.867054608582};
 const double VideoBandwidth::m_ratioCoef2[5] = {0.7257993366853106, -8.06596313681175, 34.68617092562754,
                                                 -69.92148442977329, 58.83026987780643};
 
 VideoBandwidth::VideoBandwidth()
-    : sigma1(Load(m_sigmaCoef1)), sigma2(Load(m_sigmaCoef2)), ratio1(Load(m_ratioCoef1)), ratio2(Load(m_ratioCoef2)) {}
+    : sigma1(Load(m_sigmaCoef1)),
+      sigma2(Load(m_sigmaCoef2)),
+      ratio1(Load(m_ratioCoef1)),
+      ratio2(Load(m_ratioCoef2)) {}
 
 VideoBandwidth::~VideoBandwidth() = default;
 

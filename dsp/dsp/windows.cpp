@@ -35,18 +35,21 @@ KaiserMode KaiserModeValues(KaiserWindowModeTag mode) {
 }
 
 // The phase 2*pi*i/(n-1) of the cosine-sum windows; a one-point window sits at phase 0.
-double CosinePhase(int i, int n) { return n > 1 ? kTwoPiSingle * i / (n - 1) : 0.0; }
+double CosinePhase(int i, int n) {
+  return n > 1 ? kTwoPiSingle * i / (n - 1) : 0.0;
+}
 
 double CosineSum(const std::vector<double>& a, double x) {
   double sum = 0;
   double sign = 1;
-  for (size_t k = 0; k < a.size(); ++k, sign = -sign) sum += sign * a[k] * std::cos(static_cast<double>(k) * x);
+  for (size_t k = 0; k < a.size(); ++k, sign = -sign)
+    sum += sign * a[k] * std::cos(static_cast<double>(k) * x);
   return sum;
 }
 
 const std::vector<double> kBlackmanHarris = {0.35875, 0.48829, 0.14128, 0.01168};
-const std::vector<double> kFlatTop = {0.213283237831627, 0.414006058783449, 0.279055911943775, 0.0861666667911267,
-                                      0.00748812465002295};
+const std::vector<double> kFlatTop = {0.213283237831627, 0.414006058783449, 0.279055911943775,
+                                      0.0861666667911267, 0.00748812465002295};
 const std::vector<double> kHann = {0.5, 0.5};
 
 }  // namespace
@@ -59,7 +62,9 @@ Window::Window(int n, float parameter) : parameter(parameter), effectiveRBWScali
 
 Window::~Window() = default;
 
-void Window::SetParameters(int n) { Window::SetParameters(n, 0.0f); }
+void Window::SetParameters(int n) {
+  Window::SetParameters(n, 0.0f);
+}
 
 void Window::SetParameters(int n, float) {
   size = n;
@@ -136,10 +141,16 @@ float Window::GetENBW() const {
   return static_cast<float>(size * squares);
 }
 
-float Window::GetPowerAdjustIndB() const { return static_cast<float>(10.0 * std::log10(GetENBW())); }
+float Window::GetPowerAdjustIndB() const {
+  return static_cast<float>(10.0 * std::log10(GetENBW()));
+}
 
-BlackmanHarrisWindow::BlackmanHarrisWindow() { effectiveRBWScaling = kBlackmanHarrisScaling; }
-BlackmanHarrisWindow::BlackmanHarrisWindow(int n) : BlackmanHarrisWindow() { SetParameters(n); }
+BlackmanHarrisWindow::BlackmanHarrisWindow() {
+  effectiveRBWScaling = kBlackmanHarrisScaling;
+}
+BlackmanHarrisWindow::BlackmanHarrisWindow(int n) : BlackmanHarrisWindow() {
+  SetParameters(n);
+}
 void BlackmanHarrisWindow::SetParameters(int n) {
   StoreSymmetric(n, [n](int i) { return CosineSum(kBlackmanHarris, CosinePhase(i, n)); });
 }
@@ -148,8 +159,12 @@ void BlackmanHarrisWindow::SetParameters(int n, float) {
   SetParameters(n);
 }
 
-FlatTopWindow::FlatTopWindow() { effectiveRBWScaling = kFlatTopScaling; }
-FlatTopWindow::FlatTopWindow(int n) : FlatTopWindow() { SetParameters(n); }
+FlatTopWindow::FlatTopWindow() {
+  effectiveRBWScaling = kFlatTopScaling;
+}
+FlatTopWindow::FlatTopWindow(int n) : FlatTopWindow() {
+  SetParameters(n);
+}
 void FlatTopWindow::SetParameters(int n) {
   StoreSymmetric(n, [n](int i) { return CosineSum(kFlatTop, CosinePhase(i, n)); });
 }
@@ -158,8 +173,12 @@ void FlatTopWindow::SetParameters(int n, float) {
   SetParameters(n);
 }
 
-HannWindow::HannWindow() { effectiveRBWScaling = kHannScaling; }
-HannWindow::HannWindow(int n) : HannWindow() { SetParameters(n); }
+HannWindow::HannWindow() {
+  effectiveRBWScaling = kHannScaling;
+}
+HannWindow::HannWindow(int n) : HannWindow() {
+  SetParameters(n);
+}
 void HannWindow::SetParameters(int n) {
   StoreSymmetric(n, [n](int i) { return CosineSum(kHann, CosinePhase(i, n)); });
 }
@@ -172,8 +191,12 @@ GaussWindow::GaussWindow() {
   effectiveRBWScaling = kGaussScaling;
   parameter = kGaussAlpha;
 }
-GaussWindow::GaussWindow(int n) : GaussWindow() { SetParameters(n); }
-void GaussWindow::SetParameters(int n) { SetParameters(n, kGaussAlpha); }
+GaussWindow::GaussWindow(int n) : GaussWindow() {
+  SetParameters(n);
+}
+void GaussWindow::SetParameters(int n) {
+  SetParameters(n, kGaussAlpha);
+}
 void GaussWindow::SetParameters(int n, float alpha) {
   parameter = alpha;
   const double a = alpha;
@@ -191,11 +214,17 @@ KaiserWindow::KaiserWindow(KaiserWindowModeTag mode) : mode(mode) {
 
 KaiserWindow::KaiserWindow(int n) : KaiserWindow(n, KAISER_MODE_0) {}
 
-KaiserWindow::KaiserWindow(int n, KaiserWindowModeTag mode) : mode(mode) { SetParameters(n, mode); }
+KaiserWindow::KaiserWindow(int n, KaiserWindowModeTag mode) : mode(mode) {
+  SetParameters(n, mode);
+}
 
-KaiserWindow::KaiserWindow(int n, float beta) : Window(n, 0), mode(KAISER_MODE_0) { SetParameters(n, beta); }
+KaiserWindow::KaiserWindow(int n, float beta) : Window(n, 0), mode(KAISER_MODE_0) {
+  SetParameters(n, beta);
+}
 
-void KaiserWindow::SetParameters(int n) { SetParameters(n, KAISER_MODE_0); }
+void KaiserWindow::SetParameters(int n) {
+  SetParameters(n, KAISER_MODE_0);
+}
 
 void KaiserWindow::SetParameters(int n, KaiserWindowModeTag newMode) {
   mode = newMode;
@@ -214,9 +243,13 @@ void KaiserWindow::SetParameters(int n, float beta) {
   StoreNormalised(shape);
 }
 
-CISPR6dBWindow::CISPR6dBWindow() : KaiserWindow(KAISER_MODE_1) { effectiveRBWScaling = kCISPRScaling; }
+CISPR6dBWindow::CISPR6dBWindow() : KaiserWindow(KAISER_MODE_1) {
+  effectiveRBWScaling = kCISPRScaling;
+}
 
-CISPR6dBWindow::CISPR6dBWindow(int n) : CISPR6dBWindow() { SetParameters(n); }
+CISPR6dBWindow::CISPR6dBWindow(int n) : CISPR6dBWindow() {
+  SetParameters(n);
+}
 
 void CISPR6dBWindow::SetParameters(int n) {
   effectiveRBWScaling = kCISPRScaling;
@@ -224,18 +257,26 @@ void CISPR6dBWindow::SetParameters(int n) {
   KaiserWindow::SetParameters(n, KaiserModeValues(KAISER_MODE_1).beta);
 }
 
-TaylorWindow::TaylorWindow(int n) { SetParameters(n); }
+TaylorWindow::TaylorWindow(int n) {
+  SetParameters(n);
+}
 
-TaylorWindow::TaylorWindow(int n, float sideLobeLevel) : Window(n, 0) { SetParameters(n, sideLobeLevel); }
+TaylorWindow::TaylorWindow(int n, float sideLobeLevel) : Window(n, 0) {
+  SetParameters(n, sideLobeLevel);
+}
 
-TaylorWindow::TaylorWindow(int n, float sideLobeLevel, int nbar) { SetParameters(n, sideLobeLevel, nbar); }
+TaylorWindow::TaylorWindow(int n, float sideLobeLevel, int nbar) {
+  SetParameters(n, sideLobeLevel, nbar);
+}
 
 void TaylorWindow::SetParameters(int n) {
   effectiveRBWScaling = 0;
   SetParameters(n, kTaylorSideLobeLevel);
 }
 
-void TaylorWindow::SetParameters(int n, float sideLobeLevel) { SetParameters(n, sideLobeLevel, kTaylorNbar); }
+void TaylorWindow::SetParameters(int n, float sideLobeLevel) {
+  SetParameters(n, sideLobeLevel, kTaylorNbar);
+}
 
 float TaylorWindow::ComputeFm(int bar, float sigma2, float A, int m) const {
   const float m2 = static_cast<float>(m) * static_cast<float>(m);
@@ -287,7 +328,9 @@ void TaylorWindow::SetParameters(int n, float sideLobeLevel, int newNbar) {
 
 namespace {
 
-bool IsKnownType(WindowType type) { return type >= WINDOW_UNIFORM && type <= WINDOW_KAISER; }
+bool IsKnownType(WindowType type) {
+  return type >= WINDOW_UNIFORM && type <= WINDOW_KAISER;
+}
 
 // A window of the type: default-constructed (no coefficients), or sized with the type's defaults.
 template <class W>

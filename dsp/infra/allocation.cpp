@@ -36,16 +36,36 @@ T* AllocateCapped(int n) {
 
 }  // namespace
 
-unsigned char* DSPLAllocBit(int n) { return AllocateCapped<unsigned char>(n); }
-unsigned char* DSPLAllocUInt8(int n) { return DSPLAllocBit(n); }
-char* DSPLAllocByte(int n) { return AllocateCapped<char>(n); }
-short* DSPLAllocInt16(int n) { return AllocateCapped<short>(n); }
-int* DSPLAllocInt32(int n) { return AllocateCapped<int>(n); }
-float* DSPLAllocReal32(int n) { return AllocateCapped<float>(n); }
-double* DSPLAllocReal64(int n) { return AllocateCapped<double>(n); }
-Cplx32* DSPLAllocCplx32(int n) { return AllocateCapped<Cplx32>(n); }
-Cplx64* DSPLAllocCplx64(int n) { return AllocateCapped<Cplx64>(n); }
+unsigned char* DSPLAllocBit(int n) {
+  return AllocateCapped<unsigned char>(n);
+}
+unsigned char* DSPLAllocUInt8(int n) {
+  return DSPLAllocBit(n);
+}
+char* DSPLAllocByte(int n) {
+  return AllocateCapped<char>(n);
+}
+short* DSPLAllocInt16(int n) {
+  return AllocateCapped<short>(n);
+}
+int* DSPLAllocInt32(int n) {
+  return AllocateCapped<int>(n);
+}
+float* DSPLAllocReal32(int n) {
+  return AllocateCapped<float>(n);
+}
+double* DSPLAllocReal64(int n) {
+  return AllocateCapped<double>(n);
+}
+Cplx32* DSPLAllocCplx32(int n) {
+  return AllocateCapped<Cplx32>(n);
+}
+Cplx64* DSPLAllocCplx64(int n) {
+  return AllocateCapped<Cplx64>(n);
+}
 
-void DSPLDelete(void* p) { std::free(p); }
+void DSPLDelete(void* p) {
+  std::free(p);
+}
 
 }  // namespace DSPL

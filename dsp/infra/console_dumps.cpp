@@ -62,16 +62,26 @@ void VecCplx64::Dump(int n) const {
   });
 }
 
-void VecUInt8::Dump(int n) const { DumpIntegers(*this, n); }
-void VecInt16::Dump(int n) const { DumpIntegers(*this, n); }
-void VecInt32::Dump(int n) const { DumpIntegers(*this, n); }
+void VecUInt8::Dump(int n) const {
+  DumpIntegers(*this, n);
+}
+void VecInt16::Dump(int n) const {
+  DumpIntegers(*this, n);
+}
+void VecInt32::Dump(int n) const {
+  DumpIntegers(*this, n);
+}
 
 void VecUInt32::Dump(int n) const {
   DumpHeadTail(size, n, kShortSeparator, [&](int i, bool) { std::printf("\n [%2d]= %u", i, data[i]); });
 }
 
-void MatReal32::Dump(int n) const { DumpMatrixRows(*this, n); }
-void MatReal64::Dump(int n) const { DumpMatrixRows(*this, n); }
+void MatReal32::Dump(int n) const {
+  DumpMatrixRows(*this, n);
+}
+void MatReal64::Dump(int n) const {
+  DumpMatrixRows(*this, n);
+}
 
 // Rows of "%c " fields with a line end between two rows: the head block starts with a line end
 // of its own, every tail row is preceded by one.

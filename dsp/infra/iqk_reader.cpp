@@ -38,8 +38,12 @@ FrameHeader DecodeFrameHeader(const unsigned char* p) {
   return h;
 }
 
-bool MarksCartesian(const FrameHeader& h) { return h.words[3] == 0xFFFF && h.words[4] == 0xFFFF; }
-bool MarksPolar(const FrameHeader& h) { return h.words[1] == 0xFFFF && h.words[2] == 0xFFFF; }
+bool MarksCartesian(const FrameHeader& h) {
+  return h.words[3] == 0xFFFF && h.words[4] == 0xFFFF;
+}
+bool MarksPolar(const FrameHeader& h) {
+  return h.words[1] == 0xFFFF && h.words[2] == 0xFFFF;
+}
 
 // The C library's leading-integer rule, held to the int range.
 int LeadingInteger(const std::string& text) {
@@ -47,9 +51,13 @@ int LeadingInteger(const std::string& text) {
   return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
-double LeadingNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double LeadingNumber(const std::string& text) {
+  return std::strtod(text.c_str(), nullptr);
+}
 
-[[noreturn]] void RejectFile() { throw DSPLException(DSPL_FILE_READ_ERROR); }
+[[noreturn]] void RejectFile() {
+  throw DSPLException(DSPL_FILE_READ_ERROR);
+}
 
 std::vector<std::string> SplitTokens(const std::string& text) {
   std::vector<std::string> tokens;
@@ -136,7 +144,8 @@ void IQKReader::ParseHeader(const std::string& text) {
 
 const IQKReader::HeaderEntry* IQKReader::FindEntry(const char* name) const {
   if (!name) return nullptr;
-  const auto found = std::find_if(header.begin(), header.end(), [&](const HeaderEntry& e) { return e.name == name; });
+  const auto found =
+      std::find_if(header.begin(), header.end(), [&](const HeaderEntry& e) { return e.name == name; });
   return found == header.end() ? nullptr : &*found;
 }
 
@@ -155,7 +164,8 @@ double IQKReader::Convert(const char* text) {
   static constexpr struct {
     char suffix;
     double factor;
-  } kUnits[] = {{'G', 1e9}, {'M', 1e6}, {'K', 1e3}, {'k', 1e3}, {'m', 1e-3}, {'u', 1e-6}, {'n', 1e-9}, {'p', 1e-12}};
+  } kUnits[] = {{'G', 1e9},  {'M', 1e6},  {'K', 1e3},  {'k', 1e3},
+                {'m', 1e-3}, {'u', 1e-6}, {'n', 1e-9}, {'p', 1e-12}};
   if (!text) return 0;
   const double number = std::strtod(text, nullptr);
   const std::size_t length = std::strlen(text);
@@ -179,7 +189,8 @@ bool IQKReader::Compare(double a, const char* text, const char* toleranceText) {
 // count, then hands each frame's samples to decode(k, samples).
 template <class Decode>
 void IQKReader::ReadFrames(int frame, int count, FrameHeader* headers, Decode&& decode) const {
-  if (frame < 0 || count < 0 || count > INT_MAX / fftPoints) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+  if (frame < 0 || count < 0 || count > INT_MAX / fftPoints)
+    throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
   detail::CFile file(path.c_str(), "rb");
   const long long offset = dataOffset + static_cast<long long>(kFrameBytes) * frame;
   if (offset > LONG_MAX || std::fseek(file.get(), static_cast<long>(offset), SEEK_SET) != 0) RejectFile();
@@ -206,7 +217,8 @@ struct SlotDecoder {
   FrameHeader last{};
   void operator()(int k, const FrameHeader& h, const unsigned char* samples) {
     last = h;
-    for (int i = 0; i < fftPoints; ++i) slot(k * fftPoints + i, Word(samples + 4 * i), Word(samples + 4 * i + 2));
+    for (int i = 0; i < fftPoints; ++i)
+      slot(k * fftPoints + i, Word(samples + 4 * i), Word(samples + 4 * i + 2));
   }
 };
 
@@ -225,7 +237,8 @@ bool IQKReader::GetIQData(int frame, int count, FrameHeader* headers, VecCplx32&
                    MakeDecoder(
                        fftPoints, [&](int n) { iq.Resize(n); },
                        [&](int at, int q, int i) {
-                         iq[at] = {static_cast<float>((i - iOffset) * scale), static_cast<float>((q - qOffset) * scale)};
+                         iq[at] = {static_cast<float>((i - iOffset) * scale),
+                                   static_cast<float>((q - qOffset) * scale)};
                        }));
         return true;
       },
@@ -237,7 +250,8 @@ bool IQKReader::GetIQData2(int frame, int count, FrameHeader* headers, VecCplx32
   return EmptyOnFailure(
       [&] {
         auto decoder = MakeDecoder(
-            fftPoints, [&](int n) {
+            fftPoints,
+            [&](int n) {
               a.Resize(n);
               b.Resize(n);
               iq.Resize(n);
@@ -263,12 +277,14 @@ bool IQKReader::GetIQData2(int frame, int count, FrameHeader* headers, VecCplx32
       iq);
 }
 
-bool IQKReader::GetRawIQAPData(int frame, int count, FrameHeader* headers, VecReal32& first, VecReal32& second) const {
+bool IQKReader::GetRawIQAPData(int frame, int count, FrameHeader* headers, VecReal32& first,
+                               VecReal32& second) const {
   return EmptyOnFailure(
       [&] {
         ReadFrames(frame, count, headers,
                    MakeDecoder(
-                       fftPoints, [&](int n) {
+                       fftPoints,
+                       [&](int n) {
                          first.Resize(n);
                          second.Resize(n);
                        },
@@ -282,13 +298,15 @@ bool IQKReader::GetRawIQAPData(int frame, int count, FrameHeader* headers, VecRe
 }
 
 template <class V>
-bool IQKReader::ReadFlatness(FrameHeader* header, V& first, V& second, double scale, double secondSign) const {
+bool IQKReader::ReadFlatness(FrameHeader* header, V& first, V& second, double scale,
+                             double secondSign) const {
   using T = std::remove_reference_t<decltype(first[0])>;
   return EmptyOnFailure(
       [&] {
         ReadFrames(validFrames, 1, header,
                    MakeDecoder(
-                       fftPoints, [&](int n) {
+                       fftPoints,
+                       [&](int n) {
                          first.Resize(n);
                          second.Resize(n);
                        },
@@ -347,10 +365,18 @@ int IQKReader::ReadClipped(int start, int count, V& iq) const {
   return clipped;
 }
 
-bool IQKReader::ReadIQData(int start, int count, VecCplx32& iq) const { return ReadRange(start, count, iq); }
-bool IQKReader::ReadIQData(int start, int count, VecCplx64& iq) const { return ReadRange(start, count, iq); }
+bool IQKReader::ReadIQData(int start, int count, VecCplx32& iq) const {
+  return ReadRange(start, count, iq);
+}
+bool IQKReader::ReadIQData(int start, int count, VecCplx64& iq) const {
+  return ReadRange(start, count, iq);
+}
 
-int IQKReader::ReadIQData(int, int start, int count, VecCplx32& iq) const { return ReadClipped(start, count, iq); }
-int IQKReader::ReadIQData(int, int start, int count, VecCplx64& iq) const { return ReadClipped(start, count, iq); }
+int IQKReader::ReadIQData(int, int start, int count, VecCplx32& iq) const {
+  return ReadClipped(start, count, iq);
+}
+int IQKReader::ReadIQData(int, int start, int count, VecCplx64& iq) const {
+  return ReadClipped(start, count, iq);
+}
 
 }  // namespace DSPL

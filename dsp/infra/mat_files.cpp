@@ -39,13 +39,17 @@ void PutComplex(matfile::File& file, const char* name, matfile::NumericClass kin
 
 MatFileWriter::MatFileWriter(const char* path) : file(Open(matfile::File::Create(path))) {}
 
-MatFileWriter::~MatFileWriter() noexcept(false) { CloseReporting(*file); }
+MatFileWriter::~MatFileWriter() noexcept(false) {
+  CloseReporting(*file);
+}
 
 void MatFileWriter::WriteScalar(const char* name, double value) {
   Require(file->PutNumeric(name, matfile::NumericClass::Double, 1, 1, &value, nullptr));
 }
 
-void MatFileWriter::WriteVector(const char* name, const char* text) { Require(file->PutText(name, text)); }
+void MatFileWriter::WriteVector(const char* name, const char* text) {
+  Require(file->PutText(name, text));
+}
 
 void MatFileWriter::WriteVector(const char* name, const VecReal64& v) {
   PutReal(*file, name, matfile::NumericClass::Double, v);
@@ -73,7 +77,9 @@ void MatFileWriter::WriteVector(const char* name, const VecInt16& v) {
 
 MatFileReader::MatFileReader(const char* path) : file(Open(matfile::File::OpenForReading(path))) {}
 
-MatFileReader::~MatFileReader() noexcept(false) { CloseReporting(*file); }
+MatFileReader::~MatFileReader() noexcept(false) {
+  CloseReporting(*file);
+}
 
 void MatFileReader::ReadScalar(double&, const char*) {}
 void MatFileReader::ReadVector(VecReal32&, const char*) {}
@@ -87,7 +93,9 @@ void MatFileReader::ReadVector(char*, const char*) {}
 VSAFileWriter::VSAFileWriter(const char* path) : writer(std::make_unique<MatFileWriter>(path)) {}
 
 // Deleted by hand: a unique_ptr's destructor could not pass the writer's close failure on.
-VSAFileWriter::~VSAFileWriter() noexcept(false) { delete writer.release(); }
+VSAFileWriter::~VSAFileWriter() noexcept(false) {
+  delete writer.release();
+}
 
 void VSAFileWriter::WriteFile(double centerFrequency, double sampleRate, const VecCplx32& iq) {
   if (zoom.GetSize() != 1) zoom.Resize(1);

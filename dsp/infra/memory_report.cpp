@@ -76,7 +76,8 @@ void DumpDSPLMemoryAllocError(int bytes, const char* note) {
   if (note != nullptr) {
     std::fprintf(file, "%s \n", note);
   }
-  std::fprintf(file, "The MemoryStatus structure is %ld bytes long.\n", static_cast<long>(sizeof(struct sysinfo)));
+  std::fprintf(file, "The MemoryStatus structure is %ld bytes long.\n",
+               static_cast<long>(sizeof(struct sysinfo)));
   std::fprintf(file, "It should be %d.\n", 32);
   std::fprintf(file, "%ld percent of memory is in use.\n", m.loadPercent);
   std::fprintf(file, "There are %*ld total %sbytes of physical memory.\n", kWidth, m.totalPhysKiB, unit);

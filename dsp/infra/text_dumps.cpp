@@ -30,9 +30,8 @@ void DumpMatrix(const M& m, const char* path) {
 }  // namespace
 
 void VecReal32::Dump(const char* path, bool verbose) const {
-  DumpLines(path, verbose, size, [&](FILE* f, int i) {
-    std::fprintf(f, "%10d        %.20f\n", i, static_cast<double>(data[i]));
-  });
+  DumpLines(path, verbose, size,
+            [&](FILE* f, int i) { std::fprintf(f, "%10d        %.20f\n", i, static_cast<double>(data[i])); });
 }
 
 void VecCplx32::Dump(const char* path, bool verbose) const {
@@ -43,19 +42,16 @@ void VecCplx32::Dump(const char* path, bool verbose) const {
 }
 
 void VecReal64::Dump(const char* path, bool verbose) const {
-  DumpLines(path, verbose, size,
-            [&](FILE* f, int i) { std::fprintf(f, "%10d        %.16g\n", i, data[i]); });
+  DumpLines(path, verbose, size, [&](FILE* f, int i) { std::fprintf(f, "%10d        %.16g\n", i, data[i]); });
 }
 
 void VecCplx64::Dump(const char* path, bool verbose) const {
-  DumpLines(path, verbose, size, [&](FILE* f, int i) {
-    std::fprintf(f, "%10d    %.16g  %.16g\n", i, data[i].re, data[i].im);
-  });
+  DumpLines(path, verbose, size,
+            [&](FILE* f, int i) { std::fprintf(f, "%10d    %.16g  %.16g\n", i, data[i].re, data[i].im); });
 }
 
 void VecInt16::Dump(const char* path, bool verbose) const {
-  DumpLines(path, verbose, size,
-            [&](FILE* f, int i) { std::fprintf(f, "%10d        %d\n", i, data[i]); });
+  DumpLines(path, verbose, size, [&](FILE* f, int i) { std::fprintf(f, "%10d        %d\n", i, data[i]); });
 }
 
 void VecInt32::Dump(const char* path, bool verbose) const {
@@ -66,8 +62,12 @@ void VecUInt32::Dump(const char* path, bool verbose) const {
   DumpLines(path, verbose, size, [&](FILE* f, int i) { std::fprintf(f, "%u\n", data[i]); });
 }
 
-void MatReal32::Dump(const char* path) const { DumpMatrix(*this, path); }
-void MatReal64::Dump(const char* path) const { DumpMatrix(*this, path); }
+void MatReal32::Dump(const char* path) const {
+  DumpMatrix(*this, path);
+}
+void MatReal64::Dump(const char* path) const {
+  DumpMatrix(*this, path);
+}
 
 void BitVector::Dump(const char* path, bool withIndex, bool verbose) const {
   DumpLines(path, verbose, rows, [&](FILE* f, int r) {

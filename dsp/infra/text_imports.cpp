@@ -85,9 +85,8 @@ void VecCplx64::Import(const char* path, bool indexed) {
 }
 
 void VecInt16::Import(const char* path, bool indexed) {
-  ImportValues<int>(*this, path, indexed, "%d", "%d %d", [](int value) {
-    return static_cast<short>(static_cast<std::uint16_t>(value));
-  });
+  ImportValues<int>(*this, path, indexed, "%d", "%d %d",
+                    [](int value) { return static_cast<short>(static_cast<std::uint16_t>(value)); });
 }
 
 void VecInt32::Import(const char* path, bool indexed) {
@@ -123,8 +122,7 @@ void BitVector::Import(const char* path, int cols, bool indexed) {
   std::rewind(f);
   for (int r = 0; r < rowCount; ++r) {
     if (indexed && !readNumber("%d ")) return;
-    for (int c = 0; c < cols && readNumber("%d"); ++c)
-      rowPointers[r][c] = static_cast<unsigned char>(number);
+    for (int c = 0; c < cols && readNumber("%d"); ++c) rowPointers[r][c] = static_cast<unsigned char>(number);
   }
 }
 

@@ -68,10 +68,13 @@ float DSPLTimer::GetElapsedTimeInUs() {
 }
 
 float DSPLTimer::ConvertTimeToUs(unsigned long long cycles) {
-  return static_cast<float>(static_cast<double>(static_cast<long long>(cycles)) / static_cast<double>(cpuFreqMHz));
+  return static_cast<float>(static_cast<double>(static_cast<long long>(cycles)) /
+                            static_cast<double>(cpuFreqMHz));
 }
 
-float DSPLTimer::GetCPUFreq() { return static_cast<float>(CounterMHz()); }
+float DSPLTimer::GetCPUFreq() {
+  return static_cast<float>(CounterMHz());
+}
 
 // The mean of ten differences of two back-to-back counter readings.
 unsigned long long DSPLTimer::MeasOverhead() {

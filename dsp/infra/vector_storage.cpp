@@ -69,7 +69,9 @@ void PutFloat(Header& h, int offset, float value) {
   PutInt(h, offset, std::bit_cast<std::int32_t>(value));
 }
 
-float GetFloat(const Header& h, int offset) { return std::bit_cast<float>(GetInt(h, offset)); }
+float GetFloat(const Header& h, int offset) {
+  return std::bit_cast<float>(GetInt(h, offset));
+}
 
 struct HeaderValues {
   float value1 = 0, value2 = 0, value3 = 0;
@@ -105,8 +107,7 @@ void StoreVector(const V& v, const char* path, const HeaderValues& values) {
 
 Header ReadHeader(detail::CFile& file) {
   Header h;
-  if (std::fread(h.data(), 1, h.size(), file.get()) != h.size())
-    throw DSPLException(DSPL_FILE_READ_ERROR);
+  if (std::fread(h.data(), 1, h.size(), file.get()) != h.size()) throw DSPLException(DSPL_FILE_READ_ERROR);
   return h;
 }
 
@@ -152,19 +153,35 @@ void LoadVector(V& v, const char* path) {
 
 }  // namespace
 
-void VecReal32::Store(const char* path) const { StoreVector(*this, path, {}); }
-void VecReal64::Store(const char* path) const { StoreVector(*this, path, {}); }
-void VecCplx32::Store(const char* path) const { StoreVector(*this, path, {}); }
-void VecCplx64::Store(const char* path) const { StoreVector(*this, path, {}); }
+void VecReal32::Store(const char* path) const {
+  StoreVector(*this, path, {});
+}
+void VecReal64::Store(const char* path) const {
+  StoreVector(*this, path, {});
+}
+void VecCplx32::Store(const char* path) const {
+  StoreVector(*this, path, {});
+}
+void VecCplx64::Store(const char* path) const {
+  StoreVector(*this, path, {});
+}
 
 void VecCplx32::Store(const char* path, float value1, float value2, float value3) const {
   StoreVector(*this, path, {value1, value2, value3});
 }
 
-void VecReal32::Load(const char* path) { LoadVector(*this, path); }
-void VecReal64::Load(const char* path) { LoadVector(*this, path); }
-void VecCplx32::Load(const char* path) { LoadVector(*this, path); }
-void VecCplx64::Load(const char* path) { LoadVector(*this, path); }
+void VecReal32::Load(const char* path) {
+  LoadVector(*this, path);
+}
+void VecReal64::Load(const char* path) {
+  LoadVector(*this, path);
+}
+void VecCplx32::Load(const char* path) {
+  LoadVector(*this, path);
+}
+void VecCplx64::Load(const char* path) {
+  LoadVector(*this, path);
+}
 
 void VecCplx32::Load(const char* path, int offset, int count) {
   LoadEmptyingOnFailure(*this, [&] {

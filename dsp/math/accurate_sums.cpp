@@ -15,32 +15,48 @@ bool DetectAvx2() {
 
 const bool kHasAvx2 = DetectAvx2();
 
-[[gnu::target("avx2")]] double SumAvx2(const float* x, int n) { return SumReal<double>(x, n); }
-double SumBaseline(const float* x, int n) { return SumReal<double>(x, n); }
+[[gnu::target("avx2")]] double SumAvx2(const float* x, int n) {
+  return SumReal<double>(x, n);
+}
+double SumBaseline(const float* x, int n) {
+  return SumReal<double>(x, n);
+}
 
 [[gnu::target("avx2")]] std::array<double, 2> PartsAvx2(const Cplx32* x, int n) {
   return SumComplexParts<double>(x, n);
 }
-std::array<double, 2> PartsBaseline(const Cplx32* x, int n) { return SumComplexParts<double>(x, n); }
+std::array<double, 2> PartsBaseline(const Cplx32* x, int n) {
+  return SumComplexParts<double>(x, n);
+}
 
 [[gnu::target("avx2")]] double DeviationsAvx2(const float* x, int n, double mean) {
   return SumSquaredDeviations(x, n, mean);
 }
-double DeviationsBaseline(const float* x, int n, double mean) { return SumSquaredDeviations(x, n, mean); }
+double DeviationsBaseline(const float* x, int n, double mean) {
+  return SumSquaredDeviations(x, n, mean);
+}
 
 }  // namespace
 
-double SumInDouble(const float* x, int n) { return kHasAvx2 ? SumAvx2(x, n) : SumBaseline(x, n); }
-double SumInDouble(const double* x, int n) { return SumReal<double>(x, n); }
+double SumInDouble(const float* x, int n) {
+  return kHasAvx2 ? SumAvx2(x, n) : SumBaseline(x, n);
+}
+double SumInDouble(const double* x, int n) {
+  return SumReal<double>(x, n);
+}
 
 std::array<double, 2> SumPartsInDouble(const Cplx32* x, int n) {
   return kHasAvx2 ? PartsAvx2(x, n) : PartsBaseline(x, n);
 }
-std::array<double, 2> SumPartsInDouble(const Cplx64* x, int n) { return SumComplexParts<double>(x, n); }
+std::array<double, 2> SumPartsInDouble(const Cplx64* x, int n) {
+  return SumComplexParts<double>(x, n);
+}
 
 double SquaredDeviationsInDouble(const float* x, int n, double mean) {
   return kHasAvx2 ? DeviationsAvx2(x, n, mean) : DeviationsBaseline(x, n, mean);
 }
-double SquaredDeviationsInDouble(const double* x, int n, double mean) { return SumSquaredDeviations(x, n, mean); }
+double SquaredDeviationsInDouble(const double* x, int n, double mean) {
+  return SumSquaredDeviations(x, n, mean);
+}
 
 }  // namespace DSPL::detail

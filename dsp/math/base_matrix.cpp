@@ -43,7 +43,8 @@ int AllocatableCount(int rows, int cols) {
 }  // namespace
 
 template <class T>
-BaseMatrix<T>::BaseMatrix(int rows, int cols) : rows(rows), cols(cols), size(rows * cols), capacity(rows * cols) {}
+BaseMatrix<T>::BaseMatrix(int rows, int cols)
+    : rows(rows), cols(cols), size(rows * cols), capacity(rows * cols) {}
 
 template <class T>
 BaseMatrix<T>::~BaseMatrix() {

@@ -21,13 +21,23 @@ unsigned char SwapBit(unsigned char b) {
 
 }  // namespace
 
-BitVector::BitVector(int rows, int cols) : OwningMatrix(rows, cols) { SetZero(); }
+BitVector::BitVector(int rows, int cols) : OwningMatrix(rows, cols) {
+  SetZero();
+}
 
-BitVector::BitVector(const VecInt16& v, int bits) { Import(v, v.GetSize(), 0, bits); }
+BitVector::BitVector(const VecInt16& v, int bits) {
+  Import(v, v.GetSize(), 0, bits);
+}
 
-void BitVector::And(const BitVector& o) { detail::CombineInPlace(data, o.GetPtr(), size, std::bit_and<>()); }
-void BitVector::Or(const BitVector& o) { detail::CombineInPlace(data, o.GetPtr(), size, std::bit_or<>()); }
-void BitVector::Xor(const BitVector& o) { detail::CombineInPlace(data, o.GetPtr(), size, std::bit_xor<>()); }
+void BitVector::And(const BitVector& o) {
+  detail::CombineInPlace(data, o.GetPtr(), size, std::bit_and<>());
+}
+void BitVector::Or(const BitVector& o) {
+  detail::CombineInPlace(data, o.GetPtr(), size, std::bit_or<>());
+}
+void BitVector::Xor(const BitVector& o) {
+  detail::CombineInPlace(data, o.GetPtr(), size, std::bit_xor<>());
+}
 
 void BitVector::And(BitVector& dst, const BitVector& a, const BitVector& b) const {
   dst.Resize(a.GetRows(), a.GetCols());
@@ -44,14 +54,18 @@ void BitVector::Xor(BitVector& dst, const BitVector& a, const BitVector& b) cons
   detail::Combine(dst.GetPtr(), a.GetPtr(), b.GetPtr(), dst.GetSize(), std::bit_xor<>());
 }
 
-void BitVector::Not() { detail::MapElements(data, data, size, SwapBit); }
+void BitVector::Not() {
+  detail::MapElements(data, data, size, SwapBit);
+}
 
 void BitVector::Not(BitVector& dst, const BitVector& a) const {
   dst.Resize(a.GetRows(), a.GetCols());
   detail::MapElements(dst.GetPtr(), a.GetPtr(), dst.GetSize(), SwapBit);
 }
 
-void BitVector::Set(unsigned char value) { std::fill_n(data, size, value); }
+void BitVector::Set(unsigned char value) {
+  std::fill_n(data, size, value);
+}
 
 void BitVector::Export(unsigned char* dst, int words) const {
   std::copy_n(data, static_cast<long>(words) * cols, dst);
@@ -69,7 +83,9 @@ void BitVector::Import(const VecInt16& v, int count, int start, int bits) {
   }
 }
 
-void BitVector::Import(const VecInt16& v, int bits) { Import(v, v.GetSize(), 0, bits); }
+void BitVector::Import(const VecInt16& v, int bits) {
+  Import(v, v.GetSize(), 0, bits);
+}
 
 void BitVector::Export(VecInt16& dst, int words) const {
   dst.Resize(words);
@@ -87,7 +103,9 @@ bool BitVector::IsEqual(const BitVector& o) const {
   return rows == o.GetRows() && cols == o.GetCols() && std::equal(data, data + size, o.GetPtr());
 }
 
-bool BitVector::IsValidBit(unsigned char b) const { return b == 0 || b == 1 || b == kComplementOfZero; }
+bool BitVector::IsValidBit(unsigned char b) const {
+  return b == 0 || b == 1 || b == kComplementOfZero;
+}
 
 bool BitVector::Validate() const {
   return std::all_of(data, data + size, [this](unsigned char b) { return IsValidBit(b); });

@@ -37,27 +37,57 @@ C RecipOf(const C& z) {
 
 }  // namespace
 
-Cplx32 Complex::Cplx(float re, float im) { return {re, im}; }
-Cplx64 Complex::Cplx(double re, double im) { return {re, im}; }
+Cplx32 Complex::Cplx(float re, float im) {
+  return {re, im};
+}
+Cplx64 Complex::Cplx(double re, double im) {
+  return {re, im};
+}
 
-Cplx32 Complex::Cplx(float phase) { return FloatPhasor(phase); }
+Cplx32 Complex::Cplx(float phase) {
+  return FloatPhasor(phase);
+}
 
 Cplx64 Complex::Cplx(double phase) {
   const Cplx32 rounded = FloatPhasor(phase);
   return {rounded.re, rounded.im};
 }
 
-Cplx32 Complex::Conj(const Cplx32& z) { return ConjOf(z); }
-Cplx64 Complex::Conj(const Cplx64& z) { return ConjOf(z); }
-Cplx32 Complex::MulConj(const Cplx32& a, const Cplx32& b) { return MulConjOf(a, b); }
-Cplx64 Complex::MulConj(const Cplx64& a, const Cplx64& b) { return MulConjOf(a, b); }
-float Complex::Mag(const Cplx32& z) { return std::sqrt(MagSqrOf(z)); }
-double Complex::Mag(const Cplx64& z) { return std::sqrt(MagSqrOf(z)); }
-float Complex::Phase(const Cplx32& z) { return std::atan2(z.im, z.re); }
-double Complex::Phase(const Cplx64& z) { return std::atan2(z.im, z.re); }
-float Complex::MagSqr(const Cplx32& z) { return MagSqrOf(z); }
-double Complex::MagSqr(const Cplx64& z) { return MagSqrOf(z); }
-Cplx32 Complex::Recip(const Cplx32& z) { return RecipOf(z); }
-Cplx64 Complex::Recip(const Cplx64& z) { return RecipOf(z); }
+Cplx32 Complex::Conj(const Cplx32& z) {
+  return ConjOf(z);
+}
+Cplx64 Complex::Conj(const Cplx64& z) {
+  return ConjOf(z);
+}
+Cplx32 Complex::MulConj(const Cplx32& a, const Cplx32& b) {
+  return MulConjOf(a, b);
+}
+Cplx64 Complex::MulConj(const Cplx64& a, const Cplx64& b) {
+  return MulConjOf(a, b);
+}
+float Complex::Mag(const Cplx32& z) {
+  return std::sqrt(MagSqrOf(z));
+}
+double Complex::Mag(const Cplx64& z) {
+  return std::sqrt(MagSqrOf(z));
+}
+float Complex::Phase(const Cplx32& z) {
+  return std::atan2(z.im, z.re);
+}
+double Complex::Phase(const Cplx64& z) {
+  return std::atan2(z.im, z.re);
+}
+float Complex::MagSqr(const Cplx32& z) {
+  return MagSqrOf(z);
+}
+double Complex::MagSqr(const Cplx64& z) {
+  return MagSqrOf(z);
+}
+Cplx32 Complex::Recip(const Cplx32& z) {
+  return RecipOf(z);
+}
+Cplx64 Complex::Recip(const Cplx64& z) {
+  return RecipOf(z);
+}
 
 }  // namespace DSPL

@@ -19,7 +19,8 @@ void FoldGroups(VecReal32& dst, const VecReal32& src, int n, int valuesPerGroup,
       dst, groups * valuesPerGroup,
       [&](float* out) {
         const float* in = src.GetPtr();
-        for (int k = 0; k < groups; ++k) fold(in + static_cast<std::ptrdiff_t>(k) * n, out + k * valuesPerGroup);
+        for (int k = 0; k < groups; ++k)
+          fold(in + static_cast<std::ptrdiff_t>(k) * n, out + k * valuesPerGroup);
       },
       src);
 }
@@ -40,7 +41,8 @@ void FoldByType(VecReal32& dst, const VecReal32& src, int n, DetectorType type) 
   switch (type) {
     case DETECTOR_AVERAGE:
     case DETECTOR_CISPR_AVERAGE:
-      FoldGroups(dst, src, n, 1, [n](const float* g, float* out) { *out = static_cast<float>(SumOf(g, n) / n); });
+      FoldGroups(dst, src, n, 1,
+                 [n](const float* g, float* out) { *out = static_cast<float>(SumOf(g, n) / n); });
       return;
     case DETECTOR_PEAK:
     case DETECTOR_CISPR_PEAK:
@@ -56,8 +58,9 @@ void FoldByType(VecReal32& dst, const VecReal32& src, int n, DetectorType type) 
       });
       return;
     case DETECTOR_RMS:
-      FoldGroups(dst, src, n, 1,
-                 [n](const float* g, float* out) { *out = static_cast<float>(std::sqrt(SumOfSquares(g, n) / n)); });
+      FoldGroups(dst, src, n, 1, [n](const float* g, float* out) {
+        *out = static_cast<float>(std::sqrt(SumOfSquares(g, n) / n));
+      });
       return;
     case DETECTOR_SAMPLE:
       FoldGroups(dst, src, n, 1, [](const float* g, float* out) { *out = *g; });
@@ -68,7 +71,9 @@ void FoldByType(VecReal32& dst, const VecReal32& src, int n, DetectorType type) 
 }
 
 // P = the power of two NextPowOf2(⌈s⌉) as a float.
-float PowerOfTwoAbove(float s) { return static_cast<float>(MathUtils::NextPowOf2(static_cast<int>(std::ceil(s)))); }
+float PowerOfTwoAbove(float s) {
+  return static_cast<float>(MathUtils::NextPowOf2(static_cast<int>(std::ceil(s))));
+}
 
 // taps = coefficients over their peak.
 void NormaliseToPeak(VecReal32& taps, const VecReal32& coefficients) {
@@ -101,7 +106,9 @@ void DSPUtils::Max(VecReal64& dst, const VecReal64& a, const VecReal64& b) {
   detail::ZipInto(dst, a, b, [](double x, double y) { return y < x ? x : y; });
 }
 
-float DSPUtils::PeakToAve(const VecReal32& v) { return v.Max() / v.Mean(); }
+float DSPUtils::PeakToAve(const VecReal32& v) {
+  return v.Max() / v.Mean();
+}
 
 float DSPUtils::Norm(const VecReal32& v) {
   return static_cast<float>(std::sqrt(SumOfSquares(v.GetPtr(), v.GetSize())));

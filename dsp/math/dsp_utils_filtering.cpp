@@ -35,8 +35,12 @@ void ConvolveInto(V& dst, const V& a, const V& b) {
       dst, na + nb - 1, [&](auto* out) { ConvolveParts(a.GetPtr(), na, b.GetPtr(), nb, out); }, a, b);
 }
 
-float Conjugate(float x) { return x; }
-Cplx32 Conjugate(Cplx32 z) { return {z.re, -z.im}; }
+float Conjugate(float x) {
+  return x;
+}
+Cplx32 Conjugate(Cplx32 z) {
+  return {z.re, -z.im};
+}
 
 // The correlation as the convolution of a with b reversed and conjugated: lag k is element
 // k + nb − 1 of that convolution.
@@ -96,8 +100,12 @@ void MovingMean(V& dst, const V& src, int width) {
 
 }  // namespace
 
-void DSPUtils::CrossCorr(VecReal32& dst, const VecReal32& a, const VecReal32& b) { CorrelateInto(dst, a, b); }
-void DSPUtils::CrossCorr(VecCplx32& dst, const VecCplx32& a, const VecCplx32& b) { CorrelateInto(dst, a, b); }
+void DSPUtils::CrossCorr(VecReal32& dst, const VecReal32& a, const VecReal32& b) {
+  CorrelateInto(dst, a, b);
+}
+void DSPUtils::CrossCorr(VecCplx32& dst, const VecCplx32& a, const VecCplx32& b) {
+  CorrelateInto(dst, a, b);
+}
 
 void DSPUtils::CrossCorr2(VecCplx32& dst, const VecCplx32& a, const VecCplx32& b) {
   const int na = a.GetSize();
@@ -117,8 +125,12 @@ void DSPUtils::CrossCorr2(VecCplx32& dst, const VecCplx32& a, const VecCplx32& b
   std::copy(lags.begin(), lags.end(), dst.GetPtr());
 }
 
-void DSPUtils::Conv(VecReal32& dst, const VecReal32& a, const VecReal32& b) { ConvolveInto(dst, a, b); }
-void DSPUtils::Conv(VecReal64& dst, const VecReal64& a, const VecReal64& b) { ConvolveInto(dst, a, b); }
+void DSPUtils::Conv(VecReal32& dst, const VecReal32& a, const VecReal32& b) {
+  ConvolveInto(dst, a, b);
+}
+void DSPUtils::Conv(VecReal64& dst, const VecReal64& a, const VecReal64& b) {
+  ConvolveInto(dst, a, b);
+}
 
 void DSPUtils::LowPass(VecReal32& taps, float cutoff, int n) {
   Design<VecReal32, float>(taps, n, numerics::FilterBand::LowPass, cutoff, 0.0);
@@ -139,12 +151,24 @@ void DSPUtils::BandPass(VecReal64& taps, double low, double high, int n) {
   Design<VecReal64, double>(taps, n, numerics::FilterBand::BandPass, low, high);
 }
 
-void DSPUtils::MovingAverage(VecReal32& dst, const VecReal32& src, int width) { MovingMean(dst, src, width); }
-void DSPUtils::MovingAverage(VecReal64& dst, const VecReal64& src, int width) { MovingMean(dst, src, width); }
+void DSPUtils::MovingAverage(VecReal32& dst, const VecReal32& src, int width) {
+  MovingMean(dst, src, width);
+}
+void DSPUtils::MovingAverage(VecReal64& dst, const VecReal64& src, int width) {
+  MovingMean(dst, src, width);
+}
 
-void DSPUtils::Derivative(VecReal32& dst, const VecReal32& src) { detail::FirstDifferences(dst, src); }
-void DSPUtils::Derivative(VecReal64& dst, const VecReal64& src) { detail::FirstDifferences(dst, src); }
-void DSPUtils::Derivative(VecCplx32& dst, const VecCplx32& src) { detail::FirstDifferences(dst, src); }
-void DSPUtils::Derivative(VecCplx64& dst, const VecCplx64& src) { detail::FirstDifferences(dst, src); }
+void DSPUtils::Derivative(VecReal32& dst, const VecReal32& src) {
+  detail::FirstDifferences(dst, src);
+}
+void DSPUtils::Derivative(VecReal64& dst, const VecReal64& src) {
+  detail::FirstDifferences(dst, src);
+}
+void DSPUtils::Derivative(VecCplx32& dst, const VecCplx32& src) {
+  detail::FirstDifferences(dst, src);
+}
+void DSPUtils::Derivative(VecCplx64& dst, const VecCplx64& src) {
+  detail::FirstDifferences(dst, src);
+}
 
 }  // namespace DSPL

@@ -42,7 +42,8 @@ void DSPUtils::LinearLeastSquareFit(float& slope, float& intercept, const VecRea
   intercept = static_cast<float>(line.intercept);
 }
 
-void DSPUtils::LinearLeastSquareFit(double& slope, double& intercept, const VecReal64& x, const VecReal64& y) {
+void DSPUtils::LinearLeastSquareFit(double& slope, double& intercept, const VecReal64& x,
+                                    const VecReal64& y) {
   const Line line = FitLine(x, y);
   slope = line.slope;
   intercept = line.intercept;
@@ -82,7 +83,8 @@ double DSPUtils::Integrate(const VecReal32& v, double from, double to) {
   const int n = v.GetSize();
   const int i0 = static_cast<int>(from);
   const int i1 = static_cast<int>(to);
-  if (i1 == i0) return (static_cast<double>(GetArbPointValue(v, from)) + GetArbPointValue(v, to)) * (to - from) * 0.5;
+  if (i1 == i0)
+    return (static_cast<double>(GetArbPointValue(v, from)) + GetArbPointValue(v, to)) * (to - from) * 0.5;
   double sum = (static_cast<double>(GetArbPointValue(v, from)) + v[i0 + 1]) * ((i0 + 1) - from) * 0.5;
   if (i1 > i0 + 1) {
     sum += 0.5 * v[i0 + 1];

@@ -125,8 +125,12 @@ void UnwrapFromFirst(V& dst, const V& src, T period) {
 
 }  // namespace
 
-void DSPUtils::Mag(VecReal32& dst, const VecCplx32& z) { MathUtils::Abs(dst, z); }
-void DSPUtils::Mag(VecReal64& dst, const VecCplx64& z) { MathUtils::Abs(dst, z); }
+void DSPUtils::Mag(VecReal32& dst, const VecCplx32& z) {
+  MathUtils::Abs(dst, z);
+}
+void DSPUtils::Mag(VecReal64& dst, const VecCplx64& z) {
+  MathUtils::Abs(dst, z);
+}
 
 void DSPUtils::Mag(VecReal32& dst, const VecReal32& re, const VecReal32& im) {
   detail::ZipInto(dst, re, im, [](float x, float y) {
@@ -134,12 +138,24 @@ void DSPUtils::Mag(VecReal32& dst, const VecReal32& re, const VecReal32& im) {
   });
 }
 
-void DSPUtils::MagSqr(VecReal32& dst, const VecCplx32& z) { detail::MapInto(dst, z, SquaredMagnitude<Cplx32>); }
-void DSPUtils::MagSqr(VecReal64& dst, const VecCplx64& z) { detail::MapInto(dst, z, SquaredMagnitude<Cplx64>); }
-void DSPUtils::MagdB(VecReal32& dst, const VecCplx32& z) { MagdBInto(dst, z); }
-void DSPUtils::MagdB(VecReal64& dst, const VecCplx64& z) { MagdBInto(dst, z); }
-void DSPUtils::Phase(VecReal32& dst, const VecCplx32& z) { detail::MapInto(dst, z, PhaseOf<Cplx32>); }
-void DSPUtils::Phase(VecReal64& dst, const VecCplx64& z) { detail::MapInto(dst, z, PhaseOf<Cplx64>); }
+void DSPUtils::MagSqr(VecReal32& dst, const VecCplx32& z) {
+  detail::MapInto(dst, z, SquaredMagnitude<Cplx32>);
+}
+void DSPUtils::MagSqr(VecReal64& dst, const VecCplx64& z) {
+  detail::MapInto(dst, z, SquaredMagnitude<Cplx64>);
+}
+void DSPUtils::MagdB(VecReal32& dst, const VecCplx32& z) {
+  MagdBInto(dst, z);
+}
+void DSPUtils::MagdB(VecReal64& dst, const VecCplx64& z) {
+  MagdBInto(dst, z);
+}
+void DSPUtils::Phase(VecReal32& dst, const VecCplx32& z) {
+  detail::MapInto(dst, z, PhaseOf<Cplx32>);
+}
+void DSPUtils::Phase(VecReal64& dst, const VecCplx64& z) {
+  detail::MapInto(dst, z, PhaseOf<Cplx64>);
+}
 
 void DSPUtils::CartToPolar(VecReal32& magnitude, VecReal32& phase, const VecCplx32& z) {
   Mag(magnitude, z);
@@ -153,7 +169,9 @@ void DSPUtils::PolarToCart(VecCplx32& z, const VecReal32& magnitude, const VecRe
   });
 }
 
-void DSPUtils::RotatePhase(VecCplx32& v, float phase) { v *= Complex::Cplx(phase); }
+void DSPUtils::RotatePhase(VecCplx32& v, float phase) {
+  v *= Complex::Cplx(phase);
+}
 
 void DSPUtils::ShiftFreq(VecCplx32& v, float frequency, float phase, bool up) {
   Cplx32* x = v.GetPtr();
@@ -171,8 +189,12 @@ void DSPUtils::ShiftFreq(VecCplx32& dst, const VecCplx32& src, float frequency, 
       src);
 }
 
-void DSPUtils::MapPhase(VecReal32& v) { detail::MapInPlace(v, [](float x) { return Wrap(x); }); }
-void DSPUtils::MapPhase(VecReal64& v) { detail::MapInPlace(v, [](double x) { return Wrap(x); }); }
+void DSPUtils::MapPhase(VecReal32& v) {
+  detail::MapInPlace(v, [](float x) { return Wrap(x); });
+}
+void DSPUtils::MapPhase(VecReal64& v) {
+  detail::MapInPlace(v, [](double x) { return Wrap(x); });
+}
 
 void DSPUtils::Unwrap(VecReal32& v, int start, float reference, float period) {
   UnwrapAround(v, start, reference, period);
@@ -180,7 +202,11 @@ void DSPUtils::Unwrap(VecReal32& v, int start, float reference, float period) {
 void DSPUtils::Unwrap(VecReal64& v, int start, double reference, double period) {
   UnwrapAround(v, start, reference, period);
 }
-void DSPUtils::Unwrap(VecReal32& dst, const VecReal32& src, float period) { UnwrapFromFirst(dst, src, period); }
-void DSPUtils::Unwrap(VecReal64& dst, const VecReal64& src, double period) { UnwrapFromFirst(dst, src, period); }
+void DSPUtils::Unwrap(VecReal32& dst, const VecReal32& src, float period) {
+  UnwrapFromFirst(dst, src, period);
+}
+void DSPUtils::Unwrap(VecReal64& dst, const VecReal64& src, double period) {
+  UnwrapFromFirst(dst, src, period);
+}
 
 }  // namespace DSPL

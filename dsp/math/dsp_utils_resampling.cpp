@@ -91,25 +91,59 @@ void RunningSum(V& dst, const V& src) {
 
 }  // namespace
 
-void DSPUtils::Downsample(VecReal32& dst, const VecReal32& src, int factor, int phase) { DownsampleInto(dst, src, factor, phase); }
-void DSPUtils::Downsample(VecReal64& dst, const VecReal64& src, int factor, int phase) { DownsampleInto(dst, src, factor, phase); }
-void DSPUtils::Downsample(VecCplx32& dst, const VecCplx32& src, int factor, int phase) { DownsampleInto(dst, src, factor, phase); }
-void DSPUtils::Downsample(VecCplx64& dst, const VecCplx64& src, int factor, int phase) { DownsampleInto(dst, src, factor, phase); }
-void DSPUtils::Upsample(VecReal32& dst, const VecReal32& src, int factor, int phase) { UpsampleInto(dst, src, factor, phase); }
-void DSPUtils::Upsample(VecReal64& dst, const VecReal64& src, int factor, int phase) { UpsampleInto(dst, src, factor, phase); }
-void DSPUtils::Upsample(VecCplx32& dst, const VecCplx32& src, int factor, int phase) { UpsampleInto(dst, src, factor, phase); }
-void DSPUtils::Upsample(VecCplx64& dst, const VecCplx64& src, int factor, int phase) { UpsampleInto(dst, src, factor, phase); }
-void DSPUtils::Duplicate(VecReal32& dst, const VecReal32& src, int count) { DuplicateInto(dst, src, count); }
-void DSPUtils::Duplicate(VecReal64& dst, const VecReal64& src, int count) { DuplicateInto(dst, src, count); }
-void DSPUtils::Duplicate(VecCplx32& dst, const VecCplx32& src, int count) { DuplicateInto(dst, src, count); }
-void DSPUtils::Duplicate(VecCplx64& dst, const VecCplx64& src, int count) { DuplicateInto(dst, src, count); }
+void DSPUtils::Downsample(VecReal32& dst, const VecReal32& src, int factor, int phase) {
+  DownsampleInto(dst, src, factor, phase);
+}
+void DSPUtils::Downsample(VecReal64& dst, const VecReal64& src, int factor, int phase) {
+  DownsampleInto(dst, src, factor, phase);
+}
+void DSPUtils::Downsample(VecCplx32& dst, const VecCplx32& src, int factor, int phase) {
+  DownsampleInto(dst, src, factor, phase);
+}
+void DSPUtils::Downsample(VecCplx64& dst, const VecCplx64& src, int factor, int phase) {
+  DownsampleInto(dst, src, factor, phase);
+}
+void DSPUtils::Upsample(VecReal32& dst, const VecReal32& src, int factor, int phase) {
+  UpsampleInto(dst, src, factor, phase);
+}
+void DSPUtils::Upsample(VecReal64& dst, const VecReal64& src, int factor, int phase) {
+  UpsampleInto(dst, src, factor, phase);
+}
+void DSPUtils::Upsample(VecCplx32& dst, const VecCplx32& src, int factor, int phase) {
+  UpsampleInto(dst, src, factor, phase);
+}
+void DSPUtils::Upsample(VecCplx64& dst, const VecCplx64& src, int factor, int phase) {
+  UpsampleInto(dst, src, factor, phase);
+}
+void DSPUtils::Duplicate(VecReal32& dst, const VecReal32& src, int count) {
+  DuplicateInto(dst, src, count);
+}
+void DSPUtils::Duplicate(VecReal64& dst, const VecReal64& src, int count) {
+  DuplicateInto(dst, src, count);
+}
+void DSPUtils::Duplicate(VecCplx32& dst, const VecCplx32& src, int count) {
+  DuplicateInto(dst, src, count);
+}
+void DSPUtils::Duplicate(VecCplx64& dst, const VecCplx64& src, int count) {
+  DuplicateInto(dst, src, count);
+}
 
-void DSPUtils::FFTShift(VecReal32& dst, const VecReal32& src) { ShiftHalves(dst, src); }
-void DSPUtils::FFTShift(VecReal64& dst, const VecReal64& src) { ShiftHalves(dst, src); }
-void DSPUtils::FFTShift(VecInt32& dst, const VecInt32& src) { ShiftHalves(dst, src); }
+void DSPUtils::FFTShift(VecReal32& dst, const VecReal32& src) {
+  ShiftHalves(dst, src);
+}
+void DSPUtils::FFTShift(VecReal64& dst, const VecReal64& src) {
+  ShiftHalves(dst, src);
+}
+void DSPUtils::FFTShift(VecInt32& dst, const VecInt32& src) {
+  ShiftHalves(dst, src);
+}
 
-void DSPUtils::Ramp(VecReal32& v, int n, float offset, float slope) { RampInto(v, n, offset, slope); }
-void DSPUtils::Ramp(VecReal64& v, int n, double offset, double slope) { RampInto(v, n, offset, slope); }
+void DSPUtils::Ramp(VecReal32& v, int n, float offset, float slope) {
+  RampInto(v, n, offset, slope);
+}
+void DSPUtils::Ramp(VecReal64& v, int n, double offset, double slope) {
+  RampInto(v, n, offset, slope);
+}
 
 void DSPUtils::Rand(VecReal32& v, int n, float low, float high) {
   unsigned int seed = static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(&v));
@@ -121,7 +155,11 @@ void DSPUtils::Rand(VecReal32& v, unsigned int& seed, int n, float low, float hi
   numerics::UniformRandom(v.GetPtr(), n, low, high, seed);
 }
 
-void DSPUtils::CumSum(VecReal32& dst, const VecReal32& src) { RunningSum(dst, src); }
-void DSPUtils::CumSum(VecReal64& dst, const VecReal64& src) { RunningSum(dst, src); }
+void DSPUtils::CumSum(VecReal32& dst, const VecReal32& src) {
+  RunningSum(dst, src);
+}
+void DSPUtils::CumSum(VecReal64& dst, const VecReal64& src) {
+  RunningSum(dst, src);
+}
 
 }  // namespace DSPL

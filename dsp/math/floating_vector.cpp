@@ -7,9 +7,9 @@
 #include <limits>
 #include <type_traits>
 
+#include "accurate_sums.h"
 #include "dspl/exception.h"
 #include "dspl/vectors.h"
-#include "accurate_sums.h"
 #include "kernels.h"
 #include "reductions.h"
 
@@ -68,7 +68,8 @@ template <class T>
 void PrintMismatch(const T& value, const T& expected) {
   if constexpr (kIsComplex<T>) {
     std::printf("\n==>>%.15f %.15f, Expected %.15f %.15f<<==", static_cast<double>(value.re),
-                static_cast<double>(value.im), static_cast<double>(expected.re), static_cast<double>(expected.im));
+                static_cast<double>(value.im), static_cast<double>(expected.re),
+                static_cast<double>(expected.im));
   } else {
     std::printf("\n==>>%.15f, Expected %.15f<<==", static_cast<double>(value), static_cast<double>(expected));
   }

@@ -55,7 +55,8 @@ void IntegerVector<V, T>::Min(T& value, int& index) const {
 template <class V, class T>
 T IntegerVector<V, T>::Sum() const {
   const std::int64_t sum = detail::SumReal<std::int64_t>(this->data, this->size);
-  return static_cast<T>(std::clamp<std::int64_t>(sum, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+  return static_cast<T>(
+      std::clamp<std::int64_t>(sum, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
 template <class V, class T>

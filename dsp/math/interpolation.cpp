@@ -30,7 +30,8 @@ bool IsStrictlyAscending(const V& x) {
 }
 
 template <class V, class T>
-DSPLErrorCodeTag InterpolateAt(Interpolation& method, T& yi, const V& x, const V& y, T xi, V& input, V& output) {
+DSPLErrorCodeTag InterpolateAt(Interpolation& method, T& yi, const V& x, const V& y, T xi, V& input,
+                               V& output) {
   input.Resize(1);
   input[0] = xi;
   const DSPLErrorCodeTag code = method.Interpolate(output, x, y, input);
@@ -147,7 +148,8 @@ DSPLErrorCodeTag PchipInterpolate(std::vector<double>& d, V& yi, const V& x, con
 
 Interpolation::~Interpolation() = default;
 
-DSPLErrorCodeTag Interpolation::Interpolate(double& yi, const VecReal64& x, const VecReal64& y, const double& xi) {
+DSPLErrorCodeTag Interpolation::Interpolate(double& yi, const VecReal64& x, const VecReal64& y,
+                                            const double& xi) {
   return InterpolateAt(*this, yi, x, y, xi, input64, output64);
 }
 
@@ -155,20 +157,28 @@ DSPLErrorCodeTag Interpolation::Interpolate(float& yi, const VecReal32& x, const
   return InterpolateAt(*this, yi, x, y, xi, input32, output32);
 }
 
-DSPLErrorCodeTag Interpolation::Interpolate(VecReal64& yi, const VecReal64& x, const VecReal64& y, const VecReal64& xi) {
+DSPLErrorCodeTag Interpolation::Interpolate(VecReal64& yi, const VecReal64& x, const VecReal64& y,
+                                            const VecReal64& xi) {
   ComputeSlope(x, y);
-  EvaluateEach(yi, xi, [&](double v) { return LinearAt(x.GetPtr(), y.GetPtr(), slope64.GetPtr(), x.GetSize(), v); });
+  EvaluateEach(yi, xi,
+               [&](double v) { return LinearAt(x.GetPtr(), y.GetPtr(), slope64.GetPtr(), x.GetSize(), v); });
   return DSPL_NO_ERROR;
 }
 
-DSPLErrorCodeTag Interpolation::Interpolate(VecReal32& yi, const VecReal32& x, const VecReal32& y, const VecReal32& xi) {
+DSPLErrorCodeTag Interpolation::Interpolate(VecReal32& yi, const VecReal32& x, const VecReal32& y,
+                                            const VecReal32& xi) {
   ComputeSlope(x, y);
-  EvaluateEach(yi, xi, [&](float v) { return LinearAt(x.GetPtr(), y.GetPtr(), slope32.GetPtr(), x.GetSize(), v); });
+  EvaluateEach(yi, xi,
+               [&](float v) { return LinearAt(x.GetPtr(), y.GetPtr(), slope32.GetPtr(), x.GetSize(), v); });
   return DSPL_NO_ERROR;
 }
 
-bool Interpolation::CheckAscendingOrder(const VecReal32& x) { return IsStrictlyAscending(x); }
-bool Interpolation::CheckAscendingOrder(const VecReal64& x) { return IsStrictlyAscending(x); }
+bool Interpolation::CheckAscendingOrder(const VecReal32& x) {
+  return IsStrictlyAscending(x);
+}
+bool Interpolation::CheckAscendingOrder(const VecReal64& x) {
+  return IsStrictlyAscending(x);
+}
 
 namespace {
 template <class V>
@@ -259,7 +269,8 @@ void Spline::BuildTable(int n, const T* x, const T* y, T* y2) {
   T qn = 0, un = 0;
   if (!(boundaryCondition2 > threshold)) {
     qn = half;
-    un = (three / (x[n - 1] - x[n - 2])) * (T(boundaryCondition2) - (y[n - 1] - y[n - 2]) / (x[n - 1] - x[n - 2]));
+    un = (three / (x[n - 1] - x[n - 2])) *
+         (T(boundaryCondition2) - (y[n - 1] - y[n - 2]) / (x[n - 1] - x[n - 2]));
   }
   y2[n - 1] = (un - qn * u[n - 2]) / (qn * y2[n - 2] + one);
   for (int k = n - 2; k >= 0; --k) y2[k] = y2[k] * y2[k + 1] + u[k];
@@ -293,8 +304,12 @@ T Spline::Evaluate(int n, const T* x, const T* y, const T* y2, T xv) {
   return a * y[klo] + b * y[khi] + ((a * a * a - a) * y2[klo] + (b * b * b - b) * y2[khi]) * (h * h) / T(6);
 }
 
-void Spline::SplineInit(int n, const float* x, const float* y, float* y2) { BuildTable(n, x, y, y2); }
-void Spline::SplineInit(int n, const double* x, const double* y, double* y2) { BuildTable(n, x, y, y2); }
+void Spline::SplineInit(int n, const float* x, const float* y, float* y2) {
+  BuildTable(n, x, y, y2);
+}
+void Spline::SplineInit(int n, const double* x, const double* y, double* y2) {
+  BuildTable(n, x, y, y2);
+}
 
 float Spline::Splint(int n, const float* x, const float* y, const float* y2, float xv) {
   return Evaluate(n, x, y, y2, xv);
@@ -316,11 +331,13 @@ DSPLErrorCodeTag Spline::InterpolateVector(V& yi, const V& x, const V& y, const 
   return DSPL_NO_ERROR;
 }
 
-DSPLErrorCodeTag Spline::Interpolate(VecReal64& yi, const VecReal64& x, const VecReal64& y, const VecReal64& xi) {
+DSPLErrorCodeTag Spline::Interpolate(VecReal64& yi, const VecReal64& x, const VecReal64& y,
+                                     const VecReal64& xi) {
   return InterpolateVector(yi, x, y, xi, table64);
 }
 
-DSPLErrorCodeTag Spline::Interpolate(VecReal32& yi, const VecReal32& x, const VecReal32& y, const VecReal32& xi) {
+DSPLErrorCodeTag Spline::Interpolate(VecReal32& yi, const VecReal32& x, const VecReal32& y,
+                                     const VecReal32& xi) {
   return InterpolateVector(yi, x, y, xi, table32);
 }
 

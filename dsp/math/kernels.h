@@ -54,9 +54,15 @@ bool DivideCountingZeros(T* x, const T* o, int n) {
 }
 
 // The two's-complement (wrapping) arithmetic of 32-bit integers.
-inline int WrapAdd(int a, int b) { return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
-inline int WrapSub(int a, int b) { return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b)); }
-inline int WrapMul(int a, int b) { return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b)); }
+inline int WrapAdd(int a, int b) {
+  return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+inline int WrapSub(int a, int b) {
+  return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+inline int WrapMul(int a, int b) {
+  return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
 
 // |a[i] − b[i]| ≤ tolerance for all i, the difference taken as a 32-bit signed number (unsigned
 // elements read as signed).
@@ -73,11 +79,18 @@ bool IntegersMatch(const T* a, const T* b, int n, int tolerance) {
 
 // Saturating arithmetic of 16-bit integers: the exact result clamped to [-32768, 32767].
 inline short Saturate16(int v) {
-  return static_cast<short>(std::clamp(v, int{std::numeric_limits<short>::min()}, int{std::numeric_limits<short>::max()}));
+  return static_cast<short>(
+      std::clamp(v, int{std::numeric_limits<short>::min()}, int{std::numeric_limits<short>::max()}));
 }
-inline short SaturateAdd(short a, short b) { return Saturate16(int{a} + int{b}); }
-inline short SaturateSub(short a, short b) { return Saturate16(int{a} - int{b}); }
-inline short SaturateMul(short a, short b) { return Saturate16(int{a} * int{b}); }
+inline short SaturateAdd(short a, short b) {
+  return Saturate16(int{a} + int{b});
+}
+inline short SaturateSub(short a, short b) {
+  return Saturate16(int{a} - int{b});
+}
+inline short SaturateMul(short a, short b) {
+  return Saturate16(int{a} * int{b});
+}
 
 // dst[i] = static_cast<To>(src[i]).
 template <class To, class From>

@@ -113,12 +113,24 @@ void MathUtils::Copy(int dstOffset, VecCplx32& dst, int n, int srcOffset, const 
   CopyOverlapSafe(dst, dstOffset, n, src, srcOffset);
 }
 
-void MathUtils::Copy(VecReal32& dst, int n, const VecReal32& src, int srcOffset) { CopyRange(dst, n, src, srcOffset, kSame); }
-void MathUtils::Copy(VecReal64& dst, int n, const VecReal64& src, int srcOffset) { CopyRange(dst, n, src, srcOffset, kSame); }
-void MathUtils::Copy(VecCplx32& dst, int n, const VecCplx32& src, int srcOffset) { CopyRange(dst, n, src, srcOffset, kSame); }
-void MathUtils::Copy(VecCplx64& dst, int n, const VecCplx64& src, int srcOffset) { CopyRange(dst, n, src, srcOffset, kSame); }
-void MathUtils::Copy(VecInt32& dst, int n, const VecInt32& src, int srcOffset) { CopyRange(dst, n, src, srcOffset, kSame); }
-void MathUtils::Copy(VecUInt32& dst, int n, const VecUInt32& src, int srcOffset) { CopyRange(dst, n, src, srcOffset, kSame); }
+void MathUtils::Copy(VecReal32& dst, int n, const VecReal32& src, int srcOffset) {
+  CopyRange(dst, n, src, srcOffset, kSame);
+}
+void MathUtils::Copy(VecReal64& dst, int n, const VecReal64& src, int srcOffset) {
+  CopyRange(dst, n, src, srcOffset, kSame);
+}
+void MathUtils::Copy(VecCplx32& dst, int n, const VecCplx32& src, int srcOffset) {
+  CopyRange(dst, n, src, srcOffset, kSame);
+}
+void MathUtils::Copy(VecCplx64& dst, int n, const VecCplx64& src, int srcOffset) {
+  CopyRange(dst, n, src, srcOffset, kSame);
+}
+void MathUtils::Copy(VecInt32& dst, int n, const VecInt32& src, int srcOffset) {
+  CopyRange(dst, n, src, srcOffset, kSame);
+}
+void MathUtils::Copy(VecUInt32& dst, int n, const VecUInt32& src, int srcOffset) {
+  CopyRange(dst, n, src, srcOffset, kSame);
+}
 void MathUtils::Copy(VecReal64& dst, int n, const VecInt32& src, int srcOffset) {
   CopyRange(dst, n, src, srcOffset, [](int v) { return static_cast<double>(v); });
 }
@@ -126,29 +138,37 @@ void MathUtils::Copy(VecReal64& dst, int n, const VecUInt32& src, int srcOffset)
   CopyRange(dst, n, src, srcOffset, UnsignedToDouble);
 }
 
-void MathUtils::Copy(VecReal32& dst, const VecReal32& src, int srcOffset) { Copy(dst, src.GetSize() - srcOffset, src, srcOffset); }
-void MathUtils::Copy(VecReal64& dst, const VecReal64& src, int srcOffset) { Copy(dst, src.GetSize() - srcOffset, src, srcOffset); }
-void MathUtils::Copy(VecCplx32& dst, const VecCplx32& src, int srcOffset) { Copy(dst, src.GetSize() - srcOffset, src, srcOffset); }
-void MathUtils::Copy(VecCplx64& dst, const VecCplx64& src, int srcOffset) { Copy(dst, src.GetSize() - srcOffset, src, srcOffset); }
+void MathUtils::Copy(VecReal32& dst, const VecReal32& src, int srcOffset) {
+  Copy(dst, src.GetSize() - srcOffset, src, srcOffset);
+}
+void MathUtils::Copy(VecReal64& dst, const VecReal64& src, int srcOffset) {
+  Copy(dst, src.GetSize() - srcOffset, src, srcOffset);
+}
+void MathUtils::Copy(VecCplx32& dst, const VecCplx32& src, int srcOffset) {
+  Copy(dst, src.GetSize() - srcOffset, src, srcOffset);
+}
+void MathUtils::Copy(VecCplx64& dst, const VecCplx64& src, int srcOffset) {
+  Copy(dst, src.GetSize() - srcOffset, src, srcOffset);
+}
 
 void MathUtils::Convert(VecCplx64& dst, const VecCplx32& src) {
   detail::MapInto(dst, src, [](Cplx32 z) { return Cplx64{z.re, z.im}; });
 }
 
-void MathUtils::Append(VecReal32& dst, const VecReal32& a, int aStart, int aLength, const VecReal32& b, int bStart,
-                       int bLength) {
+void MathUtils::Append(VecReal32& dst, const VecReal32& a, int aStart, int aLength, const VecReal32& b,
+                       int bStart, int bLength) {
   AppendRanges(dst, a, aStart, aLength, b, bStart, bLength);
 }
-void MathUtils::Append(VecReal64& dst, const VecReal64& a, int aStart, int aLength, const VecReal64& b, int bStart,
-                       int bLength) {
+void MathUtils::Append(VecReal64& dst, const VecReal64& a, int aStart, int aLength, const VecReal64& b,
+                       int bStart, int bLength) {
   AppendRanges(dst, a, aStart, aLength, b, bStart, bLength);
 }
-void MathUtils::Append(VecCplx32& dst, const VecCplx32& a, int aStart, int aLength, const VecCplx32& b, int bStart,
-                       int bLength) {
+void MathUtils::Append(VecCplx32& dst, const VecCplx32& a, int aStart, int aLength, const VecCplx32& b,
+                       int bStart, int bLength) {
   AppendRanges(dst, a, aStart, aLength, b, bStart, bLength);
 }
-void MathUtils::Append(VecCplx64& dst, const VecCplx64& a, int aStart, int aLength, const VecCplx64& b, int bStart,
-                       int bLength) {
+void MathUtils::Append(VecCplx64& dst, const VecCplx64& a, int aStart, int aLength, const VecCplx64& b,
+                       int bStart, int bLength) {
   AppendRanges(dst, a, aStart, aLength, b, bStart, bLength);
 }
 void MathUtils::Append(VecReal32& dst, const VecReal32& a, const VecReal32& b) {
@@ -164,19 +184,43 @@ void MathUtils::Append(VecCplx64& dst, const VecCplx64& a, const VecCplx64& b) {
   AppendRanges(dst, a, 0, a.GetSize(), b, 0, b.GetSize());
 }
 
-void MathUtils::Interleave(VecReal32& dst, const VecReal32& a, const VecReal32& b) { InterleaveInto(dst, a, b); }
-void MathUtils::Interleave(VecReal64& dst, const VecReal64& a, const VecReal64& b) { InterleaveInto(dst, a, b); }
-void MathUtils::Interleave(VecCplx32& dst, const VecCplx32& a, const VecCplx32& b) { InterleaveInto(dst, a, b); }
-void MathUtils::Interleave(VecCplx64& dst, const VecCplx64& a, const VecCplx64& b) { InterleaveInto(dst, a, b); }
+void MathUtils::Interleave(VecReal32& dst, const VecReal32& a, const VecReal32& b) {
+  InterleaveInto(dst, a, b);
+}
+void MathUtils::Interleave(VecReal64& dst, const VecReal64& a, const VecReal64& b) {
+  InterleaveInto(dst, a, b);
+}
+void MathUtils::Interleave(VecCplx32& dst, const VecCplx32& a, const VecCplx32& b) {
+  InterleaveInto(dst, a, b);
+}
+void MathUtils::Interleave(VecCplx64& dst, const VecCplx64& a, const VecCplx64& b) {
+  InterleaveInto(dst, a, b);
+}
 
-void MathUtils::Set(VecInt16& v, short value) { Fill(v, value); }
-void MathUtils::Set(VecInt32& v, int value) { Fill(v, value); }
-void MathUtils::Set(VecReal32& v, float value) { Fill(v, value); }
-void MathUtils::Set(VecCplx32& v, Cplx32 value) { Fill(v, value); }
-void MathUtils::Set(VecReal64& v, double value) { Fill(v, value); }
-void MathUtils::Set(VecCplx64& v, Cplx64 value) { Fill(v, value); }
+void MathUtils::Set(VecInt16& v, short value) {
+  Fill(v, value);
+}
+void MathUtils::Set(VecInt32& v, int value) {
+  Fill(v, value);
+}
+void MathUtils::Set(VecReal32& v, float value) {
+  Fill(v, value);
+}
+void MathUtils::Set(VecCplx32& v, Cplx32 value) {
+  Fill(v, value);
+}
+void MathUtils::Set(VecReal64& v, double value) {
+  Fill(v, value);
+}
+void MathUtils::Set(VecCplx64& v, Cplx64 value) {
+  Fill(v, value);
+}
 
-void MathUtils::DeleteElement(VecReal64& v, const VecInt32& indices) { DeleteAt(v, indices); }
-void MathUtils::DeleteElement(VecReal32& v, const VecInt32& indices) { DeleteAt(v, indices); }
+void MathUtils::DeleteElement(VecReal64& v, const VecInt32& indices) {
+  DeleteAt(v, indices);
+}
+void MathUtils::DeleteElement(VecReal32& v, const VecInt32& indices) {
+  DeleteAt(v, indices);
+}
 
 }  // namespace DSPL

@@ -108,27 +108,61 @@ void SincInto(V& dst, const V& x, float tolerance) {
 
 }  // namespace
 
-void MathUtils::Flip(VecReal32& v) { Reverse(v); }
-void MathUtils::Flip(VecReal64& v) { Reverse(v); }
-void MathUtils::Conj(VecCplx32& v) { detail::MapInPlace(v, Conjugate<Cplx32>); }
-void MathUtils::Conj(VecCplx64& v) { detail::MapInPlace(v, Conjugate<Cplx64>); }
-void MathUtils::Abs(VecReal32& v) { detail::MapInPlace(v, kAbs); }
-void MathUtils::Abs(VecReal64& v) { detail::MapInPlace(v, kAbs); }
-void MathUtils::Sqr(VecReal32& v) { detail::MapInPlace(v, kSquare); }
-void MathUtils::Sqr(VecReal64& v) { detail::MapInPlace(v, kSquare); }
-void MathUtils::Sqr(VecCplx32& v) { detail::MapInPlace(v, ComplexSquare<Cplx32>); }
-void MathUtils::Sqr(VecCplx64& v) { detail::MapInPlace(v, ComplexSquare<Cplx64>); }
-void MathUtils::Sqrt(VecReal32& v) { detail::MapInPlace(v, kSqrt); }
-void MathUtils::Sqrt(VecReal64& v) { detail::MapInPlace(v, kSqrt); }
+void MathUtils::Flip(VecReal32& v) {
+  Reverse(v);
+}
+void MathUtils::Flip(VecReal64& v) {
+  Reverse(v);
+}
+void MathUtils::Conj(VecCplx32& v) {
+  detail::MapInPlace(v, Conjugate<Cplx32>);
+}
+void MathUtils::Conj(VecCplx64& v) {
+  detail::MapInPlace(v, Conjugate<Cplx64>);
+}
+void MathUtils::Abs(VecReal32& v) {
+  detail::MapInPlace(v, kAbs);
+}
+void MathUtils::Abs(VecReal64& v) {
+  detail::MapInPlace(v, kAbs);
+}
+void MathUtils::Sqr(VecReal32& v) {
+  detail::MapInPlace(v, kSquare);
+}
+void MathUtils::Sqr(VecReal64& v) {
+  detail::MapInPlace(v, kSquare);
+}
+void MathUtils::Sqr(VecCplx32& v) {
+  detail::MapInPlace(v, ComplexSquare<Cplx32>);
+}
+void MathUtils::Sqr(VecCplx64& v) {
+  detail::MapInPlace(v, ComplexSquare<Cplx64>);
+}
+void MathUtils::Sqrt(VecReal32& v) {
+  detail::MapInPlace(v, kSqrt);
+}
+void MathUtils::Sqrt(VecReal64& v) {
+  detail::MapInPlace(v, kSqrt);
+}
 void MathUtils::Log10(VecReal32& v) {
   detail::MapInPlace(v, [](float x) { return x + kLogOffset; });
   numerics::Log10(v.GetPtr(), v.GetPtr(), v.GetSize());
 }
-void MathUtils::Log10(VecReal64& v) { detail::MapInPlace(v, kLog10Offset); }
-void MathUtils::Ln(VecReal32& v) { detail::MapInPlace(v, kLnOffset); }
-void MathUtils::Ln(VecReal64& v) { detail::MapInPlace(v, kLnOffset); }
-void MathUtils::Pow10(VecReal32& v) { detail::MapInPlace(v, kPow10); }
-void MathUtils::Pow10(VecReal64& v) { detail::MapInPlace(v, kPow10); }
+void MathUtils::Log10(VecReal64& v) {
+  detail::MapInPlace(v, kLog10Offset);
+}
+void MathUtils::Ln(VecReal32& v) {
+  detail::MapInPlace(v, kLnOffset);
+}
+void MathUtils::Ln(VecReal64& v) {
+  detail::MapInPlace(v, kLnOffset);
+}
+void MathUtils::Pow10(VecReal32& v) {
+  detail::MapInPlace(v, kPow10);
+}
+void MathUtils::Pow10(VecReal64& v) {
+  detail::MapInPlace(v, kPow10);
+}
 
 void MathUtils::Mul(VecCplx32& v, const VecReal32& r) {
   auto* parts = reinterpret_cast<float*>(v.GetPtr());
@@ -136,8 +170,12 @@ void MathUtils::Mul(VecCplx32& v, const VecReal32& r) {
   for (int k = 0; k < r.GetSize(); ++k) parts[k] *= factors[k];
 }
 
-void MathUtils::Abs(VecReal32& dst, const VecReal32& src) { detail::MapInto(dst, src, kAbs); }
-void MathUtils::Abs(VecReal64& dst, const VecReal64& src) { detail::MapInto(dst, src, kAbs); }
+void MathUtils::Abs(VecReal32& dst, const VecReal32& src) {
+  detail::MapInto(dst, src, kAbs);
+}
+void MathUtils::Abs(VecReal64& dst, const VecReal64& src) {
+  detail::MapInto(dst, src, kAbs);
+}
 void MathUtils::Abs(VecReal32& dst, const VecCplx32& src) {
   detail::MapInto(dst, src, [](Cplx32 z) {
     const double re = z.re;
@@ -148,76 +186,163 @@ void MathUtils::Abs(VecReal32& dst, const VecCplx32& src) {
 void MathUtils::Abs(VecReal64& dst, const VecCplx64& src) {
   detail::MapInto(dst, src, [](Cplx64 z) { return std::hypot(z.re, z.im); });
 }
-void MathUtils::Sqr(VecReal32& dst, const VecReal32& src) { detail::MapInto(dst, src, kSquare); }
-void MathUtils::Sqr(VecReal64& dst, const VecReal64& src) { detail::MapInto(dst, src, kSquare); }
-void MathUtils::Sqr(VecCplx32& dst, const VecCplx32& src) { detail::MapInto(dst, src, ComplexSquare<Cplx32>); }
-void MathUtils::Sqr(VecCplx64& dst, const VecCplx64& src) { detail::MapInto(dst, src, ComplexSquare<Cplx64>); }
-void MathUtils::Sqrt(VecReal32& dst, const VecReal32& src) { detail::MapInto(dst, src, kSqrt); }
-void MathUtils::Sqrt(VecReal64& dst, const VecReal64& src) { detail::MapInto(dst, src, kSqrt); }
-void MathUtils::Sqrt(VecCplx32& dst, const VecCplx32& src) { detail::MapInto(dst, src, ComplexSqrt<Cplx32>); }
-void MathUtils::Sqrt(VecCplx64& dst, const VecCplx64& src) { detail::MapInto(dst, src, ComplexSqrt<Cplx64>); }
-void MathUtils::Floor(VecReal32& dst, const VecReal32& src) { detail::MapInto(dst, src, kFloor); }
-void MathUtils::Floor(VecReal64& dst, const VecReal64& src) { detail::MapInto(dst, src, kFloor); }
+void MathUtils::Sqr(VecReal32& dst, const VecReal32& src) {
+  detail::MapInto(dst, src, kSquare);
+}
+void MathUtils::Sqr(VecReal64& dst, const VecReal64& src) {
+  detail::MapInto(dst, src, kSquare);
+}
+void MathUtils::Sqr(VecCplx32& dst, const VecCplx32& src) {
+  detail::MapInto(dst, src, ComplexSquare<Cplx32>);
+}
+void MathUtils::Sqr(VecCplx64& dst, const VecCplx64& src) {
+  detail::MapInto(dst, src, ComplexSquare<Cplx64>);
+}
+void MathUtils::Sqrt(VecReal32& dst, const VecReal32& src) {
+  detail::MapInto(dst, src, kSqrt);
+}
+void MathUtils::Sqrt(VecReal64& dst, const VecReal64& src) {
+  detail::MapInto(dst, src, kSqrt);
+}
+void MathUtils::Sqrt(VecCplx32& dst, const VecCplx32& src) {
+  detail::MapInto(dst, src, ComplexSqrt<Cplx32>);
+}
+void MathUtils::Sqrt(VecCplx64& dst, const VecCplx64& src) {
+  detail::MapInto(dst, src, ComplexSqrt<Cplx64>);
+}
+void MathUtils::Floor(VecReal32& dst, const VecReal32& src) {
+  detail::MapInto(dst, src, kFloor);
+}
+void MathUtils::Floor(VecReal64& dst, const VecReal64& src) {
+  detail::MapInto(dst, src, kFloor);
+}
 void MathUtils::Floor(VecCplx32& dst, const VecCplx32& src) {
   detail::MapInto(dst, src, [](Cplx32 z) { return PerPart(z, kFloor); });
 }
 void MathUtils::Floor(VecCplx64& dst, const VecCplx64& src) {
   detail::MapInto(dst, src, [](Cplx64 z) { return PerPart(z, kFloor); });
 }
-void MathUtils::Ceil(VecReal32& dst, const VecReal32& src) { detail::MapInto(dst, src, kCeil); }
-void MathUtils::Ceil(VecReal64& dst, const VecReal64& src) { detail::MapInto(dst, src, kCeil); }
+void MathUtils::Ceil(VecReal32& dst, const VecReal32& src) {
+  detail::MapInto(dst, src, kCeil);
+}
+void MathUtils::Ceil(VecReal64& dst, const VecReal64& src) {
+  detail::MapInto(dst, src, kCeil);
+}
 void MathUtils::Ceil(VecCplx32& dst, const VecCplx32& src) {
   detail::MapInto(dst, src, [](Cplx32 z) { return PerPart(z, kCeil); });
 }
 void MathUtils::Ceil(VecCplx64& dst, const VecCplx64& src) {
   detail::MapInto(dst, src, [](Cplx64 z) { return PerPart(z, kCeil); });
 }
-void MathUtils::Cos(VecReal32& dst, const VecReal32& src) { detail::MapInto(dst, src, kCos); }
-void MathUtils::Cos(VecReal64& dst, const VecReal64& src) { detail::MapInto(dst, src, kCos); }
-void MathUtils::Sin(VecReal32& dst, const VecReal32& src) { detail::MapInto(dst, src, kSin); }
-void MathUtils::Sin(VecReal64& dst, const VecReal64& src) { detail::MapInto(dst, src, kSin); }
-void MathUtils::Atan(VecReal32& dst, const VecReal32& src) { detail::MapInto(dst, src, kAtan); }
-void MathUtils::Atan(VecReal64& dst, const VecReal64& src) { detail::MapInto(dst, src, kAtan); }
-void MathUtils::Atan2(VecReal32& dst, const VecReal32& y, const VecReal32& x) { detail::ZipInto(dst, y, x, kAtan2); }
-void MathUtils::Atan2(VecReal64& dst, const VecReal64& y, const VecReal64& x) { detail::ZipInto(dst, y, x, kAtan2); }
+void MathUtils::Cos(VecReal32& dst, const VecReal32& src) {
+  detail::MapInto(dst, src, kCos);
+}
+void MathUtils::Cos(VecReal64& dst, const VecReal64& src) {
+  detail::MapInto(dst, src, kCos);
+}
+void MathUtils::Sin(VecReal32& dst, const VecReal32& src) {
+  detail::MapInto(dst, src, kSin);
+}
+void MathUtils::Sin(VecReal64& dst, const VecReal64& src) {
+  detail::MapInto(dst, src, kSin);
+}
+void MathUtils::Atan(VecReal32& dst, const VecReal32& src) {
+  detail::MapInto(dst, src, kAtan);
+}
+void MathUtils::Atan(VecReal64& dst, const VecReal64& src) {
+  detail::MapInto(dst, src, kAtan);
+}
+void MathUtils::Atan2(VecReal32& dst, const VecReal32& y, const VecReal32& x) {
+  detail::ZipInto(dst, y, x, kAtan2);
+}
+void MathUtils::Atan2(VecReal64& dst, const VecReal64& y, const VecReal64& x) {
+  detail::ZipInto(dst, y, x, kAtan2);
+}
 void MathUtils::Log10(VecReal32& dst, const VecReal32& src) {
   detail::Produce(
       dst, src.GetSize(), [&](float* out) { numerics::Log10(src.GetPtr(), out, src.GetSize()); }, src);
 }
-void MathUtils::Log10(VecReal64& dst, const VecReal64& src) { detail::MapInto(dst, src, kLog10); }
-void MathUtils::Ln(VecReal32& dst, const VecReal32& src) { detail::MapInto(dst, src, kLn); }
-void MathUtils::Ln(VecReal64& dst, const VecReal64& src) { detail::MapInto(dst, src, kLn); }
-void MathUtils::Pow10(VecReal32& dst, const VecReal32& src) { detail::MapInto(dst, src, kPow10); }
-void MathUtils::Pow10(VecReal64& dst, const VecReal64& src) { detail::MapInto(dst, src, kPow10); }
+void MathUtils::Log10(VecReal64& dst, const VecReal64& src) {
+  detail::MapInto(dst, src, kLog10);
+}
+void MathUtils::Ln(VecReal32& dst, const VecReal32& src) {
+  detail::MapInto(dst, src, kLn);
+}
+void MathUtils::Ln(VecReal64& dst, const VecReal64& src) {
+  detail::MapInto(dst, src, kLn);
+}
+void MathUtils::Pow10(VecReal32& dst, const VecReal32& src) {
+  detail::MapInto(dst, src, kPow10);
+}
+void MathUtils::Pow10(VecReal64& dst, const VecReal64& src) {
+  detail::MapInto(dst, src, kPow10);
+}
 void MathUtils::Pow(VecReal32& dst, const VecReal32& src, float p) {
-  detail::MapInto(dst, src, [p](float x) { return InDouble(x, [p](double v) { return std::pow(v, double{p}); }); });
+  detail::MapInto(dst, src,
+                  [p](float x) { return InDouble(x, [p](double v) { return std::pow(v, double{p}); }); });
 }
 void MathUtils::Pow(VecReal64& dst, const VecReal64& src, float p) {
   detail::MapInto(dst, src, [p](double x) { return std::pow(x, double{p}); });
 }
-void MathUtils::Erf(VecReal32& dst, const VecReal32& src) { detail::MapInto(dst, src, kErf); }
-void MathUtils::Erf(VecReal64& dst, const VecReal64& src) { detail::MapInto(dst, src, kErf); }
-void MathUtils::Exp(VecReal32& dst, const VecReal32& src) { detail::MapInto(dst, src, kExp); }
-void MathUtils::Exp(VecReal64& dst, const VecReal64& src) { detail::MapInto(dst, src, kExp); }
+void MathUtils::Erf(VecReal32& dst, const VecReal32& src) {
+  detail::MapInto(dst, src, kErf);
+}
+void MathUtils::Erf(VecReal64& dst, const VecReal64& src) {
+  detail::MapInto(dst, src, kErf);
+}
+void MathUtils::Exp(VecReal32& dst, const VecReal32& src) {
+  detail::MapInto(dst, src, kExp);
+}
+void MathUtils::Exp(VecReal64& dst, const VecReal64& src) {
+  detail::MapInto(dst, src, kExp);
+}
 void MathUtils::Expj(VecCplx32& dst, const VecReal32& phase) {
   detail::MapInto(dst, phase, [](float x) { return Complex::Cplx(x); });
 }
 void MathUtils::Expj(VecCplx64& dst, const VecReal64& phase) {
   detail::MapInto(dst, phase, [](double x) { return Cplx64{std::cos(x), std::sin(x)}; });
 }
-void MathUtils::Flip(VecCplx32& dst, const VecCplx32& src) { ReverseInto(dst, src, [](Cplx32 z) { return z; }); }
-void MathUtils::Flip(VecCplx64& dst, const VecCplx64& src) { ReverseInto(dst, src, [](Cplx64 z) { return z; }); }
-void MathUtils::Conj(VecCplx32& dst, const VecCplx32& src) { detail::MapInto(dst, src, Conjugate<Cplx32>); }
-void MathUtils::Conj(VecCplx64& dst, const VecCplx64& src) { detail::MapInto(dst, src, Conjugate<Cplx64>); }
-void MathUtils::ConjFlip(VecCplx32& dst, const VecCplx32& src) { ReverseInto(dst, src, Conjugate<Cplx32>); }
-void MathUtils::ConjFlip(VecCplx64& dst, const VecCplx64& src) { ReverseInto(dst, src, Conjugate<Cplx64>); }
-void MathUtils::Diff(VecReal32& dst, const VecReal32& x) { detail::FirstDifferences(dst, x); }
-void MathUtils::Diff(VecReal64& dst, const VecReal64& x) { detail::FirstDifferences(dst, x); }
-void MathUtils::Ave(VecReal32& dst, const VecReal32& a, const VecReal32& b) { detail::ZipInto(dst, a, b, kAverage); }
-void MathUtils::Ave(VecReal64& dst, const VecReal64& a, const VecReal64& b) { detail::ZipInto(dst, a, b, kAverage); }
-void MathUtils::Polyval(VecReal32& dst, const VecReal32& x, const VecReal32& p) { PolyvalInto(dst, x, p); }
-void MathUtils::Polyval(VecReal64& dst, const VecReal64& x, const VecReal64& p) { PolyvalInto(dst, x, p); }
-void MathUtils::Sinc(VecReal32& dst, const VecReal32& x, float tolerance) { SincInto(dst, x, tolerance); }
-void MathUtils::Sinc(VecReal64& dst, const VecReal64& x, float tolerance) { SincInto(dst, x, tolerance); }
+void MathUtils::Flip(VecCplx32& dst, const VecCplx32& src) {
+  ReverseInto(dst, src, [](Cplx32 z) { return z; });
+}
+void MathUtils::Flip(VecCplx64& dst, const VecCplx64& src) {
+  ReverseInto(dst, src, [](Cplx64 z) { return z; });
+}
+void MathUtils::Conj(VecCplx32& dst, const VecCplx32& src) {
+  detail::MapInto(dst, src, Conjugate<Cplx32>);
+}
+void MathUtils::Conj(VecCplx64& dst, const VecCplx64& src) {
+  detail::MapInto(dst, src, Conjugate<Cplx64>);
+}
+void MathUtils::ConjFlip(VecCplx32& dst, const VecCplx32& src) {
+  ReverseInto(dst, src, Conjugate<Cplx32>);
+}
+void MathUtils::ConjFlip(VecCplx64& dst, const VecCplx64& src) {
+  ReverseInto(dst, src, Conjugate<Cplx64>);
+}
+void MathUtils::Diff(VecReal32& dst, const VecReal32& x) {
+  detail::FirstDifferences(dst, x);
+}
+void MathUtils::Diff(VecReal64& dst, const VecReal64& x) {
+  detail::FirstDifferences(dst, x);
+}
+void MathUtils::Ave(VecReal32& dst, const VecReal32& a, const VecReal32& b) {
+  detail::ZipInto(dst, a, b, kAverage);
+}
+void MathUtils::Ave(VecReal64& dst, const VecReal64& a, const VecReal64& b) {
+  detail::ZipInto(dst, a, b, kAverage);
+}
+void MathUtils::Polyval(VecReal32& dst, const VecReal32& x, const VecReal32& p) {
+  PolyvalInto(dst, x, p);
+}
+void MathUtils::Polyval(VecReal64& dst, const VecReal64& x, const VecReal64& p) {
+  PolyvalInto(dst, x, p);
+}
+void MathUtils::Sinc(VecReal32& dst, const VecReal32& x, float tolerance) {
+  SincInto(dst, x, tolerance);
+}
+void MathUtils::Sinc(VecReal64& dst, const VecReal64& x, float tolerance) {
+  SincInto(dst, x, tolerance);
+}
 
 }  // namespace DSPL

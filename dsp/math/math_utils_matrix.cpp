@@ -58,7 +58,8 @@ void MatrixProduct(M& c, const M& a, const M& b) {
             const auto* bk = b[k];
             for (int j = 0; j < cols; ++j) acc[static_cast<std::size_t>(j)] += aik * bk[j];
           }
-          for (int j = 0; j < cols; ++j) out[i][j] = static_cast<detail::ElementOf<M>>(acc[static_cast<std::size_t>(j)]);
+          for (int j = 0; j < cols; ++j)
+            out[i][j] = static_cast<detail::ElementOf<M>>(acc[static_cast<std::size_t>(j)]);
         }
       },
       a, b);
@@ -108,15 +109,35 @@ float MathUtils::SumCol(MatReal32& m, int column) {
   return sum;
 }
 
-void MathUtils::Mul(VecReal32& y, const MatReal32& m, const VecReal32& x) { MatrixTimesVector(y, m, x); }
-void MathUtils::Mul(VecReal64& y, const MatReal64& m, const VecReal64& x) { MatrixTimesVector(y, m, x); }
-void MathUtils::Mul(MatReal32& c, const MatReal32& a, const MatReal32& b) { MatrixProduct(c, a, b); }
-void MathUtils::Mul(MatReal64& c, const MatReal64& a, const MatReal64& b) { MatrixProduct(c, a, b); }
-void MathUtils::Trns(MatReal32& dst, const MatReal32& src) { Transpose(dst, src); }
-void MathUtils::Trns(MatReal64& dst, const MatReal64& src) { Transpose(dst, src); }
-void MathUtils::Eye(MatReal32& m, int n) { Identity(m, n); }
-void MathUtils::Eye(MatReal64& m, int n) { Identity(m, n); }
-void MathUtils::Inv(MatReal32& dst, const MatReal32& src) { Invert(dst, src); }
-void MathUtils::Inv(MatReal64& dst, const MatReal64& src) { Invert(dst, src); }
+void MathUtils::Mul(VecReal32& y, const MatReal32& m, const VecReal32& x) {
+  MatrixTimesVector(y, m, x);
+}
+void MathUtils::Mul(VecReal64& y, const MatReal64& m, const VecReal64& x) {
+  MatrixTimesVector(y, m, x);
+}
+void MathUtils::Mul(MatReal32& c, const MatReal32& a, const MatReal32& b) {
+  MatrixProduct(c, a, b);
+}
+void MathUtils::Mul(MatReal64& c, const MatReal64& a, const MatReal64& b) {
+  MatrixProduct(c, a, b);
+}
+void MathUtils::Trns(MatReal32& dst, const MatReal32& src) {
+  Transpose(dst, src);
+}
+void MathUtils::Trns(MatReal64& dst, const MatReal64& src) {
+  Transpose(dst, src);
+}
+void MathUtils::Eye(MatReal32& m, int n) {
+  Identity(m, n);
+}
+void MathUtils::Eye(MatReal64& m, int n) {
+  Identity(m, n);
+}
+void MathUtils::Inv(MatReal32& dst, const MatReal32& src) {
+  Invert(dst, src);
+}
+void MathUtils::Inv(MatReal64& dst, const MatReal64& src) {
+  Invert(dst, src);
+}
 
 }  // namespace DSPL

@@ -38,7 +38,9 @@ void CheckFixedPointWidth(int bits) {
   if (bits < 1 || bits > 32) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
 }
 
-double FixedPointScale(int bits) { return static_cast<double>((std::int64_t{1} << (bits - 1)) - 1); }
+double FixedPointScale(int bits) {
+  return static_cast<double>((std::int64_t{1} << (bits - 1)) - 1);
+}
 
 template <class T, class V>
 void Horner(T& y, T x, const V& p) {
@@ -50,9 +52,13 @@ void Horner(T& y, T x, const V& p) {
 
 }  // namespace
 
-int MathUtils::Pow2(int n) { return Doublings(n, 30); }
+int MathUtils::Pow2(int n) {
+  return Doublings(n, 30);
+}
 
-long long MathUtils::Pow2(long long n) { return Doublings(n, 62LL); }
+long long MathUtils::Pow2(long long n) {
+  return Doublings(n, 62LL);
+}
 
 int MathUtils::PowOf2(int n) {
   if (n <= 0) return -1;
@@ -97,9 +103,13 @@ float MathUtils::Erf(float x) {
   return static_cast<float>(x > 0 ? value : -value);
 }
 
-void MathUtils::Polyval(double& y, double x, const VecReal64& p) { Horner(y, x, p); }
+void MathUtils::Polyval(double& y, double x, const VecReal64& p) {
+  Horner(y, x, p);
+}
 
-void MathUtils::Polyval(float& y, float x, const VecReal32& p) { Horner(y, x, p); }
+void MathUtils::Polyval(float& y, float x, const VecReal32& p) {
+  Horner(y, x, p);
+}
 
 int MathUtils::ToFixedPoint(float value, float fullScale, int bits) {
   CheckFixedPointWidth(bits);
@@ -110,7 +120,9 @@ int MathUtils::ToFixedPoint(float value, float fullScale, int bits) {
   return LeftAlign(RoundToWord(y, v > 0), bits);
 }
 
-int MathUtils::ToFixedPoint(float value, int bits) { return ToFixedPoint(value, 1.0f, bits); }
+int MathUtils::ToFixedPoint(float value, int bits) {
+  return ToFixedPoint(value, 1.0f, bits);
+}
 
 void MathUtils::ToFixedPoint(VecInt32& dst, const VecReal32& src, int bits) {
   CheckFixedPointWidth(bits);

@@ -16,21 +16,27 @@ VecReal64::VecReal64(const VecReal32& o) : RealVector(o.GetSize()) {
   detail::ConvertElements(data, o.GetPtr(), size);
 }
 
-void VecReal32::Export(double* dst, int n) const { detail::ConvertElements(dst, data, n); }
+void VecReal32::Export(double* dst, int n) const {
+  detail::ConvertElements(dst, data, n);
+}
 
 void VecReal32::Import(const double* src, int n) {
   Resize(n);
   detail::ConvertElements(data, src, n);
 }
 
-void VecReal32::Import(const VecReal64& v) { Import(v.GetPtr(), v.GetSize()); }
+void VecReal32::Import(const VecReal64& v) {
+  Import(v.GetPtr(), v.GetSize());
+}
 
 void VecReal64::Import(const float* src, int n) {
   Resize(n);
   detail::ConvertElements(data, src, n);
 }
 
-void VecReal64::Import(const VecReal32& v) { Import(v.GetPtr(), v.GetSize()); }
+void VecReal64::Import(const VecReal32& v) {
+  Import(v.GetPtr(), v.GetSize());
+}
 
 VecReal64& VecReal64::operator=(const VecReal32& o) {
   if (capacity < o.GetSize()) {
@@ -63,7 +69,9 @@ void VecCplx32::Sub(const VecCplx32& o, int dstStart, int srcStart, int len) {
   detail::CombineInPlace(data + dstStart, o.GetPtr() + srcStart, len, std::minus<>());
 }
 
-void VecCplx32::Export(double* re, double* im, int n) const { detail::SplitParts(re, im, data, n); }
+void VecCplx32::Export(double* re, double* im, int n) const {
+  detail::SplitParts(re, im, data, n);
+}
 
 void VecCplx32::Import(const double* re, const double* im, int n) {
   Resize(n);

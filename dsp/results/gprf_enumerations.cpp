@@ -19,11 +19,8 @@ constexpr EnumMember kFilterMembers[] = {
 };
 
 constexpr EnumMember kDetectorTypeMembers[] = {
-    {0, "Average", "Avg (VRMS)"},
-    {1, "PlusPeak", "+Peak"},
-    {6, "QuasiPeak", "CISPR QPk"},
-    {7, "CISPRAvg", "CISPR Avg"},
-    {8, "CISPRPeak", "CISPR +Pk"},
+    {0, "Average", "Avg (VRMS)"}, {1, "PlusPeak", "+Peak"},      {6, "QuasiPeak", "CISPR QPk"},
+    {7, "CISPRAvg", "CISPR Avg"}, {8, "CISPRPeak", "CISPR +Pk"},
 };
 
 constexpr EnumTable kACPRFilterType{kACPRFilterTypeMembers};
@@ -32,8 +29,14 @@ constexpr EnumTable kDetectorType{kDetectorTypeMembers};
 
 }  // namespace
 
-const EnumTable& ACPR::MembersOf(std::type_identity<ACPR::ACPRFilterType>) { return kACPRFilterType; }
-const EnumTable& Spurious::MembersOf(std::type_identity<Spurious::Filter>) { return kFilter; }
-const EnumTable& Spurious::MembersOf(std::type_identity<Spurious::DetectorType>) { return kDetectorType; }
+const EnumTable& ACPR::MembersOf(std::type_identity<ACPR::ACPRFilterType>) {
+  return kACPRFilterType;
+}
+const EnumTable& Spurious::MembersOf(std::type_identity<Spurious::Filter>) {
+  return kFilter;
+}
+const EnumTable& Spurious::MembersOf(std::type_identity<Spurious::DetectorType>) {
+  return kDetectorType;
+}
 
 }  // namespace Orvanta::RF::Pelvane::GPRFAnalysis

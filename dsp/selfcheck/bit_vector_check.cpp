@@ -14,7 +14,7 @@ constexpr const char* kClassName = "BitVector";
 constexpr const char* kDumpFile = "BitVectTest.txt";
 constexpr int kWords = 4;
 constexpr int kBits = 2;
-constexpr std::array<unsigned char, kWords * kBits> kBitsOfB = {0, 1, 1, 1, 1, 0, 0, 0};
+constexpr std::array<unsigned char, kWords* kBits> kBitsOfB = {0, 1, 1, 1, 1, 0, 0, 0};
 constexpr std::array<short, kWords> kWordsOfB = {1, 3, 2, 0};
 
 BitVector MakeB() {

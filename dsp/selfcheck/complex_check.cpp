@@ -14,7 +14,9 @@ constexpr Cplx32 kB32 = {2.0f, 2.0f};
 constexpr Cplx64 kA64 = {3.25, 1.5};
 constexpr Cplx64 kB64 = {1.0, -2.5};
 
-Cplx64 Widen(Cplx32 z) { return {z.re, z.im}; }
+Cplx64 Widen(Cplx32 z) {
+  return {z.re, z.im};
+}
 
 struct ComplexCase {
   const char* name;
@@ -30,9 +32,15 @@ constexpr ComplexCase kCases[] = {
     {"32 a/b", [] { return Widen(kA32 / kB32); }, {-0.1875, -0.9375}},
     // The magnitude of 3 + 4j in single precision (first part) and in double precision (second).
     {"   Mag",
-     [] { return Cplx64{Complex::Mag(Cplx32{3.0f, 4.0f}), Complex::Mag(Cplx64{3.0, 4.0})}; },
+     [] {
+       return Cplx64{Complex::Mag(Cplx32{3.0f, 4.0f}), Complex::Mag(Cplx64{3.0, 4.0})};
+     },
      {5.0, 5.0}},
-    {"Phase", [] { return Cplx64{Complex::Phase(Cplx32{2.0f, 1.0f}), 0.0}; }, {0.4636476, 0.0}},
+    {"Phase",
+     [] {
+       return Cplx64{Complex::Phase(Cplx32{2.0f, 1.0f}), 0.0};
+     },
+     {0.4636476, 0.0}},
     {"32 1/.", [] { return Widen(Complex::Recip(kB32)); }, {0.25, -0.25}},
 };
 

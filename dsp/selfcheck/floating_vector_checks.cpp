@@ -5,9 +5,9 @@
 #include <type_traits>
 
 #include "dspl/checksum.h"
-#include "temporary_file.h"
 #include "dspl/unit_test_recorder.h"
 #include "dspl/vectors.h"
+#include "temporary_file.h"
 
 namespace DSPL {
 namespace {
@@ -94,13 +94,17 @@ struct Part {
 };
 
 template <class T>
-  requires requires { T::re; }
+requires requires {
+  T::re;
+}
 struct Part<T> {
   using type = decltype(T::re);
 };
 
 template <class V>
-constexpr bool kHasCopyMixed = requires { typename Kind<V>::Other; };
+constexpr bool kHasCopyMixed = requires {
+  typename Kind<V>::Other;
+};
 
 template <class T>
 T MakeElement(Pair p) {
@@ -121,7 +125,16 @@ V MakeVector(const Values& values) {
   return v;
 }
 
-enum class Operation { kAddVector, kSubScalar, kSubVector, kAddScalar, kDivVector, kMulScalar, kMulVector, kDivScalar };
+enum class Operation {
+  kAddVector,
+  kSubScalar,
+  kSubVector,
+  kAddScalar,
+  kDivVector,
+  kMulScalar,
+  kMulVector,
+  kDivScalar
+};
 
 // The arithmetic cases: each changes c in turn; each "const" case undoes the case before it.
 struct ArithmeticCase {
@@ -192,7 +205,9 @@ class FloatingVectorCheck {
   static constexpr float kTolerance = Kind<V>::kTolerance;
   static constexpr int kCount = static_cast<int>(kReference.size());
 
-  void Record(const char* testName, bool passed) { recorder_.AddTestRecord(Kind<V>::kClassName, testName, passed); }
+  void Record(const char* testName, bool passed) {
+    recorder_.AddTestRecord(Kind<V>::kClassName, testName, passed);
+  }
 
   // Within the tolerance, the difference taken in the element's precision.
   static bool Near(R value, R expected) { return std::fabs(value - expected) < static_cast<R>(kTolerance); }
@@ -259,14 +274,30 @@ class FloatingVectorCheck {
       h[i] = half;
     }
     switch (operation) {
-      case Operation::kAddVector: c_ += h; break;
-      case Operation::kSubScalar: c_ -= half; break;
-      case Operation::kSubVector: c_ -= h; break;
-      case Operation::kAddScalar: c_ += half; break;
-      case Operation::kDivVector: c_ /= h; break;
-      case Operation::kMulScalar: c_ *= half; break;
-      case Operation::kMulVector: c_ *= h; break;
-      case Operation::kDivScalar: c_ /= half; break;
+      case Operation::kAddVector:
+        c_ += h;
+        break;
+      case Operation::kSubScalar:
+        c_ -= half;
+        break;
+      case Operation::kSubVector:
+        c_ -= h;
+        break;
+      case Operation::kAddScalar:
+        c_ += half;
+        break;
+      case Operation::kDivVector:
+        c_ /= h;
+        break;
+      case Operation::kMulScalar:
+        c_ *= half;
+        break;
+      case Operation::kMulVector:
+        c_ *= h;
+        break;
+      case Operation::kDivScalar:
+        c_ /= half;
+        break;
     }
   }
 
@@ -325,10 +356,18 @@ bool RunFloatingVectorCheck(UnitTestRecorder& recorder) {
 
 }  // namespace
 
-bool VecReal32::UnitTest(UnitTestRecorder& recorder) { return RunFloatingVectorCheck<VecReal32>(recorder); }
-bool VecCplx32::UnitTest(UnitTestRecorder& recorder) { return RunFloatingVectorCheck<VecCplx32>(recorder); }
-bool VecReal64::UnitTest(UnitTestRecorder& recorder) { return RunFloatingVectorCheck<VecReal64>(recorder); }
-bool VecCplx64::UnitTest(UnitTestRecorder& recorder) { return RunFloatingVectorCheck<VecCplx64>(recorder); }
+bool VecReal32::UnitTest(UnitTestRecorder& recorder) {
+  return RunFloatingVectorCheck<VecReal32>(recorder);
+}
+bool VecCplx32::UnitTest(UnitTestRecorder& recorder) {
+  return RunFloatingVectorCheck<VecCplx32>(recorder);
+}
+bool VecReal64::UnitTest(UnitTestRecorder& recorder) {
+  return RunFloatingVectorCheck<VecReal64>(recorder);
+}
+bool VecCplx64::UnitTest(UnitTestRecorder& recorder) {
+  return RunFloatingVectorCheck<VecCplx64>(recorder);
+}
 
 bool VecReal32::SimpleLeakTest(UnitTestRecorder&) {
   VecReal32 probe(1000);

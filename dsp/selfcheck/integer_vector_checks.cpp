@@ -4,8 +4,8 @@
 #include <type_traits>
 
 #include "dspl/unit_test_recorder.h"
-#include "temporary_file.h"
 #include "dspl/vectors.h"
+#include "temporary_file.h"
 
 namespace DSPL {
 namespace {
@@ -61,7 +61,9 @@ class Int16Check {
   }
 
  private:
-  void Record(const char* testName, bool passed) { recorder_.AddTestRecord(kInt16ClassName, testName, passed); }
+  void Record(const char* testName, bool passed) {
+    recorder_.AddTestRecord(kInt16ClassName, testName, passed);
+  }
 
   bool Truncated() const {
     VecInt16 truncated(a_);
@@ -114,8 +116,12 @@ class Int16Check {
 
 }  // namespace
 
-bool VecUInt8::UnitTest(UnitTestRecorder& recorder) { return RecordInit<VecUInt8>(recorder, "VecUInt8"); }
-bool VecInt32::UnitTest(UnitTestRecorder& recorder) { return RecordInit<VecInt32>(recorder, "VecInt32"); }
+bool VecUInt8::UnitTest(UnitTestRecorder& recorder) {
+  return RecordInit<VecUInt8>(recorder, "VecUInt8");
+}
+bool VecInt32::UnitTest(UnitTestRecorder& recorder) {
+  return RecordInit<VecInt32>(recorder, "VecInt32");
+}
 
 bool VecInt16::UnitTest(UnitTestRecorder& recorder) {
   Int16Check(recorder).Run();

@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kRows = 2;
 constexpr int kCols = 3;
-constexpr std::array<double, kRows * kCols> kM = {0, 1, 2, 3, 4, 5};
-constexpr std::array<double, kRows * kCols> kG = {1, 2, 3, 7, 8, 9};
+constexpr std::array<double, kRows* kCols> kM = {0, 1, 2, 3, 4, 5};
+constexpr std::array<double, kRows* kCols> kG = {1, 2, 3, 7, 8, 9};
 constexpr std::array<double, 2> kE = {0, 1};
 // The scalar is a float in both kinds.
 constexpr float kScalar = 0.15f;
@@ -61,19 +61,23 @@ struct RoundTripCase {
 // The add-and-subtract case with the scalar carries the same name as the multiply-and-divide one.
 template <class M>
 constexpr RoundTripCase<M> kRoundTripCases[] = {
-    {"Add/Sub", [](M& copy, const M& g, Element<M>) {
+    {"Add/Sub",
+     [](M& copy, const M& g, Element<M>) {
        copy += g;
        copy -= g;
      }},
-    {Kind<M>::kMulDiv, [](M& copy, const M& g, Element<M>) {
+    {Kind<M>::kMulDiv,
+     [](M& copy, const M& g, Element<M>) {
        copy *= g;
        copy /= g;
      }},
-    {"Mul/Div const", [](M& copy, const M&, Element<M> s) {
+    {"Mul/Div const",
+     [](M& copy, const M&, Element<M> s) {
        copy += s;
        copy -= s;
      }},
-    {"Mul/Div const", [](M& copy, const M&, Element<M> s) {
+    {"Mul/Div const",
+     [](M& copy, const M&, Element<M> s) {
        copy *= s;
        copy /= s;
      }},
@@ -128,8 +132,12 @@ bool RunMatrixCheck(UnitTestRecorder& recorder) {
 
 }  // namespace
 
-bool MatReal32::UnitTest(UnitTestRecorder& recorder) { return RunMatrixCheck<MatReal32>(recorder); }
-bool MatReal64::UnitTest(UnitTestRecorder& recorder) { return RunMatrixCheck<MatReal64>(recorder); }
+bool MatReal32::UnitTest(UnitTestRecorder& recorder) {
+  return RunMatrixCheck<MatReal32>(recorder);
+}
+bool MatReal64::UnitTest(UnitTestRecorder& recorder) {
+  return RunMatrixCheck<MatReal64>(recorder);
+}
 
 bool MatReal32::SimpleLeakTest(UnitTestRecorder&) {
   MatReal32 probe(100, 100);

@@ -38,7 +38,9 @@ void WriteLog(const char* fileName, const char* mode, const std::string& text) {
   std::fclose(file);
 }
 
-void WriteConsole(const std::string& text) { std::fputs(text.c_str(), stdout); }
+void WriteConsole(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+}
 
 // A buffer too small for the text is left empty.
 void FormatTime(char* buffer, int size, const char* format, const std::tm& time) {
@@ -47,7 +49,9 @@ void FormatTime(char* buffer, int size, const char* format, const std::tm& time)
   }
 }
 
-const char* Verdict(bool passed) { return passed ? "  SUCCESS  " : "**FAILURE**"; }
+const char* Verdict(bool passed) {
+  return passed ? "  SUCCESS  " : "**FAILURE**";
+}
 
 }  // namespace
 
@@ -57,7 +61,9 @@ UnitTestRecorder::UnitTestRecorder() {
 
 UnitTestRecorder::~UnitTestRecorder() = default;
 
-void UnitTestRecorder::SetLogFileAppendOption(bool append) { appendOption = append; }
+void UnitTestRecorder::SetLogFileAppendOption(bool append) {
+  appendOption = append;
+}
 
 bool UnitTestRecorder::AddTestRecord(const char* className, const char* testName, bool passed) {
   const UTRG record{className, testName, passed};
@@ -87,7 +93,8 @@ void UnitTestRecorder::DisplayBriefSummary() {
   const std::string text =
       failureCount == 0
           ? Format("\n================================\n Total Tests %d, ALL PASSED\n", testCount)
-          : Format("\n===============================\n %d out of Tests %d FAILED\n", failureCount, testCount);
+          : Format("\n===============================\n %d out of Tests %d FAILED\n", failureCount,
+                   testCount);
   WriteConsole(text);
   WriteLog(logFileName, "a", text);
 }

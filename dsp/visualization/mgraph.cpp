@@ -24,7 +24,10 @@ std::string Quoted(const char* text) {
 std::string EscapeCaption(const char* caption) {
   std::string out;
   for (const char* p = caption ? caption : ""; *p; ++p) {
-    const std::string piece = *p == '\\' ? "\\\\" : *p == '_' ? "\\_" : *p == '\'' ? "''" : std::string(1, *p);
+    const std::string piece = *p == '\\'   ? "\\\\"
+                              : *p == '_'  ? "\\_"
+                              : *p == '\'' ? "''"
+                                           : std::string(1, *p);
     if (out.size() + piece.size() > kMaxCaption) break;
     out += piece;
   }
@@ -40,7 +43,9 @@ std::string Fill(std::string format, const std::string& name, const std::string&
   return format;
 }
 
-std::string WithoutLeadingZero(const char* text) { return text[0] == '0' ? text + 1 : text; }
+std::string WithoutLeadingZero(const char* text) {
+  return text[0] == '0' ? text + 1 : text;
+}
 
 template <class T>
 std::vector<double> Widened(const T* data, int n) {
@@ -77,10 +82,12 @@ CMatlabEngine::CMatlabEngine(std::unique_ptr<MatlabChannel> c) : channel(std::mo
 
 CMatlabEngine::~CMatlabEngine() = default;
 
-int CMatlabEngine::Execute(const char* command) { return Status(channel && command && channel->Execute(command)); }
+int CMatlabEngine::Execute(const char* command) {
+  return Status(channel && command && channel->Execute(command));
+}
 
-int CMatlabEngine::PutFullMatrix(const char* name, const std::vector<double>& real, const std::vector<double>& imaginary,
-                                 int rows, int columns) {
+int CMatlabEngine::PutFullMatrix(const char* name, const std::vector<double>& real,
+                                 const std::vector<double>& imaginary, int rows, int columns) {
   const long long count = static_cast<long long>(rows) * columns;
   if (!channel || !name || rows < 0 || columns < 0 || real.size() != imaginary.size() ||
       static_cast<long long>(real.size()) < count)
@@ -89,7 +96,8 @@ int CMatlabEngine::PutFullMatrix(const char* name, const std::vector<double>& re
 }
 
 int CMatlabEngine::PutFullMatrix(const char* name, const std::vector<double>& real, int rows, int columns) {
-  if (!channel || !name || rows < 0 || columns < 0 || static_cast<long long>(real.size()) < static_cast<long long>(rows) * columns)
+  if (!channel || !name || rows < 0 || columns < 0 ||
+      static_cast<long long>(real.size()) < static_cast<long long>(rows) * columns)
     return 1;
   return Status(channel->PutFullMatrix(name, real.data(), nullptr, rows, columns));
 }
@@ -98,7 +106,8 @@ int CMatlabEngine::Read(const char* name, int rows, int columns, std::vector<dou
                         std::vector<double>* imaginary) {
   int foundRows = 0, foundColumns = 0;
   std::vector<double> re, im;
-  if (!channel || !name || rows < 0 || columns < 0 || !channel->GetFullMatrix(name, foundRows, foundColumns, re, im))
+  if (!channel || !name || rows < 0 || columns < 0 ||
+      !channel->GetFullMatrix(name, foundRows, foundColumns, re, im))
     return 1;
   const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
   const auto fill = [&](std::vector<double>& out, const std::vector<double>& values) {
@@ -132,7 +141,9 @@ int CMatlabEngine::GetMatrix(const char* name, int& rows, int& columns, std::vec
   return Read(name, rows, columns, real, imaginary);
 }
 
-int CMatlabEngine::Quit() { return Status(channel && channel->Quit()); }
+int CMatlabEngine::Quit() {
+  return Status(channel && channel->Quit());
+}
 
 // ---- graph ----------------------------------------------------------------------------------
 
@@ -149,7 +160,9 @@ MGraph::~MGraph() {
   if (engine->IsConnected()) engine->Quit();
 }
 
-void MGraph::Say(const char* command) { engine->Execute(command); }
+void MGraph::Say(const char* command) {
+  engine->Execute(command);
+}
 
 int MGraph::SendColumn(const char* name, const std::vector<double>& re, const std::vector<double>* im) {
   const int n = static_cast<int>(re.size());
@@ -181,10 +194,18 @@ int MGraph::Send(const char* name, const VecCplx64& v) {
   return SendColumn(name, re, &im);
 }
 
-int MGraph::Send(const char* name, const VecReal32& v) { return SendColumn(name, Widened(v.GetPtr(), v.GetSize()), nullptr); }
-int MGraph::Send(const char* name, const VecReal64& v) { return SendColumn(name, Widened(v.GetPtr(), v.GetSize()), nullptr); }
-int MGraph::Send(const char* name, const float* data, int n) { return SendColumn(name, Widened(data, n), nullptr); }
-int MGraph::Send(const char* name, const double* data, int n) { return SendColumn(name, Widened(data, n), nullptr); }
+int MGraph::Send(const char* name, const VecReal32& v) {
+  return SendColumn(name, Widened(v.GetPtr(), v.GetSize()), nullptr);
+}
+int MGraph::Send(const char* name, const VecReal64& v) {
+  return SendColumn(name, Widened(v.GetPtr(), v.GetSize()), nullptr);
+}
+int MGraph::Send(const char* name, const float* data, int n) {
+  return SendColumn(name, Widened(data, n), nullptr);
+}
+int MGraph::Send(const char* name, const double* data, int n) {
+  return SendColumn(name, Widened(data, n), nullptr);
+}
 
 int MGraph::Send(const char* name, const VecReal32& x, const VecReal32& y) {
   return SendPairs(name, Interleaved(x.GetPtr(), y.GetPtr(), std::min(x.GetSize(), y.GetSize())));
@@ -194,8 +215,12 @@ int MGraph::Send(const char* name, const VecReal64& x, const VecReal64& y) {
   return SendPairs(name, Interleaved(x.GetPtr(), y.GetPtr(), std::min(x.GetSize(), y.GetSize())));
 }
 
-int MGraph::Send(const char* name, const float* x, const float* y, int n) { return SendPairs(name, Interleaved(x, y, n)); }
-int MGraph::Send(const char* name, const double* x, const double* y, int n) { return SendPairs(name, Interleaved(x, y, n)); }
+int MGraph::Send(const char* name, const float* x, const float* y, int n) {
+  return SendPairs(name, Interleaved(x, y, n));
+}
+int MGraph::Send(const char* name, const double* x, const double* y, int n) {
+  return SendPairs(name, Interleaved(x, y, n));
+}
 
 void MGraph::UpdateFigNum(int& figure) {
   if (figure == 0) {
@@ -214,7 +239,8 @@ void MGraph::GetTickCount() {
   std::strftime(clock, sizeof clock, "%I:%M:%S", &local);
   std::strftime(half, sizeof half, "%p", &local);
   std::string suffix = half;
-  std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   timeStamp = "[" + WithoutLeadingZero(date) + " @ " + WithoutLeadingZero(clock) + suffix + "]";
 }
 
@@ -248,7 +274,8 @@ void MGraph::PrePlot(int& figure) {
 }
 
 void MGraph::PlotTitle(int figure, int n, const char* title) {
-  const std::string text = title ? Quoted(title) : "Figure " + std::to_string(figure) + ": n=" + std::to_string(n);
+  const std::string text =
+      title ? Quoted(title) : "Figure " + std::to_string(figure) + ": n=" + std::to_string(n);
   Say(("title('" + text + "','FontSize',13,'Color','red');").c_str());
 }
 
@@ -272,56 +299,70 @@ void MGraph::DrawFigure(int figure, const PlotText& text, const char* plotFormat
   PlotYlabel(text.yLabel);
 }
 
-void MGraph::Plot(VecCplx32& v, int figure, const char* title, const char* xLabel, const char* yLabel, const char* style) {
-  DrawFigure(figure, {title, xLabel, yLabel, style}, kComplexPlot, [&](const char* name) { return Send(name, v); });
+void MGraph::Plot(VecCplx32& v, int figure, const char* title, const char* xLabel, const char* yLabel,
+                  const char* style) {
+  DrawFigure(figure, {title, xLabel, yLabel, style}, kComplexPlot,
+             [&](const char* name) { return Send(name, v); });
 }
 
-void MGraph::Plot(VecCplx64& v, int figure, const char* title, const char* xLabel, const char* yLabel, const char* style) {
-  DrawFigure(figure, {title, xLabel, yLabel, style}, kComplexPlot, [&](const char* name) { return Send(name, v); });
+void MGraph::Plot(VecCplx64& v, int figure, const char* title, const char* xLabel, const char* yLabel,
+                  const char* style) {
+  DrawFigure(figure, {title, xLabel, yLabel, style}, kComplexPlot,
+             [&](const char* name) { return Send(name, v); });
 }
 
 void MGraph::PlotReal(VecCplx32& v, int figure, const char* title, const char* xLabel, const char* yLabel,
                       const char* style) {
-  DrawFigure(figure, {title, xLabel, yLabel, style}, kRealPartPlot, [&](const char* name) { return Send(name, v); });
+  DrawFigure(figure, {title, xLabel, yLabel, style}, kRealPartPlot,
+             [&](const char* name) { return Send(name, v); });
 }
 
 void MGraph::PlotImag(VecCplx32& v, int figure, const char* title, const char* xLabel, const char* yLabel,
                       const char* style) {
-  DrawFigure(figure, {title, xLabel, yLabel, style}, kImagPartPlot, [&](const char* name) { return Send(name, v); });
+  DrawFigure(figure, {title, xLabel, yLabel, style}, kImagPartPlot,
+             [&](const char* name) { return Send(name, v); });
 }
 
-void MGraph::Plot(VecReal32& v, int figure, const char* title, const char* xLabel, const char* yLabel, const char* style) {
-  DrawFigure(figure, {title, xLabel, yLabel, style}, kValuePlot, [&](const char* name) { return Send(name, v); });
+void MGraph::Plot(VecReal32& v, int figure, const char* title, const char* xLabel, const char* yLabel,
+                  const char* style) {
+  DrawFigure(figure, {title, xLabel, yLabel, style}, kValuePlot,
+             [&](const char* name) { return Send(name, v); });
 }
 
 void MGraph::Plot(float* data, int n, int figure, const char* title, const char* xLabel, const char* yLabel,
                   const char* style) {
-  DrawFigure(figure, {title, xLabel, yLabel, style}, kValuePlot, [&](const char* name) { return Send(name, data, n); });
+  DrawFigure(figure, {title, xLabel, yLabel, style}, kValuePlot,
+             [&](const char* name) { return Send(name, data, n); });
 }
 
 void MGraph::Plot(double* data, int n, int figure, const char* title, const char* xLabel, const char* yLabel,
                   const char* style) {
-  DrawFigure(figure, {title, xLabel, yLabel, style}, kValuePlot, [&](const char* name) { return Send(name, data, n); });
+  DrawFigure(figure, {title, xLabel, yLabel, style}, kValuePlot,
+             [&](const char* name) { return Send(name, data, n); });
 }
 
-void MGraph::Plot(VecReal32& x, VecReal32& y, int figure, const char* title, const char* xLabel, const char* yLabel,
-                  const char* style) {
-  DrawFigure(figure, {title, xLabel, yLabel, style}, kPairPlot, [&](const char* name) { return Send(name, x, y); });
+void MGraph::Plot(VecReal32& x, VecReal32& y, int figure, const char* title, const char* xLabel,
+                  const char* yLabel, const char* style) {
+  DrawFigure(figure, {title, xLabel, yLabel, style}, kPairPlot,
+             [&](const char* name) { return Send(name, x, y); });
 }
 
-void MGraph::Plot(VecReal64& x, VecReal64& y, int figure, const char* title, const char* xLabel, const char* yLabel,
-                  const char* style) {
-  DrawFigure(figure, {title, xLabel, yLabel, style}, kPairPlot, [&](const char* name) { return Send(name, x, y); });
+void MGraph::Plot(VecReal64& x, VecReal64& y, int figure, const char* title, const char* xLabel,
+                  const char* yLabel, const char* style) {
+  DrawFigure(figure, {title, xLabel, yLabel, style}, kPairPlot,
+             [&](const char* name) { return Send(name, x, y); });
 }
 
-void MGraph::Plot(float* x, float* y, int n, int figure, const char* title, const char* xLabel, const char* yLabel,
-                  const char* style) {
-  DrawFigure(figure, {title, xLabel, yLabel, style}, kPairPlot, [&](const char* name) { return Send(name, x, y, n); });
+void MGraph::Plot(float* x, float* y, int n, int figure, const char* title, const char* xLabel,
+                  const char* yLabel, const char* style) {
+  DrawFigure(figure, {title, xLabel, yLabel, style}, kPairPlot,
+             [&](const char* name) { return Send(name, x, y, n); });
 }
 
-void MGraph::Plot(double* x, double* y, int n, int figure, const char* title, const char* xLabel, const char* yLabel,
-                  const char* style) {
-  DrawFigure(figure, {title, xLabel, yLabel, style}, kPairPlot, [&](const char* name) { return Send(name, x, y, n); });
+void MGraph::Plot(double* x, double* y, int n, int figure, const char* title, const char* xLabel,
+                  const char* yLabel, const char* style) {
+  DrawFigure(figure, {title, xLabel, yLabel, style}, kPairPlot,
+             [&](const char* name) { return Send(name, x, y, n); });
 }
 
 void MGraph::GetVecCplx32(const char* name, VecCplx32& v, const char*) {

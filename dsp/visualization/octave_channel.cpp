@@ -10,7 +10,8 @@ class OctaveChannel final : public MatlabChannel {
   explicit OctaveChannel(std::unique_ptr<automation::OctaveSession> s) : session(std::move(s)) {}
 
   bool Execute(const std::string& command) override { return session->Execute(command); }
-  bool PutFullMatrix(const std::string& name, const double* real, const double* imaginary, int rows, int cols) override {
+  bool PutFullMatrix(const std::string& name, const double* real, const double* imaginary, int rows,
+                     int cols) override {
     return session->PutFullMatrix(name, real, imaginary, rows, cols);
   }
   bool GetFullMatrix(const std::string& name, int& rows, int& cols, std::vector<double>& real,

@@ -56,7 +56,8 @@ VARNOK_API int vxaGetSymbolAmplitudeRange(double* range);
 VARNOK_API int vxaGetSymbolFrequency(double* frequency);
 VARNOK_API int vxaGetDataLength(void);
 VARNOK_API int vxaGetOriginOffset(double* i, double* q);
-VARNOK_API int vxaGetSymbolIQ(double* measuredI, double* measuredQ, double* referenceI, double* referenceQ, int max);
+VARNOK_API int vxaGetSymbolIQ(double* measuredI, double* measuredQ, double* referenceI, double* referenceQ,
+                              int max);
 VARNOK_API int vxaGetFrequencyDeviation(int level, double* minimum, double* maximum, double* mean);
 VARNOK_API int vxaGetCpmModulationIndex(double* first, double* second);
 VARNOK_API int vxaGetCPModSymbolOffset(double* first, double* second);

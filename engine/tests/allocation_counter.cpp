@@ -14,11 +14,21 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace varnok::testing {
 
@@ -27,8 +37,12 @@ AllocationWatch::AllocationWatch() {
   counting = true;
 }
 
-AllocationWatch::~AllocationWatch() { counting = false; }
+AllocationWatch::~AllocationWatch() {
+  counting = false;
+}
 
-int AllocationWatch::count() const { return allocations; }
+int AllocationWatch::count() const {
+  return allocations;
+}
 
 }  // namespace varnok::testing

@@ -43,14 +43,17 @@ struct Results {
   std::vector<double> q;
 };
 
-Results analyse(const Setup& setup, const RecordFormat& format, SyntheticRecord record, double heldFrequency = 0.0) {
+Results analyse(const Setup& setup, const RecordFormat& format, SyntheticRecord record,
+                double heldFrequency = 0.0) {
   const bool withReference = true;
   EXPECT_EQ(vxaSetModulationType(setup.modulation), 0);
   EXPECT_EQ(vxaSetSamplingInterval(format.sampleInterval()), 0);
   EXPECT_EQ(vxaSetSymbolRate(format.symbolRate), 0);
   // An empty name is no filter: the setter clears it and answers -1.
-  EXPECT_EQ(vxaSetMeasurementFilter(setup.measurementFilter, setup.measurementParameter), *setup.measurementFilter ? 0 : -1);
-  EXPECT_EQ(vxaSetReferenceFilter(setup.referenceFilter, setup.referenceParameter), *setup.referenceFilter ? 0 : -1);
+  EXPECT_EQ(vxaSetMeasurementFilter(setup.measurementFilter, setup.measurementParameter),
+            *setup.measurementFilter ? 0 : -1);
+  EXPECT_EQ(vxaSetReferenceFilter(setup.referenceFilter, setup.referenceParameter),
+            *setup.referenceFilter ? 0 : -1);
   vxaSetFrequencyError(heldFrequency);
   // The window holds the symbols, not the guards of noise around them.
   const int sps = format.samplesPerSymbol;
@@ -95,7 +98,8 @@ int firstSentSymbol(const Results& r, const SyntheticRecord& record, const Recor
 }
 
 // The decided reference symbols equal the sent ones turned by one of the symmetric rotations.
-void expectSymbolsMatch(const Results& r, const SyntheticRecord& record, const RecordFormat& format, int symmetry) {
+void expectSymbolsMatch(const Results& r, const SyntheticRecord& record, const RecordFormat& format,
+                        int symmetry) {
   const int first = firstSentSymbol(r, record, format);
   ASSERT_GE(first, 0);
   ASSERT_LE(first + r.symbols, static_cast<int>(record.symbols.size()));
@@ -113,7 +117,9 @@ void expectSymbolsMatch(const Results& r, const SyntheticRecord& record, const R
   EXPECT_EQ(bestMatches, r.symbols);
 }
 
-double originDb(double i, double q, double amplitude) { return 20.0 * std::log10(std::hypot(i, q) / amplitude); }
+double originDb(double i, double q, double amplitude) {
+  return 20.0 * std::log10(std::hypot(i, q) / amplitude);
+}
 
 struct LinearCase {
   std::string name;
@@ -150,20 +156,23 @@ TEST_P(LinearFamilies, RecoverSymbolsFrequencyEvmAndOrigin) {
   EXPECT_NEAR(r.frequencyError, impairments.frequencyOffset, 3.0);
   const double sector = 2.0 * M_PI / c.symmetry;
   EXPECT_NEAR(std::remainder(r.phaseOffset - impairments.phaseOffset, sector), 0.0, 0.02);
-  EXPECT_NEAR(evm(r), std::pow(10.0, -impairments.snrDb / 20.0), 0.1 * std::pow(10.0, -impairments.snrDb / 20.0));
-  const double sentDb = originDb(impairments.origin.real(), impairments.origin.imag(), peak / format.samplesPerSymbol);
+  EXPECT_NEAR(evm(r), std::pow(10.0, -impairments.snrDb / 20.0),
+              0.1 * std::pow(10.0, -impairments.snrDb / 20.0));
+  const double sentDb =
+      originDb(impairments.origin.real(), impairments.origin.imag(), peak / format.samplesPerSymbol);
   EXPECT_NEAR(originDb(r.originI, r.originQ, r.amplitude), sentDb, 0.3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, LinearFamilies,
-    ::testing::Values(LinearCase{"QPSK", "QPSK", engine_testing::pskConstellation(4, M_PI / 4), 4, 0.0, kPskOrigin},
-                      LinearCase{"BPSK", "BPSK", engine_testing::pskConstellation(2, 0.0), 2, 0.0, kPskOrigin},
-                      LinearCase{"EightPSK", "8PSK", engine_testing::pskConstellation(8, 0.0), 8, 0.0, kPskOrigin},
-                      LinearCase{"PiOver4QPSK", "1/4PI_QPSK", engine_testing::pskConstellation(4, M_PI / 4), 8, M_PI / 4,
-                                 kPskOrigin},
-                      LinearCase{"SixteenQAM", "16QAM", engine_testing::qamConstellation(2), 4, 0.0, kQamOrigin},
-                      LinearCase{"SixtyFourQAM", "64QAM", engine_testing::qamConstellation(4), 4, 0.0, kQamOrigin}),
+    ::testing::Values(
+        LinearCase{"QPSK", "QPSK", engine_testing::pskConstellation(4, M_PI / 4), 4, 0.0, kPskOrigin},
+        LinearCase{"BPSK", "BPSK", engine_testing::pskConstellation(2, 0.0), 2, 0.0, kPskOrigin},
+        LinearCase{"EightPSK", "8PSK", engine_testing::pskConstellation(8, 0.0), 8, 0.0, kPskOrigin},
+        LinearCase{"PiOver4QPSK", "1/4PI_QPSK", engine_testing::pskConstellation(4, M_PI / 4), 8, M_PI / 4,
+                   kPskOrigin},
+        LinearCase{"SixteenQAM", "16QAM", engine_testing::qamConstellation(2), 4, 0.0, kQamOrigin},
+        LinearCase{"SixtyFourQAM", "64QAM", engine_testing::qamConstellation(4), 4, 0.0, kQamOrigin}),
     [](const ::testing::TestParamInfo<LinearCase>& info) { return info.param.name; });
 
 }  // namespace
@@ -195,15 +204,19 @@ TEST_P(FrequencyFamilies, RecoverSymbolsAndFrequency) {
   impairments.phaseOffset = -0.7;
   impairments.snrDb = 35.0;
   const auto levels = engine_testing::randomLevels(c.levels, 500, 11);
-  const SyntheticRecord record = engine_testing::frequencyRecord(levels, c.deviation, c.bt, format, impairments);
-  const Results r = analyse({c.modulation, c.measurementFilter, c.measurementParameter, c.referenceFilter, c.referenceParameter}, format, record);
+  const SyntheticRecord record =
+      engine_testing::frequencyRecord(levels, c.deviation, c.bt, format, impairments);
+  const Results r = analyse(
+      {c.modulation, c.measurementFilter, c.measurementParameter, c.referenceFilter, c.referenceParameter},
+      format, record);
   ASSERT_EQ(r.status, 0);
   EXPECT_GT(r.symbols, 450);
   const bool fsk = std::string(c.modulation).find("FSK") != std::string::npos;
   // The FSK centre comes from the per-sample frequency, whose noise the measurement filter
   // only partly removes.
   EXPECT_NEAR(r.frequencyError, impairments.frequencyOffset, fsk ? 10.0 : 3.0);
-  const int first = static_cast<int>(std::lround(r.symbolOffset - record.firstInstant / format.samplesPerSymbol));
+  const int first =
+      static_cast<int>(std::lround(r.symbolOffset - record.firstInstant / format.samplesPerSymbol));
   ASSERT_GE(first, 0);
   int matches = 0;
   int compared = 0;
@@ -318,7 +331,8 @@ TEST_F(OqpskAnalyser, RecoversSymbolsFrequencyAndOrigin) {
   impairments.phaseOffset = 0.3;
   impairments.origin = Complex(0.03, 0.02);
   impairments.snrDb = 35.0;
-  const auto symbols = engine_testing::randomSymbols({Complex(1, 1), Complex(1, -1), Complex(-1, 1), Complex(-1, -1)}, 600, 9);
+  const auto symbols =
+      engine_testing::randomSymbols({Complex(1, 1), Complex(1, -1), Complex(-1, 1), Complex(-1, -1)}, 600, 9);
   const SyntheticRecord record = engine_testing::offsetQpskRecord(symbols, format, impairments);
   const Results r = analyse({"OQPSK", "", 0.0, "half sine", 0.0}, format, record);
   ASSERT_EQ(r.status, 0);
@@ -378,8 +392,9 @@ namespace {
 // Records that carry no modulation (noise, silence, a lone tone, a few samples) end every
 // analysis cleanly with 0, -1 or 10.
 TEST(AnyModulation, EndsCleanlyOnRecordsWithoutASignal) {
-  const char* rows[] = {"QPSK", "8PSK", "1/4PI_QPSK", "BPSK", "1/2PI_BPSK", "OQPSK", "16QAM", "32QAM", "64QAM",
-                        "128QAM", "256QAM", "MSK", "GMSK", "GFSK", "FSK", "4FSK", "8FSK", "16FSK", "ASK"};
+  const char* rows[] = {"QPSK",  "8PSK",  "1/4PI_QPSK", "BPSK",   "1/2PI_BPSK", "OQPSK", "16QAM",
+                        "32QAM", "64QAM", "128QAM",     "256QAM", "MSK",        "GMSK",  "GFSK",
+                        "FSK",   "4FSK",  "8FSK",       "16FSK",  "ASK"};
   RecordFormat format;
   std::vector<std::vector<double>> records;
   std::mt19937 generator(3);

@@ -71,7 +71,9 @@ void fakeOrigin(int, int) {
   context().originOffsetQ = script.originQ;
 }
 
-double noFrequency(const double*, const double*, int) { return 0.0; }
+double noFrequency(const double*, const double*, int) {
+  return 0.0;
+}
 
 class Driver : public ::testing::Test {
  protected:
@@ -106,11 +108,24 @@ TEST_F(Driver, ParameterChecksFailWithTheirMessages) {
   const Case cases[] = {
       {"too long", [] {}, 81921, "ERROR: Too long input data.\n", 1},
       {"nothing set", [] {}, 1000, "ERROR: Parameter setting error.\n", 0},
-      {"no modulation", [] { vxaSetSamplingInterval(1.0); vxaSetSymbolRate(0.25); }, 1000,
-       "ERROR: Parameter setting error.\n", 0},
-      {"no rate", [] { vxaSetModulationType("QPSK"); vxaSetSamplingInterval(1.0); }, 1000,
-       "ERROR: Parameter setting error.\n", 0},
-      {"interval longer than a symbol", [] { vxaSetModulationType("QPSK"); vxaSetSamplingInterval(1.0); vxaSetSymbolRate(2.0); },
+      {"no modulation",
+       [] {
+         vxaSetSamplingInterval(1.0);
+         vxaSetSymbolRate(0.25);
+       },
+       1000, "ERROR: Parameter setting error.\n", 0},
+      {"no rate",
+       [] {
+         vxaSetModulationType("QPSK");
+         vxaSetSamplingInterval(1.0);
+       },
+       1000, "ERROR: Parameter setting error.\n", 0},
+      {"interval longer than a symbol",
+       [] {
+         vxaSetModulationType("QPSK");
+         vxaSetSamplingInterval(1.0);
+         vxaSetSymbolRate(2.0);
+       },
        1000, "ERROR: Too long sampling interval.\n", 0},
   };
   for (const Case& c : cases) {
@@ -280,7 +295,8 @@ TEST_F(Driver, RefusedScratchBlockFailsTheAnalysis) {
     double (*stage)(const double*, const double*, int);
     const char* message;
   };
-  for (const Case& c : {Case{takeTooMuch, "ERROR: Stack buffer overflow\n"}, Case{takeTooMany, "ERROR: Too many stack buffers\n"}}) {
+  for (const Case& c : {Case{takeTooMuch, "ERROR: Stack buffer overflow\n"},
+                        Case{takeTooMany, "ERROR: Too many stack buffers\n"}}) {
     setUpQpsk(8.0);
     analysisStages().coarseFrequencySearch = c.stage;
     context().dataLengthStatus = 5;

@@ -25,7 +25,8 @@ void resetEngine() {
 
 ErrorLogCapture::ErrorLogCapture() {
   const char* folder = std::getenv("TMPDIR");
-  path_ = std::string(folder && *folder ? folder : "/tmp") + "/varnok-log-" + std::to_string(::getpid()) + ".txt";
+  path_ =
+      std::string(folder && *folder ? folder : "/tmp") + "/varnok-log-" + std::to_string(::getpid()) + ".txt";
   ::unlink(path_.c_str());
   ::setenv(kErrorLogVariable, path_.c_str(), 1);
 }

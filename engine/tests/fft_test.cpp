@@ -47,8 +47,10 @@ void expectMatchesDirect(int n, const std::vector<int>& bins, bool forward) {
   const double scale = forward ? 1.0 : n;  // typical magnitude of a bin
   for (int k : bins) {
     const Complex expected = directBin(input, k, forward);
-    EXPECT_NEAR(output.re[k], static_cast<double>(expected.real()), 1e-12 * scale) << "n=" << n << " bin " << k;
-    EXPECT_NEAR(output.im[k], static_cast<double>(expected.imag()), 1e-12 * scale) << "n=" << n << " bin " << k;
+    EXPECT_NEAR(output.re[k], static_cast<double>(expected.real()), 1e-12 * scale)
+        << "n=" << n << " bin " << k;
+    EXPECT_NEAR(output.im[k], static_cast<double>(expected.imag()), 1e-12 * scale)
+        << "n=" << n << " bin " << k;
   }
 }
 
@@ -115,7 +117,8 @@ TEST(EngineFft, CopyingFormMatchesInPlaceAndKeepsSource) {
       Signal inPlace = input;
       ASSERT_EQ(fft(direction * n, inPlace.re.data(), inPlace.im.data()), 0);
       Signal copied{std::vector<double>(n), std::vector<double>(n)};
-      ASSERT_EQ(fftCopy(direction * n, input.re.data(), input.im.data(), copied.re.data(), copied.im.data()), 0);
+      ASSERT_EQ(fftCopy(direction * n, input.re.data(), input.im.data(), copied.re.data(), copied.im.data()),
+                0);
       EXPECT_EQ(copied.re, inPlace.re);
       EXPECT_EQ(copied.im, inPlace.im);
     }

@@ -29,7 +29,9 @@ double rootRaisedCosine(double f, double a) {
   return std::sqrt(0.5 * (1 + std::cos(M_PI / a * (f - (1 - a) / 2))));
 }
 
-double gaussian(double f, double bt) { return std::exp(-std::log(2.0) / 2.0 * (f / bt) * (f / bt)); }
+double gaussian(double f, double bt) {
+  return std::exp(-std::log(2.0) / 2.0 * (f / bt) * (f / bt));
+}
 
 class FilterDesign : public ::testing::Test {
  protected:

@@ -39,7 +39,8 @@ std::vector<Complex> tapsOf(const double* re, const double* im) {
   std::vector<double> tr(re, re + kResponseSize), ti(im, im + kResponseSize);
   fft(-kResponseSize, tr.data(), ti.data());
   std::vector<Complex> taps(kResponseSize);
-  for (int k = 0; k < kResponseSize; ++k) taps[k] = Complex(tr[k], ti[k]) / static_cast<double>(kResponseSize);
+  for (int k = 0; k < kResponseSize; ++k)
+    taps[k] = Complex(tr[k], ti[k]) / static_cast<double>(kResponseSize);
   return taps;
 }
 
@@ -84,10 +85,14 @@ TEST_F(FilterStage, MeasurementFilterIsTheLinearConvolutionWithItsTaps) {
     const Record expected = convolve(input, taps);
     Record out{std::vector<double>(count), std::vector<double>(count)};
     Record work = input;
-    ASSERT_EQ(filterStage(work.i.data(), work.q.data(), kApplyMeasurement, 1, count, out.i.data(), out.q.data()), 0);
+    ASSERT_EQ(
+        filterStage(work.i.data(), work.q.data(), kApplyMeasurement, 1, count, out.i.data(), out.q.data()),
+        0);
     expectClose(out, expected, 1e-11);
     EXPECT_EQ(work.i, input.i) << "input kept without write-back";
-    ASSERT_EQ(filterStage(work.i.data(), work.q.data(), kApplyMeasurement | kWriteBack, 0, count, nullptr, nullptr), 0);
+    ASSERT_EQ(
+        filterStage(work.i.data(), work.q.data(), kApplyMeasurement | kWriteBack, 0, count, nullptr, nullptr),
+        0);
     expectClose(work, expected, 1e-11);
   }
 }
@@ -103,15 +108,16 @@ TEST_F(FilterStage, CorrectionAndMeasurementFilterAreAppliedTogether) {
   std::vector<double> productRe(kResponseSize), productIm(kResponseSize);
   const FilterBlock& b = filterBlock();
   for (int k = 0; k < kResponseSize; ++k) {
-    const Complex p = Complex(b.correction.re[k], b.correction.im[k]) * Complex(b.measurement.re[k], b.measurement.im[k]);
+    const Complex p =
+        Complex(b.correction.re[k], b.correction.im[k]) * Complex(b.measurement.re[k], b.measurement.im[k]);
     productRe[k] = p.real();
     productIm[k] = p.imag();
   }
   const Record input = randomRecord(2500, 9u);
   const Record expected = convolve(input, tapsOf(productRe.data(), productIm.data()));
   Record work = input;
-  ASSERT_EQ(filterStage(work.i.data(), work.q.data(), kApplyCorrection | kApplyMeasurement | kWriteBack, 0, 2500,
-                        nullptr, nullptr),
+  ASSERT_EQ(filterStage(work.i.data(), work.q.data(), kApplyCorrection | kApplyMeasurement | kWriteBack, 0,
+                        2500, nullptr, nullptr),
             0);
   // The product of two responses reaches a few taps beyond -512..511, where the Gaussian's
   // taps are of the order of 1e-8.
@@ -132,11 +138,14 @@ TEST_F(FilterStage, NothingToDoCopiesOrLeavesTheRecord) {
   const Record input = randomRecord(300, 2u);
   Record work = input;
   Record out{std::vector<double>(300, 5.0), std::vector<double>(300, 5.0)};
-  EXPECT_EQ(filterStage(work.i.data(), work.q.data(), kApplyMeasurement, 0, 300, out.i.data(), out.q.data()), 0);
+  EXPECT_EQ(filterStage(work.i.data(), work.q.data(), kApplyMeasurement, 0, 300, out.i.data(), out.q.data()),
+            0);
   EXPECT_EQ(out.i, std::vector<double>(300, 5.0));
-  EXPECT_EQ(filterStage(work.i.data(), work.q.data(), kApplyMeasurement | kWriteBack, 0, 300, nullptr, nullptr), 0);
+  EXPECT_EQ(
+      filterStage(work.i.data(), work.q.data(), kApplyMeasurement | kWriteBack, 0, 300, nullptr, nullptr), 0);
   EXPECT_EQ(work.i, input.i);
-  EXPECT_EQ(filterStage(work.i.data(), work.q.data(), kApplyMeasurement, 1, 300, out.i.data(), out.q.data()), 0);
+  EXPECT_EQ(filterStage(work.i.data(), work.q.data(), kApplyMeasurement, 1, 300, out.i.data(), out.q.data()),
+            0);
   EXPECT_EQ(out.i, input.i);
   EXPECT_EQ(out.q, input.q);
   EXPECT_EQ(filterStage(nullptr, work.q.data(), kWriteBack, 0, 300, nullptr, nullptr), -1);
@@ -153,7 +162,8 @@ TEST_F(FilterStage, ResamplingInterpolatesBandLimitedSignals) {
     input.q[n] = std::sin(omega * n);
   }
   std::vector<double> outI(count * factor), outQ(count * factor);
-  ASSERT_EQ(filterStage(input.i.data(), input.q.data(), kResampleOnly, factor, count, outI.data(), outQ.data()), 0);
+  ASSERT_EQ(
+      filterStage(input.i.data(), input.q.data(), kResampleOnly, factor, count, outI.data(), outQ.data()), 0);
   for (int n = 0; n < count; ++n) {
     ASSERT_NEAR(outI[n * factor], input.i[n], 1e-12) << n;
   }
@@ -181,7 +191,9 @@ TEST_F(FilterStage, FilteredAndResampledCopiesAgreeWithTheFilteredRecord) {
   const Record expected = convolve(input, tapsOf(filterBlock().measurement.re, filterBlock().measurement.im));
   Record work = input;
   std::vector<double> outI(count * 3), outQ(count * 3);
-  ASSERT_EQ(filterStage(work.i.data(), work.q.data(), kApplyMeasurement | kWriteBack, 3, count, outI.data(), outQ.data()), 0);
+  ASSERT_EQ(filterStage(work.i.data(), work.q.data(), kApplyMeasurement | kWriteBack, 3, count, outI.data(),
+                        outQ.data()),
+            0);
   expectClose(work, expected, 1e-11);
   for (int n = 0; n < count; ++n) {
     ASSERT_NEAR(outI[n * 3], expected.i[n], 1e-11) << n;

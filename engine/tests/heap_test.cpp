@@ -24,10 +24,14 @@ int syncOverWholeRecord(int count, int) {
   return 0;
 }
 
-double unitAmplitude(const double*, const double*, int, int) { return 1.0; }
+double unitAmplitude(const double*, const double*, int, int) {
+  return 1.0;
+}
 void noSampling(double) {}
 void noOrigin(int, int) {}
-double noFrequency(const double*, const double*, int) { return 0.0; }
+double noFrequency(const double*, const double*, int) {
+  return 0.0;
+}
 
 TEST(EngineHeap, SetUpAndAnalysisAllocateNothing) {
   testing::resetEngine();

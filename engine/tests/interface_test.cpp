@@ -19,26 +19,46 @@ struct Export {
   void* address;
 };
 
-#define VARNOK_EXPORT(function) Export{#function, reinterpret_cast<void*>(&function)}
+#define VARNOK_EXPORT(function)                     \
+  Export {                                          \
+#function, reinterpret_cast < void*>(&function) \
+  }
 
 const Export kExports[] = {
-    VARNOK_EXPORT(vxaSetModulationType),       VARNOK_EXPORT(vxaSetSamplingInterval),
-    VARNOK_EXPORT(vxaSetSymbolRate),           VARNOK_EXPORT(vxaSetFrequencyError),
-    VARNOK_EXPORT(vxaSetMaximumFrequencyError), VARNOK_EXPORT(vxaSetAnalysisWindow),
-    VARNOK_EXPORT(vxaSetAnalyzeLength),        VARNOK_EXPORT(vxaSetMeasurementFilter),
-    VARNOK_EXPORT(vxaSetReferenceFilter),      VARNOK_EXPORT(vxaSetMeasurementUserDefinedFilter),
-    VARNOK_EXPORT(vxaSetReferenceUserDefinedFilter), VARNOK_EXPORT(vxaSetCorrectionTable),
-    VARNOK_EXPORT(vxaSetModulationDepth),      VARNOK_EXPORT(vxaSetFrequencyDeviation),
-    VARNOK_EXPORT(vxaSetCpmModulationIndex),   VARNOK_EXPORT(vxaSetSymbolTimingSearch),
-    VARNOK_EXPORT(vxaSetBurstDetectionMode),   VARNOK_EXPORT(vxaSetSymbolPosition),
-    VARNOK_EXPORT(vxaAnalyzeIQData),           VARNOK_EXPORT(vxaInterrupt),
-    VARNOK_EXPORT(vxaGetSymbolOffset),         VARNOK_EXPORT(vxaGetFrequencyError),
-    VARNOK_EXPORT(vxaGetPhaseOffset),          VARNOK_EXPORT(vxaGetSymbolAmplitude),
-    VARNOK_EXPORT(vxaGetSymbolAmplitudeRange), VARNOK_EXPORT(vxaGetSymbolFrequency),
-    VARNOK_EXPORT(vxaGetDataLength),           VARNOK_EXPORT(vxaGetOriginOffset),
-    VARNOK_EXPORT(vxaGetSymbolIQ),             VARNOK_EXPORT(vxaGetFrequencyDeviation),
-    VARNOK_EXPORT(vxaGetCpmModulationIndex),   VARNOK_EXPORT(vxaGetCPModSymbolOffset),
-    VARNOK_EXPORT(vxaGetSymbolTiming),         VARNOK_EXPORT(vxaGetDataLengthStatus),
+    VARNOK_EXPORT(vxaSetModulationType),
+    VARNOK_EXPORT(vxaSetSamplingInterval),
+    VARNOK_EXPORT(vxaSetSymbolRate),
+    VARNOK_EXPORT(vxaSetFrequencyError),
+    VARNOK_EXPORT(vxaSetMaximumFrequencyError),
+    VARNOK_EXPORT(vxaSetAnalysisWindow),
+    VARNOK_EXPORT(vxaSetAnalyzeLength),
+    VARNOK_EXPORT(vxaSetMeasurementFilter),
+    VARNOK_EXPORT(vxaSetReferenceFilter),
+    VARNOK_EXPORT(vxaSetMeasurementUserDefinedFilter),
+    VARNOK_EXPORT(vxaSetReferenceUserDefinedFilter),
+    VARNOK_EXPORT(vxaSetCorrectionTable),
+    VARNOK_EXPORT(vxaSetModulationDepth),
+    VARNOK_EXPORT(vxaSetFrequencyDeviation),
+    VARNOK_EXPORT(vxaSetCpmModulationIndex),
+    VARNOK_EXPORT(vxaSetSymbolTimingSearch),
+    VARNOK_EXPORT(vxaSetBurstDetectionMode),
+    VARNOK_EXPORT(vxaSetSymbolPosition),
+    VARNOK_EXPORT(vxaAnalyzeIQData),
+    VARNOK_EXPORT(vxaInterrupt),
+    VARNOK_EXPORT(vxaGetSymbolOffset),
+    VARNOK_EXPORT(vxaGetFrequencyError),
+    VARNOK_EXPORT(vxaGetPhaseOffset),
+    VARNOK_EXPORT(vxaGetSymbolAmplitude),
+    VARNOK_EXPORT(vxaGetSymbolAmplitudeRange),
+    VARNOK_EXPORT(vxaGetSymbolFrequency),
+    VARNOK_EXPORT(vxaGetDataLength),
+    VARNOK_EXPORT(vxaGetOriginOffset),
+    VARNOK_EXPORT(vxaGetSymbolIQ),
+    VARNOK_EXPORT(vxaGetFrequencyDeviation),
+    VARNOK_EXPORT(vxaGetCpmModulationIndex),
+    VARNOK_EXPORT(vxaGetCPModSymbolOffset),
+    VARNOK_EXPORT(vxaGetSymbolTiming),
+    VARNOK_EXPORT(vxaGetDataLengthStatus),
     VARNOK_EXPORT(vxaGetBurstDetectionResult),
 };
 
@@ -60,7 +80,8 @@ class LogFile {
  public:
   LogFile() {
     const char* folder = std::getenv("TMPDIR");
-    path_ = std::string(folder && *folder ? folder : "/tmp") + "/varnok-api-" + std::to_string(::getpid()) + ".txt";
+    path_ = std::string(folder && *folder ? folder : "/tmp") + "/varnok-api-" + std::to_string(::getpid()) +
+            ".txt";
     ::unlink(path_.c_str());
     ::setenv("VARNOK_ERROR_LOG", path_.c_str(), 1);
   }

@@ -38,7 +38,8 @@ class ReferenceSynthesis : public ::testing::Test {
   // The ideal waveform at t symbols.
   double waveform(const std::vector<double>& symbols, double t) const {
     double sum = 0.0;
-    for (std::size_t k = 0; k < symbols.size(); ++k) sum += symbols[k] * raisedCosine(t - static_cast<double>(k), 0.5);
+    for (std::size_t k = 0; k < symbols.size(); ++k)
+      sum += symbols[k] * raisedCosine(t - static_cast<double>(k), 0.5);
     return sum;
   }
 
@@ -59,9 +60,11 @@ TEST_F(ReferenceSynthesis, WithoutFilterPointsHoldTheSymbols) {
   const double symbols[3] = {1.0, 2.0, 3.0};
   std::vector<double> out(16, 9.0);
   EXPECT_EQ(synthesiseAtPoints(symbols, nullptr, 2, 3, out.data(), nullptr, 16), 7);
-  EXPECT_EQ(std::vector<double>(out.begin(), out.begin() + 7), (std::vector<double>{1, 1.5, 2, 2.5, 3, 1.5, 0}));
+  EXPECT_EQ(std::vector<double>(out.begin(), out.begin() + 7),
+            (std::vector<double>{1, 1.5, 2, 2.5, 3, 1.5, 0}));
   EXPECT_EQ(synthesiseAtPoints(symbols, nullptr, 3, 3, out.data(), nullptr, 16), 9);
-  EXPECT_EQ(std::vector<double>(out.begin(), out.begin() + 9), (std::vector<double>{1, 1, 2, 2, 2, 3, 3, 3, 0}));
+  EXPECT_EQ(std::vector<double>(out.begin(), out.begin() + 9),
+            (std::vector<double>{1, 1, 2, 2, 2, 3, 3, 3, 0}));
   EXPECT_EQ(synthesiseAtPoints(symbols, nullptr, 1, 3, out.data(), nullptr, 16), 3);
   EXPECT_EQ(synthesiseAtPoints(symbols, nullptr, 3, 3, out.data(), nullptr, 4), 4);
 }
@@ -70,7 +73,8 @@ TEST_F(ReferenceSynthesis, NyquistReferenceReproducesSymbolsAtTheirInstants) {
   ASSERT_EQ(vxaSetReferenceFilter("nyquist", 0.5), 0);
   const int count = 200 * 16;
   std::vector<double> outI(count), outQ(count);
-  ASSERT_EQ(synthesiseAtInstants(symI.data(), symQ.data(), 0.0, 1, 200, outI.data(), outQ.data(), count), count);
+  ASSERT_EQ(synthesiseAtInstants(symI.data(), symQ.data(), 0.0, 1, 200, outI.data(), outQ.data(), count),
+            count);
   for (int k = 0; k < 200; ++k) {
     ASSERT_NEAR(outI[k * 16], symI[k], 1e-3) << k;
     ASSERT_NEAR(outQ[k * 16], symQ[k], 1e-3) << k;
@@ -86,7 +90,8 @@ TEST_F(ReferenceSynthesis, InstantsFollowOffsetAndFactor) {
   const double offset = 37.3;
   const int factor = 3;
   std::vector<double> out(count);
-  ASSERT_EQ(synthesiseAtInstants(symI.data(), nullptr, offset, factor, 200, out.data(), nullptr, count), count);
+  ASSERT_EQ(synthesiseAtInstants(symI.data(), nullptr, offset, factor, 200, out.data(), nullptr, count),
+            count);
   for (int n = 0; n < count; ++n) {
     ASSERT_NEAR(out[n], waveform(symI, (offset + static_cast<double>(n) / factor) / 16.0), 1e-2) << n;
   }

@@ -27,26 +27,43 @@ struct SetterCase {
   double expected;
 };
 
-double maxFrequencyError() { return settings().maximumFrequencyError; }
-double analyzeLength() { return settings().analyzeLength; }
-double timingSearch() { return settings().symbolTimingSearch; }
+double maxFrequencyError() {
+  return settings().maximumFrequencyError;
+}
+double analyzeLength() {
+  return settings().analyzeLength;
+}
+double timingSearch() {
+  return settings().symbolTimingSearch;
+}
 
 std::vector<SetterCase> setterCases() {
   return {
-      {"interval", [] { return vxaSetSamplingInterval(1e-6); }, 0, [] { return context().samplingInterval; }, 1e-6},
-      {"interval zero", [] { return vxaSetSamplingInterval(0.0); }, -1, [] { return context().samplingInterval; }, 0},
-      {"interval negative", [] { return vxaSetSamplingInterval(-1.0); }, -1, [] { return filterBlock().samplingInterval; }, 0},
-      {"interval NaN", [] { return vxaSetSamplingInterval(kNaN); }, -1, [] { return context().samplingInterval; }, 0},
-      {"interval infinite", [] { return vxaSetSamplingInterval(kInf); }, -1, [] { return context().samplingInterval; }, 0},
-      {"interval in filter block", [] { return vxaSetSamplingInterval(2e-6); }, 0, [] { return filterBlock().samplingInterval; }, 2e-6},
+      {"interval", [] { return vxaSetSamplingInterval(1e-6); }, 0, [] { return context().samplingInterval; },
+       1e-6},
+      {"interval zero", [] { return vxaSetSamplingInterval(0.0); }, -1,
+       [] { return context().samplingInterval; }, 0},
+      {"interval negative", [] { return vxaSetSamplingInterval(-1.0); }, -1,
+       [] { return filterBlock().samplingInterval; }, 0},
+      {"interval NaN", [] { return vxaSetSamplingInterval(kNaN); }, -1,
+       [] { return context().samplingInterval; }, 0},
+      {"interval infinite", [] { return vxaSetSamplingInterval(kInf); }, -1,
+       [] { return context().samplingInterval; }, 0},
+      {"interval in filter block", [] { return vxaSetSamplingInterval(2e-6); }, 0,
+       [] { return filterBlock().samplingInterval; }, 2e-6},
       {"rate", [] { return vxaSetSymbolRate(1e5); }, 0, [] { return context().symbolPeriod; }, 1e-5},
-      {"rate in filter block", [] { return vxaSetSymbolRate(4e3); }, 0, [] { return filterBlock().symbolPeriod; }, 2.5e-4},
+      {"rate in filter block", [] { return vxaSetSymbolRate(4e3); }, 0,
+       [] { return filterBlock().symbolPeriod; }, 2.5e-4},
       {"rate zero", [] { return vxaSetSymbolRate(0.0); }, -1, [] { return context().symbolPeriod; }, 0},
       {"rate NaN", [] { return vxaSetSymbolRate(kNaN); }, -1, [] { return context().symbolPeriod; }, 0},
-      {"rate infinite", [] { return vxaSetSymbolRate(kInf); }, -1, [] { return filterBlock().symbolPeriod; }, 0},
-      {"maximum frequency error", [] { return vxaSetMaximumFrequencyError(5000.0); }, 0, maxFrequencyError, 5000.0},
-      {"maximum frequency error negative", [] { return vxaSetMaximumFrequencyError(-100.0); }, 0, maxFrequencyError, 0.0},
-      {"maximum frequency error NaN", [] { return vxaSetMaximumFrequencyError(kNaN); }, -1, maxFrequencyError, 30000.0},
+      {"rate infinite", [] { return vxaSetSymbolRate(kInf); }, -1, [] { return filterBlock().symbolPeriod; },
+       0},
+      {"maximum frequency error", [] { return vxaSetMaximumFrequencyError(5000.0); }, 0, maxFrequencyError,
+       5000.0},
+      {"maximum frequency error negative", [] { return vxaSetMaximumFrequencyError(-100.0); }, 0,
+       maxFrequencyError, 0.0},
+      {"maximum frequency error NaN", [] { return vxaSetMaximumFrequencyError(kNaN); }, -1, maxFrequencyError,
+       30000.0},
       {"analyze length", [] { return vxaSetAnalyzeLength(1000); }, 0, analyzeLength, 1000},
       {"analyze length short", [] { return vxaSetAnalyzeLength(10); }, 0, analyzeLength, 64},
       {"analyze length one", [] { return vxaSetAnalyzeLength(1); }, 0, analyzeLength, 64},
@@ -57,15 +74,24 @@ std::vector<SetterCase> setterCases() {
       {"timing search negative", [] { return vxaSetSymbolTimingSearch(-0.01); }, -1, timingSearch, 0},
       {"timing search NaN", [] { return vxaSetSymbolTimingSearch(kNaN); }, -1, timingSearch, 0},
       {"depth", [] { return vxaSetModulationDepth(0.5); }, 0, [] { return context().modulationDepth; }, 0.5},
-      {"depth above one", [] { return vxaSetModulationDepth(1.7); }, 0, [] { return context().modulationDepth; }, 1.0},
-      {"depth NaN", [] { return vxaSetModulationDepth(kNaN); }, -1, [] { return context().modulationDepth; }, 0},
-      {"deviation", [] { return vxaSetFrequencyDeviation(2500.0); }, 0, [] { return context().fskDeviation; }, 2500.0},
-      {"deviation infinite", [] { return vxaSetFrequencyDeviation(-kInf); }, -1, [] { return context().fskDeviation; }, 0},
-      {"burst mode", [] { return vxaSetBurstDetectionMode(7, 0.3); }, 0, [] { return settings().burstDetectionEnable; }, 1},
-      {"burst threshold", [] { return vxaSetBurstDetectionMode(0, 0.3); }, 0, [] { return settings().burstThreshold; }, 0.3},
-      {"burst threshold NaN", [] { return vxaSetBurstDetectionMode(1, kNaN); }, -1, [] { return settings().burstDetectionEnable; }, -1},
-      {"symbol position", [] { return vxaSetSymbolPosition(3); }, 0, [] { return settings().symbolPosition; }, 3},
-      {"window end", [] { return vxaSetAnalysisWindow(100, 400); }, 0, [] { return context().windowEnd; }, 500},
+      {"depth above one", [] { return vxaSetModulationDepth(1.7); }, 0,
+       [] { return context().modulationDepth; }, 1.0},
+      {"depth NaN", [] { return vxaSetModulationDepth(kNaN); }, -1, [] { return context().modulationDepth; },
+       0},
+      {"deviation", [] { return vxaSetFrequencyDeviation(2500.0); }, 0, [] { return context().fskDeviation; },
+       2500.0},
+      {"deviation infinite", [] { return vxaSetFrequencyDeviation(-kInf); }, -1,
+       [] { return context().fskDeviation; }, 0},
+      {"burst mode", [] { return vxaSetBurstDetectionMode(7, 0.3); }, 0,
+       [] { return settings().burstDetectionEnable; }, 1},
+      {"burst threshold", [] { return vxaSetBurstDetectionMode(0, 0.3); }, 0,
+       [] { return settings().burstThreshold; }, 0.3},
+      {"burst threshold NaN", [] { return vxaSetBurstDetectionMode(1, kNaN); }, -1,
+       [] { return settings().burstDetectionEnable; }, -1},
+      {"symbol position", [] { return vxaSetSymbolPosition(3); }, 0, [] { return settings().symbolPosition; },
+       3},
+      {"window end", [] { return vxaSetAnalysisWindow(100, 400); }, 0, [] { return context().windowEnd; },
+       500},
       {"window end saturates", [] { return vxaSetAnalysisWindow(2000000000, 2000000000); }, 0,
        [] { return context().windowEnd; }, 2147483647.0},
       {"window end saturates below", [] { return vxaSetAnalysisWindow(-2000000000, -2000000000); }, 0,
@@ -117,17 +143,28 @@ TEST(EngineSettings, ModulationTableHoldsEveryRow) {
   };
   const double pi = M_PI;
   const Row rows[] = {
-      {"QPSK", 0x1, 4, 0, pi / 400, 0.2},      {"8PSK", 0x1, 8, 0, pi / 800, 0.2},
-      {"1/4PI_QPSK", 0x201, 8, 0, pi / 400, 0.2}, {"BPSK", 0x1, 2, 0, pi / 400, 0.2},
-      {"1/2PI_BPSK", 0x201, 4, 0, pi / 400, 0.2}, {"OQPSK", 0, 0, 0, 0, 0},
-      {"QAM", 0x2, 12, 2, pi / 800, 0.1},      {"16QAM", 0x2, 12, 2, pi / 800, 0.1},
-      {"32QAM", 0x2, 28, 3, pi / 800, 0.06},   {"64QAM", 0x2, 52, 4, pi / 800, 0.04},
-      {"128QAM", 0x2, 108, 6, pi / 1600, 0.02}, {"256QAM", 0x2, 228, 8, pi / 1600, 0.01},
-      {"MSK", 0x204, 4, 0, pi / 400, 0.2},     {"GMSK", 0x208, 4, 0, pi / 400, 0.2},
-      {"GMSK_HP", 0x208, 4, 0, pi / 400, 0.2}, {"GFSK", 0x80, 2, 0, 0, 0.2},
-      {"FSK", 0x80, 2, 0, 0, 0.2},             {"4FSK", 0x80, 4, 0, 0, 0.2},
-      {"8FSK", 0x80, 8, 0, 0, 0.2},            {"16FSK", 0x80, 16, 0, 0, 0.2},
-      {"ASK", 0x100, 0, 2, 0, 0},              {"NONE", 0, 0, 0, 0, 0},
+      {"QPSK", 0x1, 4, 0, pi / 400, 0.2},
+      {"8PSK", 0x1, 8, 0, pi / 800, 0.2},
+      {"1/4PI_QPSK", 0x201, 8, 0, pi / 400, 0.2},
+      {"BPSK", 0x1, 2, 0, pi / 400, 0.2},
+      {"1/2PI_BPSK", 0x201, 4, 0, pi / 400, 0.2},
+      {"OQPSK", 0, 0, 0, 0, 0},
+      {"QAM", 0x2, 12, 2, pi / 800, 0.1},
+      {"16QAM", 0x2, 12, 2, pi / 800, 0.1},
+      {"32QAM", 0x2, 28, 3, pi / 800, 0.06},
+      {"64QAM", 0x2, 52, 4, pi / 800, 0.04},
+      {"128QAM", 0x2, 108, 6, pi / 1600, 0.02},
+      {"256QAM", 0x2, 228, 8, pi / 1600, 0.01},
+      {"MSK", 0x204, 4, 0, pi / 400, 0.2},
+      {"GMSK", 0x208, 4, 0, pi / 400, 0.2},
+      {"GMSK_HP", 0x208, 4, 0, pi / 400, 0.2},
+      {"GFSK", 0x80, 2, 0, 0, 0.2},
+      {"FSK", 0x80, 2, 0, 0, 0.2},
+      {"4FSK", 0x80, 4, 0, 0, 0.2},
+      {"8FSK", 0x80, 8, 0, 0, 0.2},
+      {"16FSK", 0x80, 16, 0, 0, 0.2},
+      {"ASK", 0x100, 0, 2, 0, 0},
+      {"NONE", 0, 0, 0, 0, 0},
   };
   for (const Row& row : rows) {
     const ModulationEntry* entry = findModulation(row.name);

@@ -22,7 +22,8 @@ TEST(NaturalSpline, ReproducesAStraightLineBetweenThePoints) {
   std::vector<double> y(20), c(20);
   for (int k = 0; k < 20; ++k) y[k] = 3.0 - 0.25 * k;
   splineSetUp(y.data(), 20, c.data());
-  for (const double x : {0.0, 0.5, 7.3, 18.99}) EXPECT_NEAR(splineValue(y.data(), c.data(), 20, x), 3.0 - 0.25 * x, 1e-12);
+  for (const double x : {0.0, 0.5, 7.3, 18.99})
+    EXPECT_NEAR(splineValue(y.data(), c.data(), 20, x), 3.0 - 0.25 * x, 1e-12);
 }
 
 TEST(NaturalSpline, PassesThroughItsPointsAndIsCubicBetween) {

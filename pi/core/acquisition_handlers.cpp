@@ -15,13 +15,17 @@ namespace {
 
 constexpr long long kQuiescentLimit = CABase::QuiescentLimitMilliseconds;
 
-bool IsOn(const std::shared_ptr<Shared::IBooleanParameter>& parameter) { return parameter && parameter->Value(); }
+bool IsOn(const std::shared_ptr<Shared::IBooleanParameter>& parameter) {
+  return parameter && parameter->Value();
+}
 
 void Assign(const std::shared_ptr<Shared::IBooleanParameter>& parameter, bool value) {
   if (parameter) parameter->SetValue(value);
 }
 
-void Trace(const char* text) { Shared::Trace::GPIBCommands().Trace(std::string(text)); }
+void Trace(const char* text) {
+  Shared::Trace::GPIBCommands().Trace(std::string(text));
+}
 
 Shared::IReAnalyze* GetReanalysis(Shared::IAnalysisParameters& parameters, ParseStatusSrun& status) {
   auto* reanalysis = dynamic_cast<Shared::IReAnalyze*>(&parameters);
@@ -40,8 +44,8 @@ void AbortAndWait(Shared::IAnalysisParameters& parameters) {
 // or that fails ends the command's pending state and reports the failure, so that *OPC? never
 // waits for an acquisition that does not run.
 template <class Start>
-void StartAcquisition(const std::shared_ptr<ResultsCompleteOverlappedCommand>& command, ParseStatusSrun& status,
-                      Start&& start) {
+void StartAcquisition(const std::shared_ptr<ResultsCompleteOverlappedCommand>& command,
+                      ParseStatusSrun& status, Start&& start) {
   if (command->DoneWaiting) {
     status.setSuccess();
     return;
@@ -68,7 +72,8 @@ void setInitCont(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, Par
   if (analysis) CABase::CA.SetInitContinuous(*analysis, analysis->FreeRun(), value, status);
 }
 
-void qryInitCont(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void qryInitCont(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                 ParseStatusSrun& status) {
   const auto analysis = CABase::CA.GetSelectedAnalysisParameters(status);
   if (analysis) CABase::CA.OutputBooleanParameter(analysis->FreeRun(), status, responses);
 }

@@ -13,9 +13,13 @@ AnsiString::AnsiString(const std::optional<std::string>& text) {
 
 AnsiString::AnsiString(const char* text) : borrowed_(text) {}
 
-AnsiString::~AnsiString() { delete[] owned_; }
+AnsiString::~AnsiString() {
+  delete[] owned_;
+}
 
-char* AnsiString::Narrow() const { return owned_ != nullptr ? owned_ : const_cast<char*>(borrowed_); }
+char* AnsiString::Narrow() const {
+  return owned_ != nullptr ? owned_ : const_cast<char*>(borrowed_);
+}
 
 std::optional<std::string> AnsiString::Text() const {
   const char* narrow = Narrow();

@@ -3,7 +3,8 @@
 
 namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 
-const EnumMappings AppGlobals::MapColorSchemes{{"THUNderstorm", "Dark"}, {"BLIZzard", "Light"}, {"CLASsic", "Classic"}};
+const EnumMappings AppGlobals::MapColorSchemes{
+    {"THUNderstorm", "Dark"}, {"BLIZzard", "Light"}, {"CLASsic", "Classic"}};
 
 const EnumMappings AppGlobals::MapExternalCorrectionType{{"DATA", "Data"}, {"TRACe", "Trace"}};
 

@@ -19,7 +19,7 @@ void querySystErrAll(CPSrun* processor, DTOListSrun* parameters, DTOListSrun* re
                      HeaderSrun& header, ParseStatusSrun& status);
 void querySystErrCode(CPSrun* processor, DTOListSrun* parameters, DTOListSrun* responses, DriverSrun* driver,
                       HeaderSrun& header, ParseStatusSrun& status);
-void querySystErrCodeAll(CPSrun* processor, DTOListSrun* parameters, DTOListSrun* responses, DriverSrun* driver,
-                         HeaderSrun& header, ParseStatusSrun& status);
+void querySystErrCodeAll(CPSrun* processor, DTOListSrun* parameters, DTOListSrun* responses,
+                         DriverSrun* driver, HeaderSrun& header, ParseStatusSrun& status);
 void querySystErrCount(CPSrun* processor, DTOListSrun* parameters, DTOListSrun* responses, DriverSrun* driver,
                        HeaderSrun& header, ParseStatusSrun& status);

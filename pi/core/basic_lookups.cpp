@@ -19,7 +19,8 @@ std::shared_ptr<Pelvane::IGlobalHIParameters> GetGlobalHIParameters(ParseStatusS
 }
 
 std::shared_ptr<Shared::IReAnalyze> GetReanalysis(ParseStatusSrun& status) {
-  auto reanalysis = std::dynamic_pointer_cast<Shared::IReAnalyze>(CABase::CA.GetSelectedAnalysisParameters(status));
+  auto reanalysis =
+      std::dynamic_pointer_cast<Shared::IReAnalyze>(CABase::CA.GetSelectedAnalysisParameters(status));
   if (!reanalysis) status.setError(200, "AcqHistory not supported.");
   return reanalysis;
 }

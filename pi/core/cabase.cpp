@@ -46,9 +46,13 @@ std::shared_ptr<Shared::IKestraSystem> CABase::RunningSystem() const {
   return m_pSystem;
 }
 
-void CABase::AppShuttingDown() { m_appShuttingDown = true; }
+void CABase::AppShuttingDown() {
+  m_appShuttingDown = true;
+}
 
-bool CABase::IsAppShuttingDown() const { return m_appShuttingDown; }
+bool CABase::IsAppShuttingDown() const {
+  return m_appShuttingDown;
+}
 
 void CABase::SubscribeToEvents(bool skipAddressWatch) {
   const auto system = RunningSystem();
@@ -56,12 +60,10 @@ void CABase::SubscribeToEvents(bool skipAddressWatch) {
   auto& chains = system->AnalysisChains();
   Shared::ClientContext::Initialize(Shared::ClientType::RemoteControl);
   m_delegator = &Shared::ClientContext::Client().Delegator();
-  m_chainAddedToken = chains.AnalysisChainAdded().Add([this](const ClientNotifyArgs& arguments) {
-    OnAnalysisAdded(arguments);
-  });
-  m_chainRemovedToken = chains.AnalysisChainRemoved().Add([this](const ClientNotifyArgs& arguments) {
-    OnAnalysisRemoved(arguments);
-  });
+  m_chainAddedToken = chains.AnalysisChainAdded().Add(
+      [this](const ClientNotifyArgs& arguments) { OnAnalysisAdded(arguments); });
+  m_chainRemovedToken = chains.AnalysisChainRemoved().Add(
+      [this](const ClientNotifyArgs& arguments) { OnAnalysisRemoved(arguments); });
   if (!skipAddressWatch) WatchAddress(system);
   const Identifier active = chains.ActiveAnalysis();
   if (!active.IsEmpty()) OnAnalysisAdded(ClientNotifyArgs{active});
@@ -102,7 +104,8 @@ void CABase::WatchAddress(const std::shared_ptr<Shared::IKestraSystem>& system) 
   const auto globals = pelvane ? pelvane->GlobalPIParameters() : nullptr;
   auto address = globals ? globals->GPIBPrimaryAddress() : nullptr;
   if (!address) return;
-  const auto token = address->ValueChanged().Add([raw = address.get()](Shared::IParameter*) { ForwardAddress(*raw); });
+  const auto token =
+      address->ValueChanged().Add([raw = address.get()](Shared::IParameter*) { ForwardAddress(*raw); });
   ForwardAddress(*address);
   m_subscribedAddress.push_back(AddressWatch{std::move(address), token});
 }

@@ -46,7 +46,8 @@ std::shared_ptr<IAnalysis> CABase::GetSelectedAnalysis(ParseStatusSrun& status) 
 }
 
 std::shared_ptr<IAnalysis> CABase::SetSelectedAnalysis(ParseStatusSrun& status,
-                                                       const std::optional<std::string>& analysisType, int index) {
+                                                       const std::optional<std::string>& analysisType,
+                                                       int index) {
   Select(nullptr);
   const auto system = GetSystem(status);
   if (!analysisType || !system) return nullptr;
@@ -84,7 +85,8 @@ std::shared_ptr<Shared::IAnalysisParameters> CABase::GetSelectedAnalysisParamete
 
 std::shared_ptr<Pelvane::IPelvaneAnalysisParameters> CABase::GetSelectedPelvaneAnalysisParameters(
     ParseStatusSrun& status) {
-  return std::dynamic_pointer_cast<Pelvane::IPelvaneAnalysisParameters>(GetSelectedAnalysisParameters(status));
+  return std::dynamic_pointer_cast<Pelvane::IPelvaneAnalysisParameters>(
+      GetSelectedAnalysisParameters(status));
 }
 
 std::shared_ptr<Shared::IAnalysisChainParameter> CABase::GetSelectedAnalysisChain(ParseStatusSrun& status) {
@@ -104,7 +106,8 @@ std::shared_ptr<Shared::IMeasurement> CABase::GetMeasurement(ParseStatusSrun& st
   return measurement;
 }
 
-std::optional<std::vector<std::shared_ptr<Shared::IMeasurement>>> CABase::GetMeasurements(ParseStatusSrun& status) {
+std::optional<std::vector<std::shared_ptr<Shared::IMeasurement>>> CABase::GetMeasurements(
+    ParseStatusSrun& status) {
   const auto analysis = GetSelectedAnalysis(status);
   if (!analysis) return std::nullopt;
   auto* internal = dynamic_cast<Shared::IAnalysisInternal*>(analysis.get());
@@ -135,8 +138,9 @@ bool CABase::IsAnalysisTypeAvailable(std::string_view analysisType) {
   const auto system = GetSystem();
   if (!system) return false;
   const auto available = system->Analyses().AvailableAnalyses();
-  return std::any_of(available.begin(), available.end(),
-                     [analysisType](const Shared::AnalysisInformation& info) { return info.AnalysisType == analysisType; });
+  return std::any_of(
+      available.begin(), available.end(),
+      [analysisType](const Shared::AnalysisInformation& info) { return info.AnalysisType == analysisType; });
 }
 
 bool CABase::IsSourceTypeAvailable(std::string_view sourceType) {
@@ -158,13 +162,17 @@ void CABase::AddApplicationNameMapping(const std::string& scpiName, const std::s
   if (!m_applicationNameMappings.ContainsKey(scpiName)) m_applicationNameMappings.Add(scpiName, analysisType);
 }
 
-const StringMapping& CABase::ApplicationNameMappings() const { return m_applicationNameMappings; }
+const StringMapping& CABase::ApplicationNameMappings() const {
+  return m_applicationNameMappings;
+}
 
 void CABase::TraceCommand(const char*) {}
 
 void CABase::TraceCommand(const HeaderSrun&) {}
 
-std::int64_t CABase::Now() { return Shared::Clock::Current()->NowMilliseconds(); }
+std::int64_t CABase::Now() {
+  return Shared::Clock::Current()->NowMilliseconds();
+}
 
 bool CABase::DoEventsTimeout(std::int64_t start, std::int64_t limitMs) {
   Shared::Application::DoEvents();

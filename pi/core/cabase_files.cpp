@@ -2,9 +2,9 @@
 // restoring and exporting of set-ups and data on the client's thread.
 #include <filesystem>
 
+#include "app_globals.h"
 #include "kestra/dossel.h"
 #include "kestra/measurement_view.h"
-#include "app_globals.h"
 #include "solvane/cabase.h"
 #include "srun/eeinfo.h"
 
@@ -58,7 +58,8 @@ std::optional<std::string> CABase::GetFileName(const std::string& fileName, Pars
 }
 
 std::optional<std::string> CABase::GetFileName(const std::string& measurementId, const std::string& fileName,
-                                               ParseStatusSrun& status, int saveAction, bool defaultExtension) {
+                                               ParseStatusSrun& status, int saveAction,
+                                               bool defaultExtension) {
   const auto system = GetSystem(status);
   if (!system) return std::nullopt;
   try {
@@ -74,23 +75,24 @@ std::optional<std::string> CABase::GetFileName(const std::string& measurementId,
 
 // A trace save or load that the application refuses, or whose window cannot be made primary,
 // reports the failure instead of success.
-void CABase::SaveTrace(const std::string& windowName, const std::string& fileName, Shared::ITraceParameters& trace,
-                       ParseStatusSrun& status) {
+void CABase::SaveTrace(const std::string& windowName, const std::string& fileName,
+                       Shared::ITraceParameters& trace, ParseStatusSrun& status) {
   if (!SelectMeasWindowHelper(windowName, status)) return;
   if (const auto active = trace.Active()) active->SetValue(true);
-  const auto name = GetFileName(Shared::MeasurementViewParser::MeasurementIdentifier(windowName), fileName, status,
-                                kTraceSaveAction);
+  const auto name = GetFileName(Shared::MeasurementViewParser::MeasurementIdentifier(windowName), fileName,
+                                status, kTraceSaveAction);
   if (!name) return;
   const auto system = GetSystem();
-  const auto failure = ClientInvoke([&] { return Attempt([&] { system->Save(*name, kTraceSubset, std::nullopt); }); });
+  const auto failure =
+      ClientInvoke([&] { return Attempt([&] { system->Save(*name, kTraceSubset, std::nullopt); }); });
   if (failure) Report(failure, "Unable to save trace", status);
 }
 
-void CABase::LoadTrace(const std::string& windowName, const std::string& fileName, Shared::ITraceParameters& trace,
-                       ParseStatusSrun& status) {
+void CABase::LoadTrace(const std::string& windowName, const std::string& fileName,
+                       Shared::ITraceParameters& trace, ParseStatusSrun& status) {
   if (!SelectMeasWindowHelper(windowName, status)) return;
-  const auto name = GetFileName(Shared::MeasurementViewParser::MeasurementIdentifier(windowName), fileName, status,
-                                kTraceSaveAction);
+  const auto name = GetFileName(Shared::MeasurementViewParser::MeasurementIdentifier(windowName), fileName,
+                                status, kTraceSaveAction);
   if (!name) return;
   std::error_code error;
   if (!std::filesystem::exists(*name, error)) {
@@ -108,19 +110,20 @@ void CABase::Save(const std::string& fileName, Shared::SaveSubset subset, ParseS
                   const std::string& message) {
   const auto system = GetSystem(status);
   if (!system) return;
-  Report(ClientInvoke([&] { return Attempt([&] { system->Save(fileName, subset, std::nullopt); }); }), message, status);
+  Report(ClientInvoke([&] { return Attempt([&] { system->Save(fileName, subset, std::nullopt); }); }),
+         message, status);
 }
 
 void CABase::Restore(const std::string& fileName, Shared::SaveSubset subset, ParseStatusSrun& status,
                      const std::string& message) {
   const auto system = GetSystem(status);
   if (!system) return;
-  Report(ClientInvoke([&] { return Attempt([&] { system->Restore(fileName, subset, std::nullopt); }); }), message,
-         status);
+  Report(ClientInvoke([&] { return Attempt([&] { system->Restore(fileName, subset, std::nullopt); }); }),
+         message, status);
 }
 
-void CABase::SaveData(const std::string& fileName, bool flag, Shared::DataFormat format, ParseStatusSrun& status,
-                      const std::string& message) {
+void CABase::SaveData(const std::string& fileName, bool flag, Shared::DataFormat format,
+                      ParseStatusSrun& status, const std::string& message) {
   const auto system = GetSystem(status);
   if (!system) return;
   Report(ClientInvoke([&] {
@@ -129,12 +132,13 @@ void CABase::SaveData(const std::string& fileName, bool flag, Shared::DataFormat
          message, status);
 }
 
-void CABase::RestoreData(const std::string& fileName, bool flag, Shared::DataFormat format, ParseStatusSrun& status,
-                         const std::string& message) {
+void CABase::RestoreData(const std::string& fileName, bool flag, Shared::DataFormat format,
+                         ParseStatusSrun& status, const std::string& message) {
   const auto system = GetSystem(status);
   if (!system) return;
   Report(ClientInvoke([&] {
-           return Attempt([&] { system->RestoreData(fileName, flag, false, format, std::nullopt, std::nullopt); });
+           return Attempt(
+               [&] { system->RestoreData(fileName, flag, false, format, std::nullopt, std::nullopt); });
          }),
          message, status);
 }
@@ -145,7 +149,8 @@ void CABase::Export(const std::string& fileName, Shared::SaveSubset subset, Shar
   if (!system) return;
   const auto analysis = GetSelectedAnalysis();
   const std::optional<Shared::Identifier> id = analysis ? std::optional(analysis->ID()) : std::nullopt;
-  Report(ClientInvoke([&] { return Attempt([&] { system->Export(fileName, subset, format, id); }); }), message, status);
+  Report(ClientInvoke([&] { return Attempt([&] { system->Export(fileName, subset, format, id); }); }),
+         message, status);
 }
 
 bool AppGlobals::RecallDosselExtensionIsQIF(const std::string& path) {

@@ -23,7 +23,8 @@ template <class Kind>
 Kind& Entry(DTOListSrun* list, int index, Kind* (DTO::*downcast)()) {
   DTO* entry = list && index >= 0 && index < list->size() ? list->fetch(index) : nullptr;
   Kind* typed = entry ? (entry->*downcast)() : nullptr;
-  if (!typed) throw ParameterInputError("Parameter " + std::to_string(index + 1) + " is missing or of another kind");
+  if (!typed)
+    throw ParameterInputError("Parameter " + std::to_string(index + 1) + " is missing or of another kind");
   return *typed;
 }
 
@@ -47,7 +48,9 @@ NrfDTO& PlainNumber(DTOListSrun* list, int index) {
 
 }  // namespace
 
-double CABase::InputDouble(DTOListSrun* list, int index) { return PlainNumber(list, index).value(); }
+double CABase::InputDouble(DTOListSrun* list, int index) {
+  return PlainNumber(list, index).value();
+}
 
 double CABase::InputDouble(DTOListSrun* list, const Shared::INumericParameter& limits, int index) {
   NrfDTO& number = Entry(list, index, &DTO::asNrf);
@@ -62,7 +65,9 @@ int CABase::InputInteger(DTOListSrun* list, int index) {
   return roundToIntSrun(PlainNumber(list, index).value());
 }
 
-bool CABase::InputBool(DTOListSrun* list, int index) { return Entry(list, index, &DTO::asBool).isTrue() == 1; }
+bool CABase::InputBool(DTOListSrun* list, int index) {
+  return Entry(list, index, &DTO::asBool).isTrue() == 1;
+}
 
 const char* CABase::InputEnum(DTOListSrun* list, int index) {
   EnumDTO& mnemonic = Entry(list, index, &DTO::asEnum);
@@ -95,7 +100,9 @@ void CABase::InputBlock(DTOListSrun* list, char* destination, int maximum, int& 
   if (length > 0) std::memcpy(destination, data, static_cast<std::size_t>(length));
 }
 
-int CABase::BufferSize() const { return static_cast<int>(m_buffer.size()); }
+int CABase::BufferSize() const {
+  return static_cast<int>(m_buffer.size());
+}
 
 char* CABase::BufferFor(int length) {
   const auto needed = static_cast<std::size_t>(length) + 1;

@@ -14,17 +14,27 @@ const EnumMappings CABase::MapMarkerMode{{"ABSolute", "Absolute"}, {"DELTa", "De
 const EnumMappings CABase::MapTimingReference{{"ACQSTART", "AcquisitionStart"}, {"TRIGGER", "TriggerPoint"}};
 
 const EnumMappings CABase::MapPowerUnits{
-    {"DBM", "dBm"},   {"DBV", "dBV"},   {"VOLTs", "Volts"},         {"WATTs", "Watts"},
-    {"DBUW", "dBuW"}, {"DBW", "dBW"},   {"DBUV", "dBuV"},           {"DBMV", "dBmV"},
-    {"DBUA", "dBuA"}, {"DBUV_M", "dBuVPerMeter"}, {"DBUA_M", "dBuAPerMeter"}, {"AMPS", "Amps"},
+    {"DBM", "dBm"},
+    {"DBV", "dBV"},
+    {"VOLTs", "Volts"},
+    {"WATTs", "Watts"},
+    {"DBUW", "dBuW"},
+    {"DBW", "dBW"},
+    {"DBUV", "dBuV"},
+    {"DBMV", "dBmV"},
+    {"DBUA", "dBuA"},
+    {"DBUV_M", "dBuVPerMeter"},
+    {"DBUA_M", "dBuAPerMeter"},
+    {"AMPS", "Amps"},
 };
 
 const EnumMappings CABase::MapSpectrumTime{{"INDependent", "Independent"}, {"COMMon", "Common"}};
 
 const EnumMappings CABase::MapColors{
-    {"RED", "Red"},         {"GREen", "Green"},     {"BLUe", "Blue"},   {"CYAN", "Cyan"},
-    {"BCYan", "BinaryCyan"}, {"YELLow", "Yellow"},  {"MAGenta", "Magenta"}, {"GRAY", "Gray"},
-    {"TEMPerature", "Temperature"}, {"SPECtral", "Spectral"},
+    {"RED", "Red"},           {"GREen", "Green"},      {"BLUe", "Blue"},
+    {"CYAN", "Cyan"},         {"BCYan", "BinaryCyan"}, {"YELLow", "Yellow"},
+    {"MAGenta", "Magenta"},   {"GRAY", "Gray"},        {"TEMPerature", "Temperature"},
+    {"SPECtral", "Spectral"},
 };
 
 // Measurement windows: the measurement identifier followed by "|0".

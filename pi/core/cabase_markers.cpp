@@ -57,8 +57,8 @@ std::shared_ptr<Shared::IMarkerParameter> CABase::GetMarkerParameter(ParseStatus
   return markers->GetMarker(number);
 }
 
-std::shared_ptr<IMeasurementMarkerParameter> CABase::GetMeasurementMarkerParameter(ParseStatusSrun& status, int number,
-                                                                                   const std::string& measurementId) {
+std::shared_ptr<IMeasurementMarkerParameter> CABase::GetMeasurementMarkerParameter(
+    ParseStatusSrun& status, int number, const std::string& measurementId) {
   const auto marker = GetMarkerParameter(status, number);
   return marker ? marker->GetMeasurementMarker(measurementId) : nullptr;
 }
@@ -147,7 +147,8 @@ void CABase::SetMarkerCriterion(const MarkerCriterion& criterion, DTOListSrun* i
   SetNumericParameter(((*markers).*criterion.parameter)(), static_cast<double>(value), status);
 }
 
-void CABase::QueryMarkerCriterion(const MarkerCriterion& criterion, DTOListSrun* out, ParseStatusSrun& status) {
+void CABase::QueryMarkerCriterion(const MarkerCriterion& criterion, DTOListSrun* out,
+                                  ParseStatusSrun& status) {
   const auto markers = GetMarkers(status);
   const auto parameter = markers ? ((*markers).*criterion.parameter)() : nullptr;
   if (!parameter) {
@@ -157,8 +158,12 @@ void CABase::QueryMarkerCriterion(const MarkerCriterion& criterion, DTOListSrun*
   if (OutputInteger(SaturatingTruncate<int>(parameter->Value()), status, out)) status.setSuccess();
 }
 
-void CABase::SetPeakThreshold(DTOListSrun* in, ParseStatusSrun& status) { SetMarkerCriterion(kPeakThreshold, in, status); }
-void CABase::SetPeakExcursion(DTOListSrun* in, ParseStatusSrun& status) { SetMarkerCriterion(kPeakExcursion, in, status); }
+void CABase::SetPeakThreshold(DTOListSrun* in, ParseStatusSrun& status) {
+  SetMarkerCriterion(kPeakThreshold, in, status);
+}
+void CABase::SetPeakExcursion(DTOListSrun* in, ParseStatusSrun& status) {
+  SetMarkerCriterion(kPeakExcursion, in, status);
+}
 void CABase::QueryPeakThreshold(DTOListSrun* out, ParseStatusSrun& status) {
   QueryMarkerCriterion(kPeakThreshold, out, status);
 }
@@ -184,8 +189,8 @@ void CABase::QryMarkerSignalDensitySmoothing(DTOListSrun* out, ParseStatusSrun& 
   QueryMarkerCriterion(kDensitySmoothing, out, status);
 }
 
-void CABase::SetMarkerTrace(const std::string& measurementId, int number, const EnumMappings& map, DTOListSrun* in,
-                            ParseStatusSrun& status) {
+void CABase::SetMarkerTrace(const std::string& measurementId, int number, const EnumMappings& map,
+                            DTOListSrun* in, ParseStatusSrun& status) {
   const std::string mnemonic = InputEnum(in);
   const auto view = GetMeasurementMarkerParameter(status, number, measurementId);
   if (!view) {
@@ -195,12 +200,13 @@ void CABase::SetMarkerTrace(const std::string& measurementId, int number, const 
   SetEnumParameter(view->TraceConnection(), mnemonic, map, status);
 }
 
-void CABase::SetMarkerTrace(const std::string& measurementId, int number, DTOListSrun* in, ParseStatusSrun& status) {
+void CABase::SetMarkerTrace(const std::string& measurementId, int number, DTOListSrun* in,
+                            ParseStatusSrun& status) {
   SetMarkerTrace(measurementId, number, MapTraceSelection, in, status);
 }
 
-void CABase::QueryMarkerTrace(const std::string& measurementId, int number, const EnumMappings& map, DTOListSrun* out,
-                              ParseStatusSrun& status) {
+void CABase::QueryMarkerTrace(const std::string& measurementId, int number, const EnumMappings& map,
+                              DTOListSrun* out, ParseStatusSrun& status) {
   const auto view = GetMeasurementMarkerParameter(status, number, measurementId);
   if (!view) {
     status.setError(200, "Internal Marker Error.");
@@ -213,12 +219,14 @@ void CABase::QueryMarkerTrace(const std::string& measurementId, int number, cons
   status.setSuccess();
 }
 
-void CABase::QueryMarkerTrace(const std::string& measurementId, int number, DTOListSrun* out, ParseStatusSrun& status) {
+void CABase::QueryMarkerTrace(const std::string& measurementId, int number, DTOListSrun* out,
+                              ParseStatusSrun& status) {
   QueryMarkerTrace(measurementId, number, MapTraceSelection, out, status);
 }
 
-std::shared_ptr<IMeasurementMarkerParameter> CABase::EnabledMarkerView(const std::string& measurementId, int number,
-                                                                       const char* notEnabled, ParseStatusSrun& status) {
+std::shared_ptr<IMeasurementMarkerParameter> CABase::EnabledMarkerView(const std::string& measurementId,
+                                                                       int number, const char* notEnabled,
+                                                                       ParseStatusSrun& status) {
   const auto view = GetMeasurementMarkerParameter(status, number, measurementId);
   if (!view) {
     status.setError(200, "Internal Marker Error.");
@@ -231,7 +239,8 @@ std::shared_ptr<IMeasurementMarkerParameter> CABase::EnabledMarkerView(const std
   return view;
 }
 
-void CABase::PeakSearch(const std::string& measurementId, int number, SearchMode mode, ParseStatusSrun& status) {
+void CABase::PeakSearch(const std::string& measurementId, int number, SearchMode mode,
+                        ParseStatusSrun& status) {
   const auto view = EnabledMarkerView(measurementId, number, "Marker is not selected.", status);
   if (view) ParameterSetResultHandler(view->SetXValues(mode, std::nullopt), status);
 }
@@ -252,8 +261,8 @@ void CABase::SetMarkerPeakLower(const std::string& measurementId, int number, Pa
   PeakSearch(measurementId, number, SearchMode::NextPeakLower, status);
 }
 
-void CABase::SetMarkerXValue(const std::string& measurementId, IXDomainDescription xDomain, int number, double x,
-                             ParseStatusSrun& status) {
+void CABase::SetMarkerXValue(const std::string& measurementId, IXDomainDescription xDomain, int number,
+                             double x, ParseStatusSrun& status) {
   const auto view = EnabledMarkerView(measurementId, number, "No Peak Found.", status);
   if (!view) return;
   const auto entry = view->X(xDomain);
@@ -305,7 +314,8 @@ void CABase::QueryMarkerYValue(const std::string& measurementId, int number, int
   AnswerMarkerValue(measurementId, IXDomainDescription::Time, number, property, false, out, status);
 }
 
-void CABase::GetMarkerDeltaY(const std::string& measurementId, int number, DTOListSrun* out, ParseStatusSrun& status) {
+void CABase::GetMarkerDeltaY(const std::string& measurementId, int number, DTOListSrun* out,
+                             ParseStatusSrun& status) {
   AnswerMarkerValue(measurementId, IXDomainDescription::Time, number, Shared::YMaximum, true, out, status);
 }
 

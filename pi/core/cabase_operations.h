@@ -30,7 +30,8 @@ void ResponseOperation(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun
 }
 
 // The marker mode, read as a mnemonic of CABase::MapMarkerMode.
-inline void setMarkerMode(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+inline void setMarkerMode(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&,
+                          ParseStatusSrun& status) {
   CABase::CA.SetMarkerMode(CABase::CA.InputEnum(parameters), status);
 }
 

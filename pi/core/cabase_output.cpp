@@ -47,7 +47,8 @@ bool CABase::OutputInteger(int value, ParseStatusSrun& status, DTOListSrun* out)
   return Append(new NrfDTO(value, IntegerOutputSrun), status, out);
 }
 
-bool CABase::OutputScalarResult(const Shared::IScalarResult& result, ParseStatusSrun& status, DTOListSrun* out) {
+bool CABase::OutputScalarResult(const Shared::IScalarResult& result, ParseStatusSrun& status,
+                                DTOListSrun* out) {
   auto* number = new NrfDTO(0.0, EngineeringOutputSrun);
   if (result.Status() != 0) {
     number->setValue(result.Value());
@@ -111,8 +112,8 @@ bool CABase::OutputEnum(std::string_view valueName, const EnumMappings& map, Par
   return OutputEnumDto(mnemonic->c_str(), status, out);
 }
 
-bool CABase::OutputNumericParameter(const std::shared_ptr<Shared::INumericSetting>& setting, ParseStatusSrun& status,
-                                    DTOListSrun* out) {
+bool CABase::OutputNumericParameter(const std::shared_ptr<Shared::INumericSetting>& setting,
+                                    ParseStatusSrun& status, DTOListSrun* out) {
   return setting ? OutputDouble(setting->Value(), status, out) : ParameterMissing(status);
 }
 
@@ -131,13 +132,13 @@ bool CABase::OutputStringParameter(const std::shared_ptr<Shared::IStringParamete
   return parameter ? OutputString(parameter->Value(), status, out) : ParameterMissing(status);
 }
 
-bool CABase::OutputEnumParameter(const std::shared_ptr<Shared::IEnumParameterBase>& parameter, const EnumMappings& map,
-                                 ParseStatusSrun& status, DTOListSrun* out) {
+bool CABase::OutputEnumParameter(const std::shared_ptr<Shared::IEnumParameterBase>& parameter,
+                                 const EnumMappings& map, ParseStatusSrun& status, DTOListSrun* out) {
   return parameter ? OutputEnum(parameter->ValueString(), map, status, out) : ParameterMissing(status);
 }
 
-bool CABase::OutputWaveformResult(const Shared::IWaveformResult& result, int property, ParseStatusSrun& status,
-                                  DTOListSrun* out) {
+bool CABase::OutputWaveformResult(const Shared::IWaveformResult& result, int property,
+                                  ParseStatusSrun& status, DTOListSrun* out) {
   const auto waveform = result.GetValue();
   if (!waveform) return ParameterMissing(status);
   return OutputWaveform(*waveform, status, out, property);
@@ -150,7 +151,8 @@ bool CABase::OutputWaveform(const Shared::IWaveform& waveform, ParseStatusSrun& 
   const bool withMinimum = (property & Shared::YMinimum) != 0;
   const std::size_t fields = (withX ? 1 : 0) + (withMaximum ? 1 : 0) + (withMinimum ? 1 : 0);
   const std::size_t points = waveform.Count();
-  if (fields != 0 && points > static_cast<std::size_t>(std::numeric_limits<int>::max()) / sizeof(float) / fields) {
+  if (fields != 0 &&
+      points > static_cast<std::size_t>(std::numeric_limits<int>::max()) / sizeof(float) / fields) {
     status.setError(200, "Waveform too large for one block");
     return false;
   }

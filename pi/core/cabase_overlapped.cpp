@@ -20,8 +20,8 @@ void CABase::EndOverlappedWait() {
 }
 
 std::shared_ptr<ResultsCompleteOverlappedCommand> CABase::StartResultsCompleteCommand() {
-  auto command = std::make_shared<ResultsCompleteOverlappedCommand>(
-      [](const char* text) { TraceCommand(text); });
+  auto command =
+      std::make_shared<ResultsCompleteOverlappedCommand>([](const char* text) { TraceCommand(text); });
   AddOLCmd(command);
   return command;
 }
@@ -31,18 +31,23 @@ void CABase::AbortOverlappedCommand(const std::shared_ptr<ResultsCompleteOverlap
   if (m_olc == command) EndOverlappedWait();
 }
 
-bool CABase::WaitForProducersStopped(Shared::IAnalysisParameters& parameters, long long limitMs, bool wasRunning) {
-  return ClientInvoke(
-      [this, &parameters, limitMs, wasRunning] { return m_systemStopWaiter.WaitForStop(parameters, limitMs, wasRunning); });
+bool CABase::WaitForProducersStopped(Shared::IAnalysisParameters& parameters, long long limitMs,
+                                     bool wasRunning) {
+  return ClientInvoke([this, &parameters, limitMs, wasRunning] {
+    return m_systemStopWaiter.WaitForStop(parameters, limitMs, wasRunning);
+  });
 }
 
-bool CABase::WaitForQuiescentState(Shared::IAnalysisParameters& parameters, long long limitMs, bool wasRunning) {
+bool CABase::WaitForQuiescentState(Shared::IAnalysisParameters& parameters, long long limitMs,
+                                   bool wasRunning) {
   return WaitForProducersStopped(parameters, limitMs, wasRunning);
 }
 
 namespace {
 
-bool ValueOf(const std::shared_ptr<Shared::IBooleanParameter>& parameter) { return parameter && parameter->Value(); }
+bool ValueOf(const std::shared_ptr<Shared::IBooleanParameter>& parameter) {
+  return parameter && parameter->Value();
+}
 
 void Assign(const std::shared_ptr<Shared::IBooleanParameter>& parameter, bool value) {
   if (parameter) parameter->SetValue(value);
@@ -72,7 +77,8 @@ bool CABase::PerformRead(ParseStatusSrun& status) {
 
 // On the client's thread. A refused or failing acquisition start ends the wait with its error:
 // nothing would complete it.
-bool CABase::ReadWait(const std::shared_ptr<Shared::IAnalysisParameters>& parameters, ParseStatusSrun& status) {
+bool CABase::ReadWait(const std::shared_ptr<Shared::IAnalysisParameters>& parameters,
+                      ParseStatusSrun& status) {
   m_resultsComplete = false;
   const auto waiter = ResultsCompleteWait::Create(parameters, [](const char* text) { TraceCommand(text); });
   waiter->WaitComplete().Add([this](ResultsCompleteWait*) { m_resultsComplete = true; });

@@ -55,17 +55,22 @@ using Shared::IBooleanParameter;
 using Shared::IEnumParameterBase;
 using Shared::INumericParameter;
 
-const S kStartReference{K::Enumeration, TimingEnum<&ITP::StartReference>, &CABase::MapTimingReference, false, false};
-const S kPowerUnits{K::Enumeration, Analyzer<IEnumParameterBase, &IP::PowerUnits>, &CABase::MapPowerUnits, false, false};
+const S kStartReference{K::Enumeration, TimingEnum<&ITP::StartReference>, &CABase::MapTimingReference, false,
+                        false};
+const S kPowerUnits{K::Enumeration, Analyzer<IEnumParameterBase, &IP::PowerUnits>, &CABase::MapPowerUnits,
+                    false, false};
 const S kFrequency{K::Value, Analyzer<INumericParameter, &IP::MeasurementFrequency>, nullptr, true, false};
-const S kCenterLock{K::Boolean, Analyzer<IBooleanParameter, &IP::LockCenterFrequencyToMeasurementFrequency>, nullptr,
-                    true, false};
-const S kFrequencyStart{K::Value, Analyzer<INumericParameter, &IP::MeasurementStartFrequency>, nullptr, true, true};
-const S kFrequencyStop{K::Value, Analyzer<INumericParameter, &IP::MeasurementStopFrequency>, nullptr, true, true};
+const S kCenterLock{K::Boolean, Analyzer<IBooleanParameter, &IP::LockCenterFrequencyToMeasurementFrequency>,
+                    nullptr, true, false};
+const S kFrequencyStart{K::Value, Analyzer<INumericParameter, &IP::MeasurementStartFrequency>, nullptr, true,
+                        true};
+const S kFrequencyStop{K::Value, Analyzer<INumericParameter, &IP::MeasurementStopFrequency>, nullptr, true,
+                       true};
 const S kFrequencySpan{K::Value, Analyzer<INumericParameter, &IP::MeasurementBandwidth>, nullptr, true, true};
-const S kFrequencyStep{K::Value, Analyzer<INumericParameter, &IP::MeasurementFrequencyStepSize>, nullptr, true, true};
-const S kFrequencyStepAuto{K::Automatic, Analyzer<INumericParameter, &IP::MeasurementFrequencyStepSize>, nullptr, true,
-                           true};
+const S kFrequencyStep{K::Value, Analyzer<INumericParameter, &IP::MeasurementFrequencyStepSize>, nullptr,
+                       true, true};
+const S kFrequencyStepAuto{K::Automatic, Analyzer<INumericParameter, &IP::MeasurementFrequencyStepSize>,
+                           nullptr, true, true};
 const S kSpectrumMode{K::Enumeration, TimingEnum<&ITP::SpectrumMode>, &CABase::MapSpectrumTime, true, true};
 const S kSpectrumStart{K::Value, TimingNumber<&ITP::SpectrumOffset>, nullptr, true, true};
 const S kSpectrumLengthAuto{K::Automatic, TimingNumber<&ITP::SpectrumLengthRequested>, nullptr, true, true};
@@ -84,8 +89,9 @@ std::shared_ptr<P> As(const std::shared_ptr<Shared::IParameter>& parameter) {
 
 }  // namespace
 
-std::shared_ptr<Shared::IParameter> CABase::SettingParameter(const SettingDescriptor& setting, bool needsParameters,
-                                                             bool& found, ParseStatusSrun& status) {
+std::shared_ptr<Shared::IParameter> CABase::SettingParameter(const SettingDescriptor& setting,
+                                                             bool needsParameters, bool& found,
+                                                             ParseStatusSrun& status) {
   const auto parameters = GetSelectedPelvaneAnalysisParameters(status);
   found = parameters != nullptr;
   if (!parameters) {
@@ -135,16 +141,21 @@ void CABase::QuerySetting(const SettingDescriptor& setting, DTOListSrun* out, Pa
   }
 }
 
-#define SOLVANE_SETTING_HANDLERS(SetName, QueryName, descriptor)                                             \
-  void CABase::SetName(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {        \
-    SetSetting(descriptor, in, status);                                                                      \
-  }                                                                                                          \
-  void CABase::QueryName(CPSrun*, DTOListSrun*, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) { \
-    QuerySetting(descriptor, out, status);                                                                   \
+#define SOLVANE_SETTING_HANDLERS(SetName, QueryName, descriptor)                                      \
+  void CABase::SetName(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) { \
+    SetSetting(descriptor, in, status);                                                               \
+  }                                                                                                   \
+  void CABase::QueryName(CPSrun*, DTOListSrun*, DTOListSrun* out, DriverSrun*, HeaderSrun&,           \
+                         ParseStatusSrun& status) {                                                   \
+    QuerySetting(descriptor, out, status);                                                            \
   }
-#define SOLVANE_SHORT_SETTING_HANDLERS(SetName, QueryName, descriptor)                                       \
-  void CABase::SetName(DTOListSrun* in, ParseStatusSrun& status) { SetSetting(descriptor, in, status); }    \
-  void CABase::QueryName(DTOListSrun* out, ParseStatusSrun& status) { QuerySetting(descriptor, out, status); }
+#define SOLVANE_SHORT_SETTING_HANDLERS(SetName, QueryName, descriptor) \
+  void CABase::SetName(DTOListSrun* in, ParseStatusSrun& status) {     \
+    SetSetting(descriptor, in, status);                                \
+  }                                                                    \
+  void CABase::QueryName(DTOListSrun* out, ParseStatusSrun& status) {  \
+    QuerySetting(descriptor, out, status);                             \
+  }
 
 SOLVANE_SETTING_HANDLERS(SetAnalysisStartReference, QueryAnalysisStartReference, kStartReference)
 SOLVANE_SETTING_HANDLERS(SetPowerUnits, QueryPowerUnits, kPowerUnits)
@@ -178,7 +189,8 @@ void CABase::QueryAnalysisLengthActual(CPSrun*, DTOListSrun*, DTOListSrun* out, 
 }
 
 // The intensity colour gradient of the system's global display settings.
-std::shared_ptr<Shared::IEnumParameterBase> CABase::ColorGradient(ParseStatusSrun& status, const char* missingText) {
+std::shared_ptr<Shared::IEnumParameterBase> CABase::ColorGradient(ParseStatusSrun& status,
+                                                                  const char* missingText) {
   const auto system = GetSystem(status);
   auto* pelvane = dynamic_cast<Pelvane::IPelvaneSystem*>(system.get());
   if (!pelvane) return nullptr;
@@ -199,7 +211,8 @@ void CABase::setColor(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseS
   }
 }
 
-void CABase::queryColor(CPSrun*, DTOListSrun*, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void CABase::queryColor(CPSrun*, DTOListSrun*, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                        ParseStatusSrun& status) {
   if (const auto gradient = ColorGradient(status, "Unable to access Parameters")) {
     OutputEnumParameter(gradient, MapColors, status, out);
   }
@@ -249,7 +262,8 @@ void CABase::UpdateRatio(bool phosphor, ParseStatusSrun& status, DTOListSrun* ou
   const std::size_t index = phosphor ? 1 : 0;
   const auto collection = index < collections->size() ? (*collections)[index] : nullptr;
   if (collection && collection->ProducerAvailable()) {
-    const auto token = collection->ResultsComplete().Add([this](Shared::IResultsCollectionParameter*) { ++m_numOfMessages; });
+    const auto token = collection->ResultsComplete().Add(
+        [this](Shared::IResultsCollectionParameter*) { ++m_numOfMessages; });
     clock->Sleep(phosphor ? 2000 : 5000);
     collection->ResultsComplete().Remove(token);
   }

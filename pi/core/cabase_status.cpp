@@ -19,14 +19,14 @@ struct CABase::AnalysisSpecificStuff {
   std::shared_ptr<Shared::IAnalysis> m_a;
   std::optional<Shared::EventToken> token;
 
-  AnalysisSpecificStuff(std::shared_ptr<Shared::IAnalysis> analysis, CABase& parent) : m_a(std::move(analysis)) {
+  AnalysisSpecificStuff(std::shared_ptr<Shared::IAnalysis> analysis, CABase& parent)
+      : m_a(std::move(analysis)) {
     const auto parameters = m_a->SystemParameters();
     StatusMgr = parameters ? parameters->StatusManager() : nullptr;
     if (!StatusMgr) return;
     token = StatusMgr->StatusConditionChanged().Add(
-        [&parent](IStatusConditionsManager* manager, const std::shared_ptr<IStatusCondition>& condition, bool added) {
-          parent.OnStatusCondition(manager, condition, added);
-        });
+        [&parent](IStatusConditionsManager* manager, const std::shared_ptr<IStatusCondition>& condition,
+                  bool added) { parent.OnStatusCondition(manager, condition, added); });
   }
   ~AnalysisSpecificStuff() {
     if (StatusMgr && token) StatusMgr->StatusConditionChanged().Remove(*token);
@@ -67,8 +67,8 @@ void CABase::ForgetAnalysisRecords() {
   m_removedStatusConditions.clear();
 }
 
-void CABase::OnStatusCondition(IStatusConditionsManager* manager, const std::shared_ptr<IStatusCondition>& condition,
-                               bool added) {
+void CABase::OnStatusCondition(IStatusConditionsManager* manager,
+                               const std::shared_ptr<IStatusCondition>& condition, bool added) {
   if (m_appShuttingDown) return;
   Shared::STADelegator* delegator = m_delegator;
   if (!delegator) return;
@@ -165,7 +165,8 @@ void CABase::MeasurementStatusQuery(CPSrun*, DTOListSrun*, DTOListSrun* out, Dri
   filter->SetMeasurementFilter(measurement);
   const auto conditions = filter->CurrentConditions();
   if (conditions.empty()) {
-    if (OutputInteger(0, status, out) && OutputString("No events to report", status, out)) status.setSuccess();
+    if (OutputInteger(0, status, out) && OutputString("No events to report", status, out))
+      status.setSuccess();
     return;
   }
   for (const auto& condition : conditions) {

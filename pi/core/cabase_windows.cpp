@@ -54,7 +54,8 @@ void CABase::SelectAllWindowQuery(DTOListSrun* out, ParseStatusSrun& status) {
   if (!system) return;
   for (const auto& analysis : system->Analyses().InstantiatedAnalyses()) {
     const auto name = m_applicationNameMappings.GetKey(analysis->Info().AnalysisType, true);
-    if (!OutputString(name.value_or(""), status, out) || !OutputInteger(analysis->Index(), status, out)) return;
+    if (!OutputString(name.value_or(""), status, out) || !OutputInteger(analysis->Index(), status, out))
+      return;
   }
   status.setSuccess();
 }
@@ -123,10 +124,11 @@ void CABase::DisplayWindowDelete(const std::string& analysisType, DTOListSrun* i
 bool CABase::ChangeMeasurementWindow(const std::shared_ptr<Shared::IAnalysisChainParameter>& chain,
                                      const std::string& windowName, bool add) {
   m_measurementIsAvailable = !add;
-  const auto token = chain->PendingChangesCompleteChanged().Add([this, windowName](Shared::IAnalysisChainParameter* c) {
-    const auto views = c->MeasurementViews();
-    m_measurementIsAvailable = std::find(views.begin(), views.end(), windowName) != views.end();
-  });
+  const auto token =
+      chain->PendingChangesCompleteChanged().Add([this, windowName](Shared::IAnalysisChainParameter* c) {
+        const auto views = c->MeasurementViews();
+        m_measurementIsAvailable = std::find(views.begin(), views.end(), windowName) != views.end();
+      });
   if (add) {
     chain->RequestAddMeasurementView(windowName, false);
   } else {
@@ -139,7 +141,8 @@ bool CABase::ChangeMeasurementWindow(const std::shared_ptr<Shared::IAnalysisChai
   return m_measurementIsAvailable;
 }
 
-std::optional<std::string> CABase::MappedWindow(const EnumMappings& map, DTOListSrun* in, ParseStatusSrun& status) {
+std::optional<std::string> CABase::MappedWindow(const EnumMappings& map, DTOListSrun* in,
+                                                ParseStatusSrun& status) {
   auto window = map.Map.GetItem(InputEnum(in));
   if (!window) status.setError(200, "Measurement not supported");
   return window;
@@ -197,10 +200,12 @@ bool CABase::SelectMeasWindowHelper(const std::string& windowName, ParseStatusSr
     return false;
   }
   ParseStatusSrun lookup;
-  const auto measurement = GetMeasurement(lookup, Shared::MeasurementViewParser::MeasurementIdentifier(windowName));
+  const auto measurement =
+      GetMeasurement(lookup, Shared::MeasurementViewParser::MeasurementIdentifier(windowName));
   std::optional<Shared::SetVal> refused;
   const bool primary = ClientInvoke([&] {
-    if (!measurement || measurement->IsOverview()) return chain->RequestedPrimaryMeasurementView() == windowName;
+    if (!measurement || measurement->IsOverview())
+      return chain->RequestedPrimaryMeasurementView() == windowName;
     const auto token = chain->PrimaryMeasurementViewChanged().Add([](Shared::IAnalysisChainParameter*) {});
     const Shared::SetVal verdict = chain->RequestSetPrimaryMeasurementView(windowName);
     if (verdict == Shared::SetVal::Invalid || verdict == Shared::SetVal::ChangeDisabled) refused = verdict;

@@ -50,8 +50,8 @@ void CABase::SetNumericParameter(const std::shared_ptr<Shared::INumericSetting>&
   WriteParameter(parameter, status, [value](Shared::INumericSetting& p) { return p.SetValue(value); });
 }
 
-void CABase::SetNumericParameter(const std::shared_ptr<Shared::INumericParameter>& parameter, DTOListSrun* list,
-                                 ParseStatusSrun& status, int index) {
+void CABase::SetNumericParameter(const std::shared_ptr<Shared::INumericParameter>& parameter,
+                                 DTOListSrun* list, ParseStatusSrun& status, int index) {
   if (!parameter) {
     status.setError(200, kParameterNotAvailable);
     return;
@@ -66,9 +66,10 @@ void CABase::SetNumericParameter(const std::shared_ptr<Shared::INumericParameter
   ParameterSetResultHandler(parameter->SetValue(value), status);
 }
 
-void CABase::SetNumericParameterAuto(const std::shared_ptr<Shared::INumericParameter>& parameter, bool automatic,
-                                     ParseStatusSrun& status) {
-  WriteParameter(parameter, status, [automatic](Shared::INumericParameter& p) { return p.SetAuto(automatic); });
+void CABase::SetNumericParameterAuto(const std::shared_ptr<Shared::INumericParameter>& parameter,
+                                     bool automatic, ParseStatusSrun& status) {
+  WriteParameter(parameter, status,
+                 [automatic](Shared::INumericParameter& p) { return p.SetAuto(automatic); });
 }
 
 void CABase::SetBooleanParameter(const std::shared_ptr<Shared::IBooleanParameter>& parameter, bool value,
@@ -76,19 +77,20 @@ void CABase::SetBooleanParameter(const std::shared_ptr<Shared::IBooleanParameter
   WriteParameter(parameter, status, [value](Shared::IBooleanParameter& p) { return p.SetValue(value); });
 }
 
-void CABase::SetStringParameter(const std::shared_ptr<Shared::IStringParameter>& parameter, const std::string& text,
-                                ParseStatusSrun& status) {
+void CABase::SetStringParameter(const std::shared_ptr<Shared::IStringParameter>& parameter,
+                                const std::string& text, ParseStatusSrun& status) {
   WriteParameter(parameter, status, [&text](Shared::IStringParameter& p) { return p.SetValue(text); });
 }
 
-void CABase::SetEnumParameter(const std::shared_ptr<Shared::IEnumParameterBase>& parameter, std::string_view mnemonic,
-                              const EnumMappings& map, ParseStatusSrun& status) {
+void CABase::SetEnumParameter(const std::shared_ptr<Shared::IEnumParameterBase>& parameter,
+                              std::string_view mnemonic, const EnumMappings& map, ParseStatusSrun& status) {
   const auto valueName = map.Map.GetItem(mnemonic);
   if (!valueName) {
     status.setError(200, "Invalid enumeration value");
     return;
   }
-  WriteParameter(parameter, status, [&valueName](Shared::IEnumParameterBase& p) { return p.SetValueString(*valueName); });
+  WriteParameter(parameter, status,
+                 [&valueName](Shared::IEnumParameterBase& p) { return p.SetValueString(*valueName); });
 }
 
 void CABase::VerifyHeader(int keywordIndex, unsigned minimum, unsigned maximum, HeaderSrun& header,

@@ -77,7 +77,8 @@ std::shared_ptr<Shared::IEnumParameterBase> ExternalCorrectionType(HeaderSrun&, 
   return corrections ? corrections->CorrectionType() : nullptr;
 }
 
-std::shared_ptr<Shared::IBooleanParameter> CorrectionTableEnabled(HeaderSrun& header, ParseStatusSrun& status) {
+std::shared_ptr<Shared::IBooleanParameter> CorrectionTableEnabled(HeaderSrun& header,
+                                                                  ParseStatusSrun& status) {
   auto table = Table(header, kInputEditKeyword, status);
   return table ? table->Enabled() : nullptr;
 }
@@ -87,7 +88,8 @@ std::shared_ptr<Shared::IStringParameter> CorrectionTableLabel(HeaderSrun& heade
   return table ? table->Label() : nullptr;
 }
 
-std::shared_ptr<Shared::IEnumParameterBase> CorrectionTableInterpolation(HeaderSrun& header, ParseStatusSrun& status) {
+std::shared_ptr<Shared::IEnumParameterBase> CorrectionTableInterpolation(HeaderSrun& header,
+                                                                         ParseStatusSrun& status) {
   auto table = Table(header, kInputEditKeyword, status);
   return table ? table->Interpolation() : nullptr;
 }
@@ -100,20 +102,25 @@ void setExtType(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, Pars
     status.setError(200, "Data corrections not available");
     return;
   }
-  CABase::CA.SetEnumParameter(corrections->CorrectionType(), mnemonic, AppGlobals::MapExternalCorrectionType, status);
+  CABase::CA.SetEnumParameter(corrections->CorrectionType(), mnemonic, AppGlobals::MapExternalCorrectionType,
+                              status);
 }
 
-void setExtEditLabel(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
+void setExtEditLabel(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
+                     ParseStatusSrun& status) {
   const std::string label = CABase::CA.InputString(parameters);
-  if (auto parameter = CorrectionTableLabel(header, status)) CABase::CA.SetStringParameter(parameter, label, status);
+  if (auto parameter = CorrectionTableLabel(header, status))
+    CABase::CA.SetStringParameter(parameter, label, status);
 }
 
 void queryExtEditLabel(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
                        ParseStatusSrun& status) {
-  if (auto parameter = CorrectionTableLabel(header, status)) CABase::CA.OutputStringParameter(parameter, status, responses);
+  if (auto parameter = CorrectionTableLabel(header, status))
+    CABase::CA.OutputStringParameter(parameter, status, responses);
 }
 
-void setExtEditArray(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
+void setExtEditArray(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
+                     ParseStatusSrun& status) {
   const int count = parameters->size();
   if (count == 0 || count >= kListLimit) {
     status.setError(200, "Invalid number of table points");
@@ -129,12 +136,14 @@ void setExtEditArray(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& 
   CABase::ParameterSetResultHandler(table->Value()->SetValue(elements), status);
 }
 
-void loadExtEditArray(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
+void loadExtEditArray(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
+                      ParseStatusSrun& status) {
   TableFile(parameters, header, status, "Error Loading Table",
             [](Pelvane::ICorrectionTable& table, const std::string& file) { return table.LoadTable(file); });
 }
 
-void saveExtEditArray(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
+void saveExtEditArray(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
+                      ParseStatusSrun& status) {
   TableFile(parameters, header, status, "Error Storing Table",
             [](Pelvane::ICorrectionTable& table, const std::string& file) {
               table.StoreTable(file);

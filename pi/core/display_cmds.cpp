@@ -13,7 +13,8 @@ namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 
 namespace {
 std::string Capitals(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return text;
 }
 }  // namespace
@@ -42,7 +43,8 @@ void setRefLevel(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, Par
   }
 }
 
-void queryRefLevel(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void queryRefLevel(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                   ParseStatusSrun& status) {
   if (auto analyzer = CABase::CA.GetSelectedPelvaneAnalysisParameters(status)) {
     CABase::CA.OutputNumericParameter(analyzer->RFReferenceLevel(), status, responses);
   }

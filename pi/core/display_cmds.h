@@ -15,6 +15,7 @@ void selectAllActiveMeasurementQuery(CPSrun*, DTOListSrun*, DTOListSrun* respons
                                      ParseStatusSrun& status);
 // The input reference level of the selected analysis (":INPut:RLEVel" and ":INPut:MLEVel").
 void setRefLevel(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-void queryRefLevel(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+void queryRefLevel(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                   ParseStatusSrun& status);
 
 }  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll

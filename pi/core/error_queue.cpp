@@ -18,7 +18,9 @@ namespace {
 constexpr const char* QueueEmptyText = "Queue empty - No events to report";
 
 // A missing text reads as an empty one.
-const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
+const char* TextOrEmpty(const char* text) {
+  return text != nullptr ? text : "";
+}
 
 // Appends a new response object the list then owns; false (object deleted) when refused.
 bool AppendOwned(DTO* item, DTOListSrun* responses, ParseStatusSrun& status) {
@@ -86,19 +88,23 @@ class TakenRecord {
 
 }  // namespace
 
-void AnswerNextError(StatusHandlerSrun& queue, DriverSrun* driver, DTOListSrun* responses, ParseStatusSrun& status) {
+void AnswerNextError(StatusHandlerSrun& queue, DriverSrun* driver, DTOListSrun* responses,
+                     ParseStatusSrun& status) {
   const bool queued = queue.numEvents() > 0;
   const TakenRecord record(queue, driver);
   const ErrorText text = queued ? RecordText(*record, ',') : ErrorText("%s", QueueEmptyText);
-  if (AppendCode(record->errorCode(), responses, status)) AppendText(text.buffer, text.length, responses, status);
+  if (AppendCode(record->errorCode(), responses, status))
+    AppendText(text.buffer, text.length, responses, status);
 }
 
-void AnswerAllErrors(StatusHandlerSrun& queue, DriverSrun* driver, DTOListSrun* responses, ParseStatusSrun& status) {
+void AnswerAllErrors(StatusHandlerSrun& queue, DriverSrun* driver, DTOListSrun* responses,
+                     ParseStatusSrun& status) {
   const int count = queue.numEvents();
   if (count == 0) {
     const TakenRecord record(queue, driver);
     const ErrorText text("%s;%s", TextOrEmpty(record->primaryString()), QueueEmptyText);
-    if (AppendCode(record->errorCode(), responses, status)) AppendText(text.buffer, text.length, responses, status);
+    if (AppendCode(record->errorCode(), responses, status))
+      AppendText(text.buffer, text.length, responses, status);
     return;
   }
   for (int i = 0; i < count; ++i) {
@@ -109,11 +115,13 @@ void AnswerAllErrors(StatusHandlerSrun& queue, DriverSrun* driver, DTOListSrun* 
   }
 }
 
-void AnswerNextCode(StatusHandlerSrun& queue, DriverSrun* driver, DTOListSrun* responses, ParseStatusSrun& status) {
+void AnswerNextCode(StatusHandlerSrun& queue, DriverSrun* driver, DTOListSrun* responses,
+                    ParseStatusSrun& status) {
   AppendCode(TakenRecord(queue, driver)->errorCode(), responses, status);
 }
 
-void AnswerAllCodes(StatusHandlerSrun& queue, DriverSrun* driver, DTOListSrun* responses, ParseStatusSrun& status) {
+void AnswerAllCodes(StatusHandlerSrun& queue, DriverSrun* driver, DTOListSrun* responses,
+                    ParseStatusSrun& status) {
   const int count = queue.numEvents();
   for (int i = 0; i < (count > 0 ? count : 1); ++i) {
     if (!AppendCode(TakenRecord(queue, driver)->errorCode(), responses, status)) return;

@@ -13,13 +13,13 @@ void querySystErrAll(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, Dr
   AnswerAllErrors(*processor->errorSystem(), driver, responses, status);
 }
 
-void querySystErrCode(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, DriverSrun* driver, HeaderSrun&,
-                      ParseStatusSrun& status) {
+void querySystErrCode(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, DriverSrun* driver,
+                      HeaderSrun&, ParseStatusSrun& status) {
   AnswerNextCode(*processor->errorSystem(), driver, responses, status);
 }
 
-void querySystErrCodeAll(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, DriverSrun* driver, HeaderSrun&,
-                         ParseStatusSrun& status) {
+void querySystErrCodeAll(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, DriverSrun* driver,
+                         HeaderSrun&, ParseStatusSrun& status) {
   AnswerAllCodes(*processor->errorSystem(), driver, responses, status);
 }
 

@@ -14,6 +14,7 @@ namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 
 std::shared_ptr<Shared::IEnumParameterBase> ColorSchemeSetting(HeaderSrun& header, ParseStatusSrun& status);
 std::shared_ptr<Shared::IEnumParameterBase> SaveDataTimeSetting(HeaderSrun& header, ParseStatusSrun& status);
-std::shared_ptr<Shared::IEnumParameterBase> SaveDataRecordsSetting(HeaderSrun& header, ParseStatusSrun& status);
+std::shared_ptr<Shared::IEnumParameterBase> SaveDataRecordsSetting(HeaderSrun& header,
+                                                                   ParseStatusSrun& status);
 
 }  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll

@@ -26,7 +26,9 @@ HostSignals Signals() {
 
 }  // namespace
 
-HostSignals HostExports() { return {AILsetOperationPending, AILsetOperationComplete, AILReportError}; }
+HostSignals HostExports() {
+  return {AILsetOperationPending, AILsetOperationComplete, AILReportError};
+}
 
 HostSignals InstallHostSignals(HostSignals signals) {
   std::lock_guard lock(SignalsLock());
@@ -35,11 +37,16 @@ HostSignals InstallHostSignals(HostSignals signals) {
   return previous;
 }
 
-void gpibSetOperationPending(OpcCommandType) { Signals().pending(-1); }
+void gpibSetOperationPending(OpcCommandType) {
+  Signals().pending(-1);
+}
 
-void gpibOpcOperationComplete(OpcCommandType) { Signals().complete(-1); }
+void gpibOpcOperationComplete(OpcCommandType) {
+  Signals().complete(-1);
+}
 
-void gpibAddEvent(int code, const std::optional<std::string>& primary, const std::optional<std::string>& secondary) {
+void gpibAddEvent(int code, const std::optional<std::string>& primary,
+                  const std::optional<std::string>& secondary) {
   if (primary && secondary) {
     const std::string joined = *primary + ";" + *secondary;
     Signals().report(code, joined.c_str());

@@ -14,7 +14,8 @@ using OpcCommandType = int;
 void gpibSetOperationPending(OpcCommandType kind);
 void gpibOpcOperationComplete(OpcCommandType kind);
 // Reports `code` with the primary text, or with primary ";" secondary when both are present.
-void gpibAddEvent(int code, const std::optional<std::string>& primary, const std::optional<std::string>& secondary);
+void gpibAddEvent(int code, const std::optional<std::string>& primary,
+                  const std::optional<std::string>& secondary);
 
 struct HostSignals {
   void (*pending)(int kind);

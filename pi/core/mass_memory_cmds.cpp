@@ -38,7 +38,12 @@ struct FileCommandRow {
 constexpr FileCommandRow kFileCommands[] = {
     {{0}, Operation::RestoreData, 0, 0, false, "Error Loading Data.", nullptr},
     {{2}, Operation::Restore, 16, 0, false, "Error Loading Setups.", nullptr},
-    {{3}, Operation::Restore, 32, 0, false, "Error Loading Selected Trace.",
+    {{3},
+     Operation::Restore,
+     32,
+     0,
+     false,
+     "Error Loading Selected Trace.",
      "Selected measurement does not support Load Trace"},
     {{0}, Operation::SaveData, 0, 0, true, "Error Saving Acquisition Data.", nullptr},
     {{-1, "csv"}, Operation::SaveData, 0, 2, false, "Error Exporting Acquisition Data.", nullptr},
@@ -47,7 +52,12 @@ constexpr FileCommandRow kFileCommands[] = {
     {{5, nullptr, false}, Operation::Export, 512, 2, false, "Error Exporting Screen.", nullptr},
     {{4}, Operation::Export, 64, 0, false, "Error Exporting Results.", nullptr},
     {{2}, Operation::Save, 16, 0, false, "Error Saving Setups.", nullptr},
-    {{3}, Operation::Save, 32, 0, false, "Error Saving Selected Trace.",
+    {{3},
+     Operation::Save,
+     32,
+     0,
+     false,
+     "Error Saving Selected Trace.",
      "Selected measurement does not support Save Trace"},
 };
 

@@ -30,7 +30,8 @@ std::string ShortForm(std::string_view mnemonic) {
 }
 
 void StringMapping::Add(const std::string& key, const std::string& value) {
-  if (ContainsKey(key)) throw std::invalid_argument("An item with the key \"" + key + "\" has already been added");
+  if (ContainsKey(key))
+    throw std::invalid_argument("An item with the key \"" + key + "\" has already been added");
   items_.emplace_back(key, value);
 }
 
@@ -43,7 +44,8 @@ std::optional<std::string> StringMapping::GetItem(std::string_view text) const {
   return GetItem(text, key);
 }
 
-std::optional<std::string> StringMapping::GetItem(std::string_view text, std::optional<std::string>& key) const {
+std::optional<std::string> StringMapping::GetItem(std::string_view text,
+                                                  std::optional<std::string>& key) const {
   for (const auto& [itemKey, value] : items_) {
     if (StartsWithIgnoringCase(itemKey, text)) {
       key = itemKey;
@@ -66,13 +68,16 @@ EnumMappings::EnumMappings(std::initializer_list<Row> rows) {
   FinishedAdds();
 }
 
-void EnumMappings::Add(const std::string& mnemonic, const std::string& valueName) { Map.Add(mnemonic, valueName); }
+void EnumMappings::Add(const std::string& mnemonic, const std::string& valueName) {
+  Map.Add(mnemonic, valueName);
+}
 
 void EnumMappings::FinishedAdds() {
   const auto& items = Map.Items();
   if (items.empty()) return;
   EnumList = new EnumListSrun(items.front().first.c_str());
-  std::for_each(items.begin() + 1, items.end(), [this](const auto& item) { EnumList->addEnum(item.first.c_str()); });
+  std::for_each(items.begin() + 1, items.end(),
+                [this](const auto& item) { EnumList->addEnum(item.first.c_str()); });
 }
 
 }  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll

@@ -10,7 +10,9 @@
 using Orvanta::RF::Kestra::PiNativeWrapperdll::AnsiString;
 using namespace Orvanta::RF::Kestra::Shared;
 
-void GPIBTrace(const char* text) { Trace::GPIBCommands().Trace(AnsiString(text).Text()); }
+void GPIBTrace(const char* text) {
+  Trace::GPIBCommands().Trace(AnsiString(text).Text());
+}
 
 void InitializeRAZIThread(const char* name) {
   const std::string threadName = AnsiString(name).Text().value_or("");

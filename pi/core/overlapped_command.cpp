@@ -6,7 +6,8 @@
 
 namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 
-ResultsCompleteOverlappedCommand::ResultsCompleteOverlappedCommand(TraceFunc tracer) : m_tracer(std::move(tracer)) {}
+ResultsCompleteOverlappedCommand::ResultsCompleteOverlappedCommand(TraceFunc tracer)
+    : m_tracer(std::move(tracer)) {}
 
 ResultsCompleteOverlappedCommand::~ResultsCompleteOverlappedCommand() {
   if (m_waiter) m_waiter->Dispose();
@@ -32,9 +33,13 @@ void ResultsCompleteOverlappedCommand::StartWait() {
   }
 }
 
-void ResultsCompleteOverlappedCommand::AbortWait() { EndPending(); }
+void ResultsCompleteOverlappedCommand::AbortWait() {
+  EndPending();
+}
 
-void ResultsCompleteOverlappedCommand::OnWaitComplete() { EndPending(); }
+void ResultsCompleteOverlappedCommand::OnWaitComplete() {
+  EndPending();
+}
 
 // Whichever of completion and abort comes first ends the pending state; the other finds no
 // waiter. The signal is sent under the lock, so once AbortWait has returned this command sends

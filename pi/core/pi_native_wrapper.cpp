@@ -26,8 +26,8 @@ void PiNativeWrapper::LoadGrammars() {
 
 void PiNativeWrapper::LoadGrammarsHelper(const std::string& pluginPath) {
   PluginManager::SetPluginPath(pluginPath);
-  const auto types =
-      PluginManager::LoadPluginTypes({IPI::PluginInterfaceName}, std::string("*PI") + PluginManager::LibrarySuffix);
+  const auto types = PluginManager::LoadPluginTypes({IPI::PluginInterfaceName},
+                                                    std::string("*PI") + PluginManager::LibrarySuffix);
   for (const auto& type : types.front()) {
     const auto plugin = PluginManager::CreateInstance(type).As<IPI>();
     if (!plugin) continue;

@@ -23,7 +23,8 @@ struct SelectionRange {
   NumberOf stop;
 };
 
-constexpr SelectionRange kAcquisitions{&Shared::IReAnalyze::AcquisitionStart, &Shared::IReAnalyze::AcquisitionStop};
+constexpr SelectionRange kAcquisitions{&Shared::IReAnalyze::AcquisitionStart,
+                                       &Shared::IReAnalyze::AcquisitionStop};
 constexpr SelectionRange kFrames{&Shared::IReAnalyze::FrameStart, &Shared::IReAnalyze::FrameStop};
 
 // An exactly kept value truncated toward zero; a value outside the integer range fails.
@@ -40,8 +41,10 @@ void SetSelection(const SelectionRange& range, DTOListSrun* parameters, ParseSta
   const int value = CABase::CA.InputInteger(parameters);
   auto reanalysis = GetReanalysis(status);
   if (!reanalysis) return;
-  if (selection == ReanalyzeSelect::Start) CABase::CA.SetNumericParameter((*reanalysis.*range.start)(), value, status);
-  if (selection == ReanalyzeSelect::Stop) CABase::CA.SetNumericParameter((*reanalysis.*range.stop)(), value, status);
+  if (selection == ReanalyzeSelect::Start)
+    CABase::CA.SetNumericParameter((*reanalysis.*range.start)(), value, status);
+  if (selection == ReanalyzeSelect::Stop)
+    CABase::CA.SetNumericParameter((*reanalysis.*range.stop)(), value, status);
 }
 
 void QuerySelection(const SelectionRange& range, bool frames, DTOListSrun* responses, ParseStatusSrun& status,
@@ -77,7 +80,8 @@ struct Position {
   int frame = -1;
 };
 
-Position AcquisitionPosition(Shared::IReAnalyze& reanalysis, ParseStatusSrun& status, ReanalyzeSelect selection) {
+Position AcquisitionPosition(Shared::IReAnalyze& reanalysis, ParseStatusSrun& status,
+                             ReanalyzeSelect selection) {
   Position position;
   switch (selection) {
     case ReanalyzeSelect::Start:
@@ -106,9 +110,11 @@ Position AcquisitionPosition(Shared::IReAnalyze& reanalysis, ParseStatusSrun& st
 Position FramePosition(Shared::IReAnalyze& reanalysis, ReanalyzeSelect selection) {
   switch (selection) {
     case ReanalyzeSelect::Start:
-      return {Truncated(reanalysis.AcquisitionStart()->ValueDecimal()), Truncated(reanalysis.FrameStart()->ValueDecimal())};
+      return {Truncated(reanalysis.AcquisitionStart()->ValueDecimal()),
+              Truncated(reanalysis.FrameStart()->ValueDecimal())};
     case ReanalyzeSelect::Stop:
-      return {Truncated(reanalysis.AcquisitionStop()->ValueDecimal()), Truncated(reanalysis.FrameStop()->ValueDecimal())};
+      return {Truncated(reanalysis.AcquisitionStop()->ValueDecimal()),
+              Truncated(reanalysis.FrameStop()->ValueDecimal())};
     case ReanalyzeSelect::First:
       return {1, 1};
     case ReanalyzeSelect::Last:
@@ -127,22 +133,25 @@ void AnswerTimestamp(Shared::IReAnalyze& reanalysis, const Position& position, D
                      ParseStatusSrun& status) {
   ParseStatusSrun appended;
   ParseStatusSrun& outcome = status.isSuccess() ? status : appended;
-  CABase::CA.OutputString(reanalysis.GetTimestampString(position.acquisition, position.frame), outcome, responses);
+  CABase::CA.OutputString(reanalysis.GetTimestampString(position.acquisition, position.frame), outcome,
+                          responses);
 }
 
 void SetInteger(NumberOf number, DTOListSrun* parameters, ParseStatusSrun& status) {
   const int value = CABase::CA.InputInteger(parameters);
-  if (auto reanalysis = GetReanalysis(status)) CABase::CA.SetNumericParameter((*reanalysis.*number)(), value, status);
+  if (auto reanalysis = GetReanalysis(status))
+    CABase::CA.SetNumericParameter((*reanalysis.*number)(), value, status);
 }
 
 void QueryNumber(NumberOf number, DTOListSrun* responses, ParseStatusSrun& status) {
-  if (auto reanalysis = GetReanalysis(status)) CABase::CA.OutputNumericParameter((*reanalysis.*number)(), status, responses);
+  if (auto reanalysis = GetReanalysis(status))
+    CABase::CA.OutputNumericParameter((*reanalysis.*number)(), status, responses);
 }
 
 }  // namespace
 
-void setReanalyzeAcqSelect(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
-                           ReanalyzeSelect selection) {
+void setReanalyzeAcqSelect(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&,
+                           ParseStatusSrun& status, ReanalyzeSelect selection) {
   if (selection != ReanalyzeSelect::All) {
     SetSelection(kAcquisitions, parameters, status, selection);
     return;
@@ -150,8 +159,8 @@ void setReanalyzeAcqSelect(CPSrun*, DTOListSrun* parameters, DriverSrun*, Header
   if (auto reanalysis = GetReanalysis(status)) reanalysis->SelectAll();
 }
 
-void setReanalyzeFrameSelect(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
-                             ReanalyzeSelect selection) {
+void setReanalyzeFrameSelect(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&,
+                             ParseStatusSrun& status, ReanalyzeSelect selection) {
   SetSelection(kFrames, parameters, status, selection);
 }
 
@@ -189,7 +198,8 @@ void qryReanalyzeSettings(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverS
     return;
   }
   std::string text;
-  for (const auto& setting : history->AcqSettingsInfo()) text += setting.Description + " " + setting.Value + ",";
+  for (const auto& setting : history->AcqSettingsInfo())
+    text += setting.Description + " " + setting.Value + ",";
   CABase::CA.OutputString(text, status, responses);
 }
 
@@ -198,8 +208,8 @@ void setReanalyzeTimestampDecimalPlaces(CPSrun*, DTOListSrun* parameters, Driver
   SetInteger(&Shared::IReAnalyze::TimestampDecimalPlaces, parameters, status);
 }
 
-void qryReanalyzeTimestampDecimalPlaces(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                                        ParseStatusSrun& status) {
+void qryReanalyzeTimestampDecimalPlaces(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*,
+                                        HeaderSrun&, ParseStatusSrun& status) {
   QueryNumber(&Shared::IReAnalyze::TimestampDecimalPlaces, responses, status);
 }
 

@@ -14,10 +14,10 @@ namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 // Which end of the selection a header addresses (the wrappers pass it).
 enum class ReanalyzeSelect { All = 0, Start = 1, Stop = 2, First = 3, Last = 4, Current = 5 };
 
-void setReanalyzeAcqSelect(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
-                           ReanalyzeSelect selection);
-void setReanalyzeFrameSelect(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
-                             ReanalyzeSelect selection);
+void setReanalyzeAcqSelect(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&,
+                           ParseStatusSrun& status, ReanalyzeSelect selection);
+void setReanalyzeFrameSelect(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&,
+                             ParseStatusSrun& status, ReanalyzeSelect selection);
 void qryReanalyzeAcqSelect(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
                            ParseStatusSrun& status, ReanalyzeSelect selection);
 void qryReanalyzeFrameSelect(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
@@ -33,8 +33,8 @@ void qryReanalyzeSettings(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverS
 // The decimals of time stamps and the replay speed, written as integers.
 void setReanalyzeTimestampDecimalPlaces(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&,
                                         ParseStatusSrun& status);
-void qryReanalyzeTimestampDecimalPlaces(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                                        ParseStatusSrun& status);
+void qryReanalyzeTimestampDecimalPlaces(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*,
+                                        HeaderSrun&, ParseStatusSrun& status);
 void setReanalyzeSpeed(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
 void qryReanalyzeSpeed(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
                        ParseStatusSrun& status);

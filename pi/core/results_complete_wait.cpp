@@ -9,19 +9,23 @@ namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 
 using Shared::IResultsCollectionParameter;
 
-std::shared_ptr<ResultsCompleteWait> ResultsCompleteWait::Create(std::shared_ptr<Shared::IAnalysisParameters> parameters,
-                                                                 TraceFunc tracer) {
-  return std::shared_ptr<ResultsCompleteWait>(new ResultsCompleteWait(std::move(parameters), std::move(tracer)));
+std::shared_ptr<ResultsCompleteWait> ResultsCompleteWait::Create(
+    std::shared_ptr<Shared::IAnalysisParameters> parameters, TraceFunc tracer) {
+  return std::shared_ptr<ResultsCompleteWait>(
+      new ResultsCompleteWait(std::move(parameters), std::move(tracer)));
 }
 
-ResultsCompleteWait::ResultsCompleteWait(std::shared_ptr<Shared::IAnalysisParameters> parameters, TraceFunc tracer)
+ResultsCompleteWait::ResultsCompleteWait(std::shared_ptr<Shared::IAnalysisParameters> parameters,
+                                         TraceFunc tracer)
     : m_tracer(std::move(tracer)) {
   if (!parameters) return;
   m_parameters = std::move(parameters);
   m_results = m_parameters->ResultsConsumedParameters();
 }
 
-ResultsCompleteWait::~ResultsCompleteWait() { Dispose(); }
+ResultsCompleteWait::~ResultsCompleteWait() {
+  Dispose();
+}
 
 namespace {
 
@@ -50,9 +54,10 @@ bool ResultsCompleteWait::StartWait() {
     try {
       for (const auto& collection : *m_results) {
         if (!collection || !collection->ProducerAvailable()) continue;
-        const auto token = collection->CompleteResultsConsumed().Add([weak](IResultsCollectionParameter* sender) {
-          if (const auto self = weak.lock()) self->OnCollectionComplete(sender);
-        });
+        const auto token =
+            collection->CompleteResultsConsumed().Add([weak](IResultsCollectionParameter* sender) {
+              if (const auto self = weak.lock()) self->OnCollectionComplete(sender);
+            });
         m_subscribed.push_back(Subscription{collection, token});
         m_waitingForResultCollection.push_back(collection.get());
       }
@@ -70,7 +75,8 @@ bool ResultsCompleteWait::StartWait() {
 void ResultsCompleteWait::OnCollectionComplete(IResultsCollectionParameter* collection) {
   {
     std::lock_guard lock(m_lock);
-    const auto entry = std::find(m_waitingForResultCollection.begin(), m_waitingForResultCollection.end(), collection);
+    const auto entry =
+        std::find(m_waitingForResultCollection.begin(), m_waitingForResultCollection.end(), collection);
     if (entry != m_waitingForResultCollection.end()) m_waitingForResultCollection.erase(entry);
     if (!m_waitingForResultCollection.empty() || m_waitComplete || m_ending || m_disposed) return;
     m_ending = true;
@@ -121,8 +127,12 @@ bool ResultsCompleteWait::IsDisposed() const {
   return m_disposed;
 }
 
-bool ResultsCompleteWait::IsComplete() const { return m_waitComplete; }
+bool ResultsCompleteWait::IsComplete() const {
+  return m_waitComplete;
+}
 
-Shared::Event<ResultsCompleteWait*>& ResultsCompleteWait::WaitComplete() { return m_waitCompleteEvent; }
+Shared::Event<ResultsCompleteWait*>& ResultsCompleteWait::WaitComplete() {
+  return m_waitCompleteEvent;
+}
 
 }  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll

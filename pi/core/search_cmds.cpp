@@ -25,7 +25,8 @@ namespace {
 constexpr std::size_t kMeasurementPrefix = 3;
 
 std::string Capitals(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return text;
 }
 
@@ -76,13 +77,15 @@ std::string TextAt(DTOListSrun* parameters, int index) {
 
 // The source that a feed names, or none. A source without both names ends the scan; one whose
 // measurement name is shorter than the compared prefix does not match.
-std::optional<Shared::ResultLimitInformation> FeedSource(Shared::ISearchSystem& search, const std::string& measurement,
+std::optional<Shared::ResultLimitInformation> FeedSource(Shared::ISearchSystem& search,
+                                                         const std::string& measurement,
                                                          const std::string& result) {
   const std::string prefix = measurement.substr(0, kMeasurementPrefix);
   for (const auto& source : search.Sources()) {
     if (!source.MeasurementName || !source.Name) break;
     if (source.MeasurementName->size() < kMeasurementPrefix) continue;
-    if (Capitals(*source.Name) == result && Capitals(source.MeasurementName->substr(0, kMeasurementPrefix)) == prefix) {
+    if (Capitals(*source.Name) == result &&
+        Capitals(source.MeasurementName->substr(0, kMeasurementPrefix)) == prefix) {
       return source;
     }
   }
@@ -90,8 +93,8 @@ std::optional<Shared::ResultLimitInformation> FeedSource(Shared::ISearchSystem& 
 }
 
 // The latest results of the current search; `missingSearchText` names a missing definition.
-std::optional<std::vector<std::shared_ptr<Shared::ISearchResult>>> LatestResults(ParseStatusSrun& status,
-                                                                                const char* missingSearchText) {
+std::optional<std::vector<std::shared_ptr<Shared::ISearchResult>>> LatestResults(
+    ParseStatusSrun& status, const char* missingSearchText) {
   auto search = SearchGlobals::GetSearchSystem(status);
   if (!search) return std::nullopt;
   auto definition = search->CurrentSearch();
@@ -118,26 +121,31 @@ std::string Exponent(double value) {
 
 }  // namespace
 
-std::string SearchMatchText(double begin, double end) { return Exponent(begin) + ", " + Exponent(end); }
+std::string SearchMatchText(double begin, double end) {
+  return Exponent(begin) + ", " + Exponent(end);
+}
 
 void enableSearch(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
   const bool enabled = CABase::CA.InputBool(parameters);
-  if (auto search = SearchGlobals::GetSearchSystem(status)) CABase::CA.SetBooleanParameter(search->SearchEnabled(), enabled, status);
+  if (auto search = SearchGlobals::GetSearchSystem(status))
+    CABase::CA.SetBooleanParameter(search->SearchEnabled(), enabled, status);
 }
 
-void enableSearchQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void enableSearchQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                     ParseStatusSrun& status) {
   if (auto search = SearchGlobals::GetSearchSystem(status)) {
     CABase::CA.OutputBooleanParameter(search->SearchEnabled(), status, responses);
   }
 }
 
-void matchFeed(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status, FeedType feed) {
+void matchFeed(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
+               FeedType feed) {
   const bool value = CABase::CA.InputBool(parameters);
   if (auto action = FeedAction(feed, status)) CABase::CA.SetBooleanParameter(action, value, status);
 }
 
-void matchFeedQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
-                  FeedType feed) {
+void matchFeedQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                  ParseStatusSrun& status, FeedType feed) {
   if (auto action = FeedAction(feed, status)) CABase::CA.OutputBooleanParameter(action, status, responses);
 }
 
@@ -197,7 +205,8 @@ void selectFeed(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, Pars
   status.setSuccess();
 }
 
-void selectFeedQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void selectFeedQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                   ParseStatusSrun& status) {
   auto node = Node(status, "Search Node unavailable");
   if (!node) return;
   CABase::CA.OutputString(node->MeasurementName(), status, responses);
@@ -205,7 +214,8 @@ void selectFeedQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, H
   status.setSuccess();
 }
 
-void loadLimitMask(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status, bool load) {
+void loadLimitMask(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
+                   bool load) {
   const std::string name = CABase::CA.InputString(parameters);
   const auto file = CABase::CA.GetFileName(name, status, "csv");
   if (!file || !status.isSuccess()) return;
@@ -253,7 +263,8 @@ void setScalarLimit(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, 
   CABase::CA.SetNumericParameter(scalar->LimitValue(), limit, status);
 }
 
-void scalarLimitQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void scalarLimitQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                    ParseStatusSrun& status) {
   auto node = Node(status, "Search node is unavailable.");
   if (!node) return;
   auto operation = node->SearchOperation();
@@ -269,19 +280,22 @@ void scalarLimitQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, 
   CABase::CA.OutputNumericParameter(scalar->LimitValue(), status, responses);
 }
 
-void failQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void failQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+             ParseStatusSrun& status) {
   if (const auto results = LatestResults(status, "Search definition is unavailable")) {
     CABase::CA.OutputBool(!results->empty(), status, responses);
   }
 }
 
-void pointsQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void pointsQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+               ParseStatusSrun& status) {
   if (const auto results = LatestResults(status, "Search System is unavailable")) {
     CABase::CA.OutputInteger(MatchCount(*results), status, responses);
   }
 }
 
-void reportQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void reportQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+               ParseStatusSrun& status) {
   const auto results = LatestResults(status, "Search definitions unavailable");
   if (!results) return;
   CABase::CA.OutputInteger(MatchCount(*results), status, responses);

@@ -5,62 +5,54 @@
 
 #include <cstring>
 
-ArbAsciiDTO::ArbAsciiDTO(const char* text, int length, BoolSrun copy, BoolSrun owns)
-{
-    checkSrun(length >= 0);
-    const int size = length > 0 ? length : 0;
-    if (copy != 0 || text == nullptr) {
-        buffer_.create(size, text, size, 1);
-    } else {
-        buffer_.borrow(text, size, owns);
-    }
-}
-
-ArbAsciiDTO::ArbAsciiDTO(const char* text)
-{
-    const int size = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
+ArbAsciiDTO::ArbAsciiDTO(const char* text, int length, BoolSrun copy, BoolSrun owns) {
+  checkSrun(length >= 0);
+  const int size = length > 0 ? length : 0;
+  if (copy != 0 || text == nullptr) {
     buffer_.create(size, text, size, 1);
+  } else {
+    buffer_.borrow(text, size, owns);
+  }
 }
 
-void ArbAsciiDTO::parse(DriverSrun*, ParseStatusSrun&, SuffixDTO*)
-{
-    assertFailedSrun();
+ArbAsciiDTO::ArbAsciiDTO(const char* text) {
+  const int size = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
+  buffer_.create(size, text, size, 1);
 }
 
-void ArbAsciiDTO::unexpectedInput(int& code, const char*& text) const
-{
-    assertFailedSrun();
-    code = 151;
-    text = "Unexpected input following string data";
+void ArbAsciiDTO::parse(DriverSrun*, ParseStatusSrun&, SuffixDTO*) {
+  assertFailedSrun();
 }
 
-void ArbAsciiDTO::helpType(HelpBufferSrun& help) const
-{
-    help.append("<arbitrary ascii data>");
+void ArbAsciiDTO::unexpectedInput(int& code, const char*& text) const {
+  assertFailedSrun();
+  code = 151;
+  text = "Unexpected input following string data";
 }
 
-void ArbAsciiDTO::checkInvariants() const
-{
-    checkSrun(dtoClass() == ArbAsciiDTOClassSrun);
-    buffer_.checkInvariants();
+void ArbAsciiDTO::helpType(HelpBufferSrun& help) const {
+  help.append("<arbitrary ascii data>");
 }
 
-void ArbAsciiDTO::writeResponse(DriverSrun* driver, ParseStatusSrun& status)
-{
-    if (!checkSrun(driver != nullptr)) {
-        return;
-    }
-    // The driver sends the text from this object later: keep it busy until the host's
-    // release notice, even when it was never acquired (a handler's own response object).
-    setBusy(1);
-    driver->putBuf(buffer_.data(), buffer_.length());
-    driver->setIndefiniteBlockWritten();
-    status.setSuccess();
+void ArbAsciiDTO::checkInvariants() const {
+  checkSrun(dtoClass() == ArbAsciiDTOClassSrun);
+  buffer_.checkInvariants();
 }
 
-void ArbAsciiDTO::makePooled()
-{
-    if (checkSrun(buffer_.owns() == 0)) {
-        setStorageClass(PooledDTOSrun);
-    }
+void ArbAsciiDTO::writeResponse(DriverSrun* driver, ParseStatusSrun& status) {
+  if (!checkSrun(driver != nullptr)) {
+    return;
+  }
+  // The driver sends the text from this object later: keep it busy until the host's
+  // release notice, even when it was never acquired (a handler's own response object).
+  setBusy(1);
+  driver->putBuf(buffer_.data(), buffer_.length());
+  driver->setIndefiniteBlockWritten();
+  status.setSuccess();
+}
+
+void ArbAsciiDTO::makePooled() {
+  if (checkSrun(buffer_.owns() == 0)) {
+    setStorageClass(PooledDTOSrun);
+  }
 }

@@ -48,15 +48,16 @@ namespace {
 
 constexpr const char kQueryNotRecognized[] = "\"Query not recognized\"";
 constexpr const char kSuffixErrorText[] = "Internal header suffix error";
-constexpr const char kArbitraryDataText[] = "No further parameters allowed following output of arbitrary data";
+constexpr const char kArbitraryDataText[] =
+    "No further parameters allowed following output of arbitrary data";
 
 // How a bus message that stopped a unit is reported and what follows it.
 struct BusMessageRule {
   MsgTypeSrun type;
   ErrorCodeSrun event;  // 0: no event
   const char* text;
-  bool clearDevice;          // the driver's deviceClear
-  bool clearUnitWritten;     // the response message is abandoned
+  bool clearDevice;       // the driver's deviceClear
+  bool clearUnitWritten;  // the response message is abandoned
   bool clearResponseHandled;
   bool disableAliases;
   bool skipRest;
@@ -103,8 +104,8 @@ void putText(DriverSrun& driver, const char* text) {
 
 }  // namespace
 
-CPSrun::CPSrun(ParseTreeSrun* tree, int hostWord1, StatusHandlerSrun* statusHandler, AliasTableSrun* aliasTable,
-               bool aliasesEnabled, int hostWord2)
+CPSrun::CPSrun(ParseTreeSrun* tree, int hostWord1, StatusHandlerSrun* statusHandler,
+               AliasTableSrun* aliasTable, bool aliasesEnabled, int hostWord2)
     : tree_(tree),
       hostWord1_(hostWord1),
       hostWord2_(hostWord2),
@@ -490,7 +491,8 @@ void CPSrun::prepare(Run& run, Unit& unit, Mode mode) {
   executingEntry_ = currentEntry_;
   parseParameters(run, currentEntry_);
   parametersParsed_ = true;
-  if (run.status.isSuccess() && currentEntry_ != nullptr) currentEntry_->verifyHeader(this, header, run.status);
+  if (run.status.isSuccess() && currentEntry_ != nullptr)
+    currentEntry_->verifyHeader(this, header, run.status);
 }
 
 // The SCPI current path: a header looked up from the current node replaces the last keyword
@@ -636,8 +638,8 @@ void CPSrun::learn(DriverSrun* driver, ParseStatusSrun& status) {
   answerLists_ = enclosing;
 }
 
-bool CPSrun::answerCommand(DriverSrun& driver, const HeaderSrun& path, IABSrun& entry, ParseStatusSrun& status,
-                           TreeWalkModeSrun mode) {
+bool CPSrun::answerCommand(DriverSrun& driver, const HeaderSrun& path, IABSrun& entry,
+                           ParseStatusSrun& status, TreeWalkModeSrun mode) {
   status.setSuccess();
   const ParseTreeNodeSrun* node = entry.definitionNode();
   if (!checkSrun(node != nullptr && answerLists_ != nullptr)) return false;
@@ -709,7 +711,8 @@ bool CPSrun::setInstanceSuffixes(IABSrun& entry, HeaderSrun& command, const KWDe
 
 // Answers one instance of a command; false when the walk must stop (the status tells why).
 bool CPSrun::answerInstance(DriverSrun& driver, IABSrun& entry, HeaderSrun& command,
-                            const KWDefListSrun& definitions, ParseStatusSrun& status, TreeWalkModeSrun mode) {
+                            const KWDefListSrun& definitions, ParseStatusSrun& status,
+                            TreeWalkModeSrun mode) {
   AnswerLists& lists = *answerLists_;
   unsigned suffixes[HeaderSrun::kMaxKeywords];
   for (int i = 0; i < command.keywordCount(); ++i) suffixes[i] = command.keyword(i)->suffix();
@@ -720,7 +723,8 @@ bool CPSrun::answerInstance(DriverSrun& driver, IABSrun& entry, HeaderSrun& comm
   if (!status.isSuccess()) {
     lists.responses.releaseAll();
     if (status.kind() == EventInfoSrun) {
-      status.setError(status.errorCode(), mode == BranchWalkSrun ? "Branch query failed" : "*LRN query failed",
+      status.setError(status.errorCode(),
+                      mode == BranchWalkSrun ? "Branch query failed" : "*LRN query failed",
                       status.ternaryString());
     }
     return false;

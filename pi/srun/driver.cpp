@@ -5,272 +5,241 @@
 
 DriverSrun::~DriverSrun() = default;
 
-void DriverSrun::deferRelease(DTO* object)
-{
-    if (checkSrun(object != nullptr)) {
-        releaseQueue_.push(object, unitNumber_);
-    }
+void DriverSrun::deferRelease(DTO* object) {
+  if (checkSrun(object != nullptr)) {
+    releaseQueue_.push(object, unitNumber_);
+  }
 }
 
-void DriverSrun::endResponseUnit()
-{
-    const int tag = unitNumber_;
-    ++unitNumber_;
-    responseUnitEnded(tag);
+void DriverSrun::endResponseUnit() {
+  const int tag = unitNumber_;
+  ++unitNumber_;
+  responseUnitEnded(tag);
 }
 
-DriverSrun* DriverSrun::baseDriver()
-{
-    return this;
+DriverSrun* DriverSrun::baseDriver() {
+  return this;
 }
 
-void DriverSrun::endResponseMessage()
-{
-    indefiniteBlockWritten_ = false;
+void DriverSrun::endResponseMessage() {
+  indefiniteBlockWritten_ = false;
 }
 
-void DriverSrun::checkOutput(const char* text, int length) const
-{
-    checkSrun(length >= 0);
-    checkSrun(text != nullptr || length <= 0);
-    checkSrun(!indefiniteBlockWritten_);
+void DriverSrun::checkOutput(const char* text, int length) const {
+  checkSrun(length >= 0);
+  checkSrun(text != nullptr || length <= 0);
+  checkSrun(!indefiniteBlockWritten_);
 }
 
-void DriverSrun::putBuf(const char* text, int length)
-{
-    checkOutput(text, length);
+void DriverSrun::putBuf(const char* text, int length) {
+  checkOutput(text, length);
 }
 
-void DriverSrun::putBufCopy(const char* text, int length)
-{
-    checkOutput(text, length);
+void DriverSrun::putBufCopy(const char* text, int length) {
+  checkOutput(text, length);
 }
 
-bool DriverSrun::takeBusMessage(DriverMsgSrun& out)
-{
-    if (held_.isEmpty() || held_.isDataStream()) {
-        return false;
-    }
-    out = held_;
-    held_ = DriverMsgSrun();
-    return true;
-}
-
-void DriverSrun::setMode(int mode)
-{
-    mode_ = mode;
-}
-
-bool DriverSrun::errorsInResponse()
-{
+bool DriverSrun::takeBusMessage(DriverMsgSrun& out) {
+  if (held_.isEmpty() || held_.isDataStream()) {
     return false;
+  }
+  out = held_;
+  held_ = DriverMsgSrun();
+  return true;
 }
 
-void DriverSrun::checkInvariants()
-{
-    checkSrun(lastCharsPosition_ >= 0 && lastCharsPosition_ < lastCharsCapacity);
-    checkSrun(lastCharsCount_ >= 0 && lastCharsCount_ <= lastCharsCapacity);
-    releaseQueue_.checkInvariants();
+void DriverSrun::setMode(int mode) {
+  mode_ = mode;
 }
 
-int DriverSrun::reservedQuery()
-{
-    return 0;
+bool DriverSrun::errorsInResponse() {
+  return false;
 }
 
-void DriverSrun::reservedOperationA()
-{
-    assertFailedSrun();
+void DriverSrun::checkInvariants() {
+  checkSrun(lastCharsPosition_ >= 0 && lastCharsPosition_ < lastCharsCapacity);
+  checkSrun(lastCharsCount_ >= 0 && lastCharsCount_ <= lastCharsCapacity);
+  releaseQueue_.checkInvariants();
 }
 
-void DriverSrun::reservedOperationB()
-{
-    assertFailedSrun();
+int DriverSrun::reservedQuery() {
+  return 0;
 }
 
-void DriverSrun::releaseTag(int tag, DTO* keep)
-{
-    releaseQueue_.releaseTag(tag, keep);
+void DriverSrun::reservedOperationA() {
+  assertFailedSrun();
 }
 
-void DriverSrun::recordCharacter(char ch)
-{
-    lastChars_[lastCharsPosition_] = static_cast<char>(ch & 0x7F);
-    lastCharsPosition_ = (lastCharsPosition_ + 1) % lastCharsCapacity;
-    if (lastCharsCount_ < lastCharsCapacity) {
-        ++lastCharsCount_;
+void DriverSrun::reservedOperationB() {
+  assertFailedSrun();
+}
+
+void DriverSrun::releaseTag(int tag, DTO* keep) {
+  releaseQueue_.releaseTag(tag, keep);
+}
+
+void DriverSrun::recordCharacter(char ch) {
+  lastChars_[lastCharsPosition_] = static_cast<char>(ch & 0x7F);
+  lastCharsPosition_ = (lastCharsPosition_ + 1) % lastCharsCapacity;
+  if (lastCharsCount_ < lastCharsCapacity) {
+    ++lastCharsCount_;
+  }
+}
+
+void DriverSrun::forgetLastCharacter() {
+  if (lastCharsCount_ > 0) {
+    lastCharsPosition_ = (lastCharsPosition_ + lastCharsCapacity - 1) % lastCharsCapacity;
+    --lastCharsCount_;
+  }
+}
+
+void DriverSrun::noteHeld(const DriverMsgSrun& element) {
+  if (element.isEndOfInput()) {
+    endOfInput_ = true;
+  } else if (element.isChar()) {
+    recordCharacter(element.rawCharacter());
+  }
+}
+
+void DriverSrun::peek() {
+  while (held_.isEmpty()) {
+    DriverMsgSrun element;
+    readElement(element);
+    if (!checkSrun(!element.isEmpty())) {
+      continue;
     }
-}
-
-void DriverSrun::forgetLastCharacter()
-{
-    if (lastCharsCount_ > 0) {
-        lastCharsPosition_ = (lastCharsPosition_ + lastCharsCapacity - 1) % lastCharsCapacity;
-        --lastCharsCount_;
+    if (element.type() == FreeObjMsgSrun) {
+      releaseTag(element.tag(), nullptr);
+      continue;
     }
-}
-
-void DriverSrun::noteHeld(const DriverMsgSrun& element)
-{
-    if (element.isEndOfInput()) {
-        endOfInput_ = true;
-    } else if (element.isChar()) {
-        recordCharacter(element.rawCharacter());
-    }
-}
-
-void DriverSrun::peek()
-{
-    while (held_.isEmpty()) {
-        DriverMsgSrun element;
-        readElement(element);
-        if (!checkSrun(!element.isEmpty())) {
-            continue;
-        }
-        if (element.type() == FreeObjMsgSrun) {
-            releaseTag(element.tag(), nullptr);
-            continue;
-        }
-        noteHeld(element);
-        held_ = element;
-    }
-}
-
-const DriverMsgSrun& DriverSrun::heldElement()
-{
-    peek();
-    return held_;
-}
-
-void DriverSrun::consume()
-{
-    checkSrun(!held_.isEmpty());
-    held_ = DriverMsgSrun();
-}
-
-void DriverSrun::take(DriverMsgSrun& out)
-{
-    peek();
-    out = held_;
-    held_ = DriverMsgSrun();
-}
-
-void DriverSrun::skipWhiteSpace()
-{
-    peek();
-    while (held_.isWhiteSpace()) {
-        held_ = DriverMsgSrun();
-        peek();
-    }
-}
-
-void DriverSrun::skipToEndOfMessage()
-{
-    peek();
-    while (held_.isChar() && !held_.endsMessage()) {
-        held_ = DriverMsgSrun();
-        peek();
-    }
-    indefiniteBlockWritten_ = false;
-}
-
-bool DriverSrun::returnHeld()
-{
-    if (held_.isEmpty()) {
-        return true;
-    }
-    if (!putBack(held_)) {
-        return false;
-    }
-    if (held_.isChar()) {
-        forgetLastCharacter();
-    }
-    held_ = DriverMsgSrun();
-    return true;
-}
-
-int DriverSrun::readCharacterRun(char* buffer, int max, int mask, bool takeAll, bool record)
-{
-    checkSrun(returnHeld());
-    held_ = DriverMsgSrun();
-    int stored = 0;
-    DriverMsgSrun ending;
-    for (;;) {
-        ending = DriverMsgSrun();
-        stored += readCharacters(buffer + stored, max - stored, charClassTableSrun(), mask, takeAll, ending);
-        if (ending.type() != FreeObjMsgSrun) {
-            break;
-        }
-        releaseTag(ending.tag(), nullptr);
-        ending = DriverMsgSrun();
-        if (stored >= max) {
-            break;
-        }
-    }
-    if (record) {
-        for (int i = 0; i < stored; ++i) {
-            recordCharacter(buffer[i]);
-        }
-    }
-    noteHeld(ending);
-    held_ = ending;
-    return stored;
-}
-
-bool DriverSrun::putBackElement(const DriverMsgSrun& element)
-{
-    const bool returned = returnHeld();
+    noteHeld(element);
     held_ = element;
-    return returned;
+  }
 }
 
-int DriverSrun::lastCharacters(char* buffer) const
-{
-    const int count = lastCharsCount_ < maxLastCharacters ? lastCharsCount_ : maxLastCharacters;
-    const int oldest = (lastCharsPosition_ + lastCharsCapacity - lastCharsCount_) % lastCharsCapacity;
-    for (int i = 0; i < count; ++i) {
-        buffer[i] = lastChars_[(oldest + i) % lastCharsCapacity];
-    }
-    return count;
+const DriverMsgSrun& DriverSrun::heldElement() {
+  peek();
+  return held_;
 }
 
-void DriverSrun::clearLastCharacters()
-{
-    lastCharsPosition_ = 0;
-    lastCharsCount_ = 0;
+void DriverSrun::consume() {
+  checkSrun(!held_.isEmpty());
+  held_ = DriverMsgSrun();
 }
 
-bool DriverSrun::waitUntilReleased(DTO* object, DriverMsgSrun& ending)
-{
-    ending = DriverMsgSrun();
-    if (!checkSrun(object != nullptr)) {
-        return false;
-    }
-    checkSrun(object->busy() != 0);
-    checkSrun(object->storageClass() != DynamicDTOSrun);
-    while (object->busy() != 0) {
-        DriverMsgSrun element;
-        readElementWaiting(element);
-        if (element.isEndOfInput()) {
-            endOfInput_ = true;
-        }
-        if (element.type() != FreeObjMsgSrun) {
-            checkSrun(!element.isDataStream());
-            ending = element;
-            return false;
-        }
-        releaseTag(element.tag(), object);
-    }
+void DriverSrun::take(DriverMsgSrun& out) {
+  peek();
+  out = held_;
+  held_ = DriverMsgSrun();
+}
+
+void DriverSrun::skipWhiteSpace() {
+  peek();
+  while (held_.isWhiteSpace()) {
+    held_ = DriverMsgSrun();
+    peek();
+  }
+}
+
+void DriverSrun::skipToEndOfMessage() {
+  peek();
+  while (held_.isChar() && !held_.endsMessage()) {
+    held_ = DriverMsgSrun();
+    peek();
+  }
+  indefiniteBlockWritten_ = false;
+}
+
+bool DriverSrun::returnHeld() {
+  if (held_.isEmpty()) {
     return true;
+  }
+  if (!putBack(held_)) {
+    return false;
+  }
+  if (held_.isChar()) {
+    forgetLastCharacter();
+  }
+  held_ = DriverMsgSrun();
+  return true;
 }
 
-bool DriverSrun::takePendingBusMessage(DriverMsgSrun& out)
-{
-    while (takeBusMessage(out)) {
-        if (out.type() != FreeObjMsgSrun) {
-            return true;
-        }
-        releaseTag(out.tag(), nullptr);
+int DriverSrun::readCharacterRun(char* buffer, int max, int mask, bool takeAll, bool record) {
+  checkSrun(returnHeld());
+  held_ = DriverMsgSrun();
+  int stored = 0;
+  DriverMsgSrun ending;
+  for (;;) {
+    ending = DriverMsgSrun();
+    stored += readCharacters(buffer + stored, max - stored, charClassTableSrun(), mask, takeAll, ending);
+    if (ending.type() != FreeObjMsgSrun) {
+      break;
     }
+    releaseTag(ending.tag(), nullptr);
+    ending = DriverMsgSrun();
+    if (stored >= max) {
+      break;
+    }
+  }
+  if (record) {
+    for (int i = 0; i < stored; ++i) {
+      recordCharacter(buffer[i]);
+    }
+  }
+  noteHeld(ending);
+  held_ = ending;
+  return stored;
+}
+
+bool DriverSrun::putBackElement(const DriverMsgSrun& element) {
+  const bool returned = returnHeld();
+  held_ = element;
+  return returned;
+}
+
+int DriverSrun::lastCharacters(char* buffer) const {
+  const int count = lastCharsCount_ < maxLastCharacters ? lastCharsCount_ : maxLastCharacters;
+  const int oldest = (lastCharsPosition_ + lastCharsCapacity - lastCharsCount_) % lastCharsCapacity;
+  for (int i = 0; i < count; ++i) {
+    buffer[i] = lastChars_[(oldest + i) % lastCharsCapacity];
+  }
+  return count;
+}
+
+void DriverSrun::clearLastCharacters() {
+  lastCharsPosition_ = 0;
+  lastCharsCount_ = 0;
+}
+
+bool DriverSrun::waitUntilReleased(DTO* object, DriverMsgSrun& ending) {
+  ending = DriverMsgSrun();
+  if (!checkSrun(object != nullptr)) {
     return false;
+  }
+  checkSrun(object->busy() != 0);
+  checkSrun(object->storageClass() != DynamicDTOSrun);
+  while (object->busy() != 0) {
+    DriverMsgSrun element;
+    readElementWaiting(element);
+    if (element.isEndOfInput()) {
+      endOfInput_ = true;
+    }
+    if (element.type() != FreeObjMsgSrun) {
+      checkSrun(!element.isDataStream());
+      ending = element;
+      return false;
+    }
+    releaseTag(element.tag(), object);
+  }
+  return true;
+}
+
+bool DriverSrun::takePendingBusMessage(DriverMsgSrun& out) {
+  while (takeBusMessage(out)) {
+    if (out.type() != FreeObjMsgSrun) {
+      return true;
+    }
+    releaseTag(out.tag(), nullptr);
+  }
+  return false;
 }

@@ -7,8 +7,8 @@
 namespace {
 
 struct EventRow {
-    ErrorCodeSrun code;
-    const char* text;
+  ErrorCodeSrun code;
+  const char* text;
 };
 
 // The system's vocabulary of event texts, searched from the first row; the first match wins.
@@ -213,7 +213,8 @@ constexpr EventRow eventTable[] = {
     {2253, "Reference error, too many points received"},
     {2254, "Reference error, too few points received"},
     {2255, "Reference error, destination reference is used by a math source"},
-    {2256, "Reference error, cannot reposition or rescale a reference waveform that was saved in Zephyrin mode"},
+    {2256,
+     "Reference error, cannot reposition or rescale a reference waveform that was saved in Zephyrin mode"},
     {2259, "File too big"},
     {2261, "Calibration error, wait for the warmup interval to expire before invoking SPC"},
     {551, "Zephyrin mode is active - deactivate to use math"},
@@ -249,10 +250,17 @@ constexpr EventRow eventTable[] = {
     {2614, "Autoset is not allowed during Edit User Mask"},
     {2615, "Mask setup error, file does not look like a setup file"},
     {2620, "Mask error, too few points received"},
-    {2296, "To guarantee accuracy the vertical amplifiers must use the same coupling and the same model probes"},
-    {2297, "CH1 and AUX cannot be selected as the A trigger event and the B trigger event respectively or vice versa"},
-    {2298, "CAL: failed to read NVram, will use uncalibrated factory defaults. The scope must be calibrated at the factory."},
-    {2299, "Failed to read SPC Calibration file, will use uncalibrated factory defaults until SPC has been performed."},
+    {2296,
+     "To guarantee accuracy the vertical amplifiers must use the same coupling and the same model probes"},
+    {2297,
+     "CH1 and AUX cannot be selected as the A trigger event and the B trigger event respectively or vice "
+     "versa"},
+    {2298,
+     "CAL: failed to read NVram, will use uncalibrated factory defaults. The scope must be calibrated at the "
+     "factory."},
+    {2299,
+     "Failed to read SPC Calibration file, will use uncalibrated factory defaults until SPC has been "
+     "performed."},
     {2309, "Video Trigger does not allow selection of default trigger holdoff."},
     {2310, "CAL: invalid command."},
     {2312, "Deskew not applied when Zephyrin is on."},
@@ -290,161 +298,140 @@ constexpr ErrorCodeSrun firstExternalCode = 2900;
 constexpr ErrorCodeSrun lastExternalCode = 2999;
 
 // Copies at most limit characters of text into destination and terminates; the two may overlap.
-int copyBounded(char* destination, const char* text, int limit)
-{
-    int length = 0;
-    if (text != nullptr) {
-        while (length < limit && text[length] != '\0') {
-            ++length;
-        }
-        std::memmove(destination, text, static_cast<std::size_t>(length));
+int copyBounded(char* destination, const char* text, int limit) {
+  int length = 0;
+  if (text != nullptr) {
+    while (length < limit && text[length] != '\0') {
+      ++length;
     }
-    destination[length] = '\0';
-    return length;
+    std::memmove(destination, text, static_cast<std::size_t>(length));
+  }
+  destination[length] = '\0';
+  return length;
 }
 
-} // namespace
+}  // namespace
 
-EEInfoSrun::EEInfoSrun()
-{
-    clear();
+EEInfoSrun::EEInfoSrun() {
+  clear();
 }
 
-void EEInfoSrun::clear()
-{
-    kind_ = EmptyInfoSrun;
-    code_ = 0;
-    secondary_ = nullptr;
-    secondaryBuffer_[0] = '\0';
-    secondaryCopied_ = 0;
-    ternaryLength_ = 0;
-    ternaryBuffer_[0] = '\0';
+void EEInfoSrun::clear() {
+  kind_ = EmptyInfoSrun;
+  code_ = 0;
+  secondary_ = nullptr;
+  secondaryBuffer_[0] = '\0';
+  secondaryCopied_ = 0;
+  ternaryLength_ = 0;
+  ternaryBuffer_[0] = '\0';
 }
 
-ErrorCodeSrun EEInfoSrun::errorCode() const
-{
-    checkSrun(kind_ == EventInfoSrun);
-    return code_;
+ErrorCodeSrun EEInfoSrun::errorCode() const {
+  checkSrun(kind_ == EventInfoSrun);
+  return code_;
 }
 
-const char* EEInfoSrun::primaryString() const
-{
-    checkSrun(kind_ == EventInfoSrun);
-    return primaryStringSrun(code_);
+const char* EEInfoSrun::primaryString() const {
+  checkSrun(kind_ == EventInfoSrun);
+  return primaryStringSrun(code_);
 }
 
-const char* EEInfoSrun::secondaryString() const
-{
-    checkSrun(kind_ == EventInfoSrun);
-    return secondaryCopied_ != 0 ? secondaryBuffer_ : secondary_;
+const char* EEInfoSrun::secondaryString() const {
+  checkSrun(kind_ == EventInfoSrun);
+  return secondaryCopied_ != 0 ? secondaryBuffer_ : secondary_;
 }
 
-const char* EEInfoSrun::ternaryString() const
-{
-    checkSrun(kind_ == EventInfoSrun);
-    return ternaryLength_ > 0 ? ternaryBuffer_ : nullptr;
+const char* EEInfoSrun::ternaryString() const {
+  checkSrun(kind_ == EventInfoSrun);
+  return ternaryLength_ > 0 ? ternaryBuffer_ : nullptr;
 }
 
-int EEInfoSrun::ternaryLength() const
-{
-    checkSrun(kind_ == EventInfoSrun);
-    return ternaryLength_;
+int EEInfoSrun::ternaryLength() const {
+  checkSrun(kind_ == EventInfoSrun);
+  return ternaryLength_;
 }
 
-int EEInfoSrun::busMessageType() const
-{
-    checkSrun(kind_ == BusMessageInfoSrun);
-    return code_;
+int EEInfoSrun::busMessageType() const {
+  checkSrun(kind_ == BusMessageInfoSrun);
+  return code_;
 }
 
-void EEInfoSrun::setEvent(ErrorCodeSrun code, const char* secondary, const char* ternary)
-{
-    kind_ = EventInfoSrun;
-    code_ = code;
-    secondary_ = secondary;
-    secondaryCopied_ = 0;
-    ternaryLength_ = copyBounded(ternaryBuffer_, ternary, maxTextLength);
+void EEInfoSrun::setEvent(ErrorCodeSrun code, const char* secondary, const char* ternary) {
+  kind_ = EventInfoSrun;
+  code_ = code;
+  secondary_ = secondary;
+  secondaryCopied_ = 0;
+  ternaryLength_ = copyBounded(ternaryBuffer_, ternary, maxTextLength);
 }
 
-void EEInfoSrun::setBusMessage(int elementType)
-{
-    clear();
-    kind_ = BusMessageInfoSrun;
-    code_ = elementType;
+void EEInfoSrun::setBusMessage(int elementType) {
+  clear();
+  kind_ = BusMessageInfoSrun;
+  code_ = elementType;
 }
 
-void EEInfoSrun::fillTernaryFromDriver(DriverSrun& driver)
-{
-    ternaryLength_ = driver.lastCharacters(ternaryBuffer_);
-    ternaryBuffer_[ternaryLength_] = '\0';
+void EEInfoSrun::fillTernaryFromDriver(DriverSrun& driver) {
+  ternaryLength_ = driver.lastCharacters(ternaryBuffer_);
+  ternaryBuffer_[ternaryLength_] = '\0';
 }
 
-void EEInfoSrun::copySecondaryFrom(const char* text)
-{
-    if (text != secondaryBuffer_) {
-        copyBounded(secondaryBuffer_, text, maxTextLength);
-    }
-    secondary_ = text != nullptr ? secondaryBuffer_ : nullptr;
-    secondaryCopied_ = text != nullptr ? 1 : 0;
+void EEInfoSrun::copySecondaryFrom(const char* text) {
+  if (text != secondaryBuffer_) {
+    copyBounded(secondaryBuffer_, text, maxTextLength);
+  }
+  secondary_ = text != nullptr ? secondaryBuffer_ : nullptr;
+  secondaryCopied_ = text != nullptr ? 1 : 0;
 }
 
-void EEInfoSrun::copySecondary()
-{
-    if (secondaryCopied_ == 0) {
-        copySecondaryFrom(secondary_);
-    }
+void EEInfoSrun::copySecondary() {
+  if (secondaryCopied_ == 0) {
+    copySecondaryFrom(secondary_);
+  }
 }
 
-void EEInfoSrun::checkInvariants() const
-{
-    checkSrun(kind_ == EmptyInfoSrun || kind_ == EventInfoSrun || kind_ == BusMessageInfoSrun);
-    checkSrun(kind_ == EventInfoSrun || (secondary_ == nullptr && secondaryCopied_ == 0));
-    checkSrun(ternaryLength_ >= 0 && ternaryLength_ <= maxTextLength);
+void EEInfoSrun::checkInvariants() const {
+  checkSrun(kind_ == EmptyInfoSrun || kind_ == EventInfoSrun || kind_ == BusMessageInfoSrun);
+  checkSrun(kind_ == EventInfoSrun || (secondary_ == nullptr && secondaryCopied_ == 0));
+  checkSrun(ternaryLength_ >= 0 && ternaryLength_ <= maxTextLength);
 }
 
 ParseStatusSrun::ParseStatusSrun() : state_(SuccessStateSrun) {}
 
-void ParseStatusSrun::setSuccess()
-{
-    clear();
-    state_ = SuccessStateSrun;
+void ParseStatusSrun::setSuccess() {
+  clear();
+  state_ = SuccessStateSrun;
 }
 
-void ParseStatusSrun::setError(ErrorCodeSrun code, const char* text, const char* text2)
-{
-    setEvent(code, text, text2);
-    copySecondaryFrom(text);
-    state_ = HardErrorStateSrun;
+void ParseStatusSrun::setError(ErrorCodeSrun code, const char* text, const char* text2) {
+  setEvent(code, text, text2);
+  copySecondaryFrom(text);
+  state_ = HardErrorStateSrun;
 }
 
-void ParseStatusSrun::setSoftError(ErrorCodeSrun code, const char* text)
-{
-    setEvent(code, text, nullptr);
-    state_ = SoftErrorStateSrun;
+void ParseStatusSrun::setSoftError(ErrorCodeSrun code, const char* text) {
+  setEvent(code, text, nullptr);
+  state_ = SoftErrorStateSrun;
 }
 
-void ParseStatusSrun::setFromElement(const DriverMsgSrun& element)
-{
-    checkSrun(element.type() != NoMsgSrun && element.type() != CharMsgSrun);
-    setBusMessage(element.type());
-    state_ = HardErrorStateSrun;
+void ParseStatusSrun::setFromElement(const DriverMsgSrun& element) {
+  checkSrun(element.type() != NoMsgSrun && element.type() != CharMsgSrun);
+  setBusMessage(element.type());
+  state_ = HardErrorStateSrun;
 }
 
-void ParseStatusSrun::makeHard()
-{
-    checkSrun(state_ == SoftErrorStateSrun);
-    state_ = HardErrorStateSrun;
+void ParseStatusSrun::makeHard() {
+  checkSrun(state_ == SoftErrorStateSrun);
+  state_ = HardErrorStateSrun;
 }
 
-const char* primaryStringSrun(ErrorCodeSrun code)
-{
-    if (code >= firstExternalCode && code <= lastExternalCode) {
-        return "External application error";
+const char* primaryStringSrun(ErrorCodeSrun code) {
+  if (code >= firstExternalCode && code <= lastExternalCode) {
+    return "External application error";
+  }
+  for (const EventRow& row : eventTable) {
+    if (row.code == code) {
+      return row.text;
     }
-    for (const EventRow& row : eventTable) {
-        if (row.code == code) {
-            return row.text;
-        }
-    }
-    return nullptr;
+  }
+  return nullptr;
 }

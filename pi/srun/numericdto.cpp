@@ -308,7 +308,8 @@ int readNumberRun(DriverSrun& driver, char* buffer, int max) {
   int count = 0;
   while (count < max) {
     const DriverMsgSrun& element = driver.heldElement();
-    const bool inClass = element.isChar() && (charClassSrun(element.rawCharacter()) & NumberCharsMaskSrun) != 0;
+    const bool inClass =
+        element.isChar() && (charClassSrun(element.rawCharacter()) & NumberCharsMaskSrun) != 0;
     if (!inClass || element.endsMessage()) break;
     buffer[count++] = element.rawCharacter();
     driver.consume();

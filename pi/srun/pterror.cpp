@@ -22,41 +22,37 @@ constexpr const char* codeTexts[] = {
 
 constexpr int codeCount = static_cast<int>(sizeof codeTexts / sizeof codeTexts[0]);
 
-} // namespace
+}  // namespace
 
-void PTErrorSrun::set(PTErrSrun code, const char* text)
-{
-    code_ = code;
-    copyTextSrun(text_, maxTextLength + 1, text);
+void PTErrorSrun::set(PTErrSrun code, const char* text) {
+  code_ = code;
+  copyTextSrun(text_, maxTextLength + 1, text);
 }
 
-void PTErrorSrun::setWithCaret(PTErrSrun code, const char* text, int length, int position)
-{
-    code_ = code;
-    if (!checkSrun(text != nullptr && position >= 0 && position <= length)) {
-        text_[0] = '\0';
-        return;
-    }
-    int out = 0;
-    for (int i = 0; i <= length && out < maxTextLength; ++i) {
-        if (i == position) {
-            text_[out++] = '^';
-        }
-        if (i < length && out < maxTextLength) {
-            text_[out++] = text[i];
-        }
-    }
-    text_[out] = '\0';
-}
-
-void PTErrorSrun::codeText(char* buffer, int capacity) const
-{
-    const bool known = code_ >= 1 && code_ <= codeCount;
-    copyTextSrun(buffer, capacity, known ? codeTexts[code_ - 1] : "Unknown parse tree error (call 555-1212)");
-}
-
-void PTErrorSrun::clear()
-{
-    code_ = NoPTErrSrun;
+void PTErrorSrun::setWithCaret(PTErrSrun code, const char* text, int length, int position) {
+  code_ = code;
+  if (!checkSrun(text != nullptr && position >= 0 && position <= length)) {
     text_[0] = '\0';
+    return;
+  }
+  int out = 0;
+  for (int i = 0; i <= length && out < maxTextLength; ++i) {
+    if (i == position) {
+      text_[out++] = '^';
+    }
+    if (i < length && out < maxTextLength) {
+      text_[out++] = text[i];
+    }
+  }
+  text_[out] = '\0';
+}
+
+void PTErrorSrun::codeText(char* buffer, int capacity) const {
+  const bool known = code_ >= 1 && code_ <= codeCount;
+  copyTextSrun(buffer, capacity, known ? codeTexts[code_ - 1] : "Unknown parse tree error (call 555-1212)");
+}
+
+void PTErrorSrun::clear() {
+  code_ = NoPTErrSrun;
+  text_[0] = '\0';
 }

@@ -11,258 +11,233 @@
 
 namespace {
 
-int textLength(const char* text, int length)
-{
-    return length == -1 && text != nullptr ? static_cast<int>(std::strlen(text)) : length;
+int textLength(const char* text, int length) {
+  return length == -1 && text != nullptr ? static_cast<int>(std::strlen(text)) : length;
 }
 
 using CopiedOutput = CopiedOutputSrun<512>;
 
-} // namespace
+}  // namespace
 
 // GenericStringSrun
 
-void GenericStringSrun::unexpectedInput(int& code, const char*& text) const
-{
-    code = 151;
-    text = "Unexpected input following string data";
+void GenericStringSrun::unexpectedInput(int& code, const char*& text) const {
+  code = 151;
+  text = "Unexpected input following string data";
 }
 
-void GenericStringSrun::helpType(HelpBufferSrun& help) const
-{
-    help.append("<string>");
+void GenericStringSrun::helpType(HelpBufferSrun& help) const {
+  help.append("<string>");
 }
 
-void GenericStringSrun::writeResponse(DriverSrun* driver, ParseStatusSrun& status)
-{
-    if (!checkSrun(driver != nullptr)) {
-        return;
+void GenericStringSrun::writeResponse(DriverSrun* driver, ParseStatusSrun& status) {
+  if (!checkSrun(driver != nullptr)) {
+    return;
+  }
+  {
+    CopiedOutput output(*driver);
+    output.put('"');
+    for (int i = 0; i < length_; ++i) {
+      const char ch = charAt(i);
+      output.put(ch);
+      if (ch == '"') {
+        output.put(ch);
+      }
     }
-    {
-        CopiedOutput output(*driver);
-        output.put('"');
-        for (int i = 0; i < length_; ++i) {
-            const char ch = charAt(i);
-            output.put(ch);
-            if (ch == '"') {
-                output.put(ch);
-            }
-        }
-        output.put('"');
-    }
-    setBusy(0);
-    status.setSuccess();
+    output.put('"');
+  }
+  setBusy(0);
+  status.setSuccess();
 }
 
 // StringBufDTO
 
 StringBufDTO::StringBufDTO() : StringBufDTO(defaultCapacity, 1) {}
 
-StringBufDTO::StringBufDTO(int capacity, BoolSrun owns)
-{
-    checkSrun(capacity >= 0);
-    buffer_.create(capacity, nullptr, 0, owns);
+StringBufDTO::StringBufDTO(int capacity, BoolSrun owns) {
+  checkSrun(capacity >= 0);
+  buffer_.create(capacity, nullptr, 0, owns);
 }
 
-StringBufDTO::StringBufDTO(const char* text, int length, BoolSrun copy, BoolSrun owns)
-{
-    checkSrun(length >= 0);
-    const int size = length > 0 ? length : 0;
-    if (copy != 0 || text == nullptr) {
-        buffer_.create(size, text, size, 1);
-    } else {
-        buffer_.borrow(text, size, owns);
-    }
-    length_ = size;
+StringBufDTO::StringBufDTO(const char* text, int length, BoolSrun copy, BoolSrun owns) {
+  checkSrun(length >= 0);
+  const int size = length > 0 ? length : 0;
+  if (copy != 0 || text == nullptr) {
+    buffer_.create(size, text, size, 1);
+  } else {
+    buffer_.borrow(text, size, owns);
+  }
+  length_ = size;
 }
 
-void StringBufDTO::setValue(const char* text, int length, BoolSrun copy, BoolSrun owns)
-{
-    if (!checkSrun(text != nullptr)) {
-        return;
-    }
-    length = textLength(text, length);
-    if (!checkSrun(length >= 0)) {
-        return;
-    }
-    if (copy != 0) {
-        length_ = buffer_.copyIn(text, length);
-    } else {
-        buffer_.borrow(text, length, owns);
-        length_ = length;
-    }
+void StringBufDTO::setValue(const char* text, int length, BoolSrun copy, BoolSrun owns) {
+  if (!checkSrun(text != nullptr)) {
+    return;
+  }
+  length = textLength(text, length);
+  if (!checkSrun(length >= 0)) {
+    return;
+  }
+  if (copy != 0) {
+    length_ = buffer_.copyIn(text, length);
+  } else {
+    buffer_.borrow(text, length, owns);
+    length_ = length;
+  }
 }
 
-char* StringBufDTO::value(int& length) const
-{
-    length = length_;
-    return buffer_.data();
+char* StringBufDTO::value(int& length) const {
+  length = length_;
+  return buffer_.data();
 }
 
-char StringBufDTO::charAt(int index) const
-{
-    if (!checkSrun(index >= 0 && index <= length_ && index < buffer_.capacity())) {
-        return '\0';
-    }
-    return buffer_.data()[index];
+char StringBufDTO::charAt(int index) const {
+  if (!checkSrun(index >= 0 && index <= length_ && index < buffer_.capacity())) {
+    return '\0';
+  }
+  return buffer_.data()[index];
 }
 
-void StringBufDTO::store(char ch, ParseStatusSrun& status)
-{
-    if (length_ >= buffer_.capacity()) {
-        status.setError(150, "String too large");
-        return;
-    }
-    buffer_.data()[length_++] = ch;
+void StringBufDTO::store(char ch, ParseStatusSrun& status) {
+  if (length_ >= buffer_.capacity()) {
+    status.setError(150, "String too large");
+    return;
+  }
+  buffer_.data()[length_++] = ch;
 }
 
-void StringBufDTO::parse(DriverSrun* driver, ParseStatusSrun& status, SuffixDTO* suffix)
-{
-    checkSrun(suffix == nullptr);
-    checkSrun(buffer_.data() != nullptr);
-    if (!checkSrun(driver != nullptr)) {
-        return;
-    }
-    status.setSuccess();
-    driver->skipWhiteSpace();
-    const DriverMsgSrun& first = driver->heldElement();
-    if (!first.isDataStream()) {
-        status.setFromElement(first);
-        driver->consume();
-        return;
-    }
-    if (!first.isCharacter('\'') && !first.isCharacter('"')) {
-        status.setSoftError(104, "Unrecognized string data");
-        return;
-    }
-    const char quote = first.character();
+void StringBufDTO::parse(DriverSrun* driver, ParseStatusSrun& status, SuffixDTO* suffix) {
+  checkSrun(suffix == nullptr);
+  checkSrun(buffer_.data() != nullptr);
+  if (!checkSrun(driver != nullptr)) {
+    return;
+  }
+  status.setSuccess();
+  driver->skipWhiteSpace();
+  const DriverMsgSrun& first = driver->heldElement();
+  if (!first.isDataStream()) {
+    status.setFromElement(first);
     driver->consume();
-    length_ = 0;
-    while (status.isSuccess()) {
-        const DriverMsgSrun& element = driver->heldElement();
-        if (!element.isDataStream()) {
-            status.setFromElement(element);
-            driver->consume();
-            return;
-        }
-        // Any end of the message stops the string, an end of line on a stream link too:
-        // a missing closing quote must not swallow the messages that follow.
-        if (element.endsMessage() || !element.isChar()) {
-            status.setError(151, "Premature termination");
-            return;
-        }
-        const char ch = element.character();
-        if (ch == quote) {
-            driver->consume();
-            if (!driver->heldElement().isCharacter(quote)) {
-                return;
-            }
-        }
-        store(ch, status);
-        if (status.isSuccess()) {
-            driver->consume();
-        }
+    return;
+  }
+  if (!first.isCharacter('\'') && !first.isCharacter('"')) {
+    status.setSoftError(104, "Unrecognized string data");
+    return;
+  }
+  const char quote = first.character();
+  driver->consume();
+  length_ = 0;
+  while (status.isSuccess()) {
+    const DriverMsgSrun& element = driver->heldElement();
+    if (!element.isDataStream()) {
+      status.setFromElement(element);
+      driver->consume();
+      return;
     }
+    // Any end of the message stops the string, an end of line on a stream link too:
+    // a missing closing quote must not swallow the messages that follow.
+    if (element.endsMessage() || !element.isChar()) {
+      status.setError(151, "Premature termination");
+      return;
+    }
+    const char ch = element.character();
+    if (ch == quote) {
+      driver->consume();
+      if (!driver->heldElement().isCharacter(quote)) {
+        return;
+      }
+    }
+    store(ch, status);
+    if (status.isSuccess()) {
+      driver->consume();
+    }
+  }
 }
 
-void StringBufDTO::checkInvariants() const
-{
-    checkSrun(dtoClass() == StringDTOClassSrun);
-    buffer_.checkInvariants();
-    checkSrun(length_ >= 0 && length_ <= buffer_.capacity());
+void StringBufDTO::checkInvariants() const {
+  checkSrun(dtoClass() == StringDTOClassSrun);
+  buffer_.checkInvariants();
+  checkSrun(length_ >= 0 && length_ <= buffer_.capacity());
 }
 
-void StringBufDTO::makePooled()
-{
-    if (checkSrun(buffer_.owns() == 0)) {
-        setStorageClass(PooledDTOSrun);
-    }
+void StringBufDTO::makePooled() {
+  if (checkSrun(buffer_.owns() == 0)) {
+    setStorageClass(PooledDTOSrun);
+  }
 }
 
 // StringConstDTO
 
 StringConstDTO::StringConstDTO() : text_("") {}
 
-StringConstDTO::StringConstDTO(const char* text, int length) : text_("")
-{
-    setValue(text, length);
+StringConstDTO::StringConstDTO(const char* text, int length) : text_("") {
+  setValue(text, length);
 }
 
-void StringConstDTO::setValue(const char* text, int length)
-{
-    if (!checkSrun(text != nullptr)) {
-        return;
-    }
-    text_ = text;
-    length_ = textLength(text, length);
+void StringConstDTO::setValue(const char* text, int length) {
+  if (!checkSrun(text != nullptr)) {
+    return;
+  }
+  text_ = text;
+  length_ = textLength(text, length);
 }
 
-char StringConstDTO::charAt(int index) const
-{
-    if (!checkSrun(index >= 0 && index < length_)) {
-        return '\0';
-    }
-    return text_[index];
+char StringConstDTO::charAt(int index) const {
+  if (!checkSrun(index >= 0 && index < length_)) {
+    return '\0';
+  }
+  return text_[index];
 }
 
-void StringConstDTO::parse(DriverSrun*, ParseStatusSrun&, SuffixDTO*)
-{
-    assertFailedSrun();
+void StringConstDTO::parse(DriverSrun*, ParseStatusSrun&, SuffixDTO*) {
+  assertFailedSrun();
 }
 
-void StringConstDTO::unexpectedInput(int& code, const char*& text) const
-{
-    assertFailedSrun();
-    GenericStringSrun::unexpectedInput(code, text);
+void StringConstDTO::unexpectedInput(int& code, const char*& text) const {
+  assertFailedSrun();
+  GenericStringSrun::unexpectedInput(code, text);
 }
 
-void StringConstDTO::checkInvariants() const
-{
-    checkSrun(dtoClass() == StringDTOClassSrun);
-    checkSrun(text_ != nullptr);
+void StringConstDTO::checkInvariants() const {
+  checkSrun(dtoClass() == StringDTOClassSrun);
+  checkSrun(text_ != nullptr);
 }
 
 // StringFftsDTO
 
 StringFftsDTO::StringFftsDTO(int a0, int a1, int a2, int a3, WriterSrun writer)
-    : arguments_{a0, a1, a2, a3}, writer_(writer)
-{
+    : arguments_{a0, a1, a2, a3}, writer_(writer) {}
+
+void StringFftsDTO::parse(DriverSrun*, ParseStatusSrun&, SuffixDTO*) {
+  assertFailedSrun();
 }
 
-void StringFftsDTO::parse(DriverSrun*, ParseStatusSrun&, SuffixDTO*)
-{
-    assertFailedSrun();
+void StringFftsDTO::unexpectedInput(int& code, const char*& text) const {
+  assertFailedSrun();
+  code = 151;
+  text = "Unexpected input following string data";
 }
 
-void StringFftsDTO::unexpectedInput(int& code, const char*& text) const
-{
-    assertFailedSrun();
-    code = 151;
-    text = "Unexpected input following string data";
-}
-
-void StringFftsDTO::writeResponse(DriverSrun* driver, ParseStatusSrun& status)
-{
-    if (checkSrun(driver != nullptr) && writer_ != nullptr) {
-        writer_(driver, arguments_[0], arguments_[1], arguments_[2], arguments_[3]);
-    }
-    setBusy(0);
-    status.setSuccess();
+void StringFftsDTO::writeResponse(DriverSrun* driver, ParseStatusSrun& status) {
+  if (checkSrun(driver != nullptr) && writer_ != nullptr) {
+    writer_(driver, arguments_[0], arguments_[1], arguments_[2], arguments_[3]);
+  }
+  setBusy(0);
+  status.setSuccess();
 }
 
 // The list's string helper: a dynamic StringBufDTO holding at most 256 characters.
-void DTOListSrun::addString(const char* text, ParseStatusSrun& status)
-{
-    StringBufDTO* item = new (std::nothrow) StringBufDTO();
-    if (item == nullptr) {
-        status.setError(225, "Out of memory");
-        return;
-    }
-    const int length = text != nullptr ? static_cast<int>(strnlen(text, StringBufDTO::defaultCapacity)) : 0;
-    item->setValue(text != nullptr ? text : "", length, 1, 1);
-    item->makeDynamic();
-    add(item, status);
-    if (!status.isSuccess()) {
-        item->deleteSelf(1);
-    }
+void DTOListSrun::addString(const char* text, ParseStatusSrun& status) {
+  StringBufDTO* item = new (std::nothrow) StringBufDTO();
+  if (item == nullptr) {
+    status.setError(225, "Out of memory");
+    return;
+  }
+  const int length = text != nullptr ? static_cast<int>(strnlen(text, StringBufDTO::defaultCapacity)) : 0;
+  item->setValue(text != nullptr ? text : "", length, 1, 1);
+  item->makeDynamic();
+  add(item, status);
+  if (!status.isSuccess()) {
+    item->deleteSelf(1);
+  }
 }

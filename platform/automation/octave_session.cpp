@@ -85,7 +85,9 @@ std::unique_ptr<OctaveSession> OctaveSession::Start() {
 
 OctaveSession::OctaveSession(pid_t c, int in, int out) : child(c), input(in), output(out) {}
 
-OctaveSession::~OctaveSession() { Quit(); }
+OctaveSession::~OctaveSession() {
+  Quit();
+}
 
 bool OctaveSession::Execute(const std::string& command) {
   if (input < 0) return false;
@@ -98,11 +100,12 @@ bool OctaveSession::Execute(const std::string& command) {
   return true;
 }
 
-bool OctaveSession::PutFullMatrix(const std::string& name, const double* real, const double* imaginary, int rows,
-                                  int cols) {
+bool OctaveSession::PutFullMatrix(const std::string& name, const double* real, const double* imaginary,
+                                  int rows, int cols) {
   if (rows < 0 || cols < 0) return false;
-  std::string command = name + " = " + (rows * cols == 0 ? "zeros(" + std::to_string(rows) + "," + std::to_string(cols) + ")"
-                                                          : MatrixLiteral(real, rows, cols));
+  std::string command = name + " = " +
+                        (rows * cols == 0 ? "zeros(" + std::to_string(rows) + "," + std::to_string(cols) + ")"
+                                          : MatrixLiteral(real, rows, cols));
   if (imaginary && rows * cols > 0) command += " + 1i * " + MatrixLiteral(imaginary, rows, cols);
   return Execute(command + ";");
 }
@@ -124,9 +127,10 @@ bool OctaveSession::ReadLine(std::string& line) {
 
 bool OctaveSession::GetFullMatrix(const std::string& name, int& rows, int& cols, std::vector<double>& real,
                                   std::vector<double>& imaginary) {
-  const std::string query = "if exist('" + name + "', 'var') && ndims(" + name + ") == 2, printf('%d %d\\n', size(" +
-                            name + ")); printf('%.17g\\n', real(double(" + name + "(:)))); printf('%.17g\\n', imag(double(" +
-                            name + "(:)))); else, disp('" + kMissingMarker + "'); end; disp('" + kEndMarker + "');";
+  const std::string query =
+      "if exist('" + name + "', 'var') && ndims(" + name + ") == 2, printf('%d %d\\n', size(" + name +
+      ")); printf('%.17g\\n', real(double(" + name + "(:)))); printf('%.17g\\n', imag(double(" + name +
+      "(:)))); else, disp('" + kMissingMarker + "'); end; disp('" + kEndMarker + "');";
   if (!Execute(query)) return false;
   std::vector<std::string> lines;
   for (std::string line; ReadLine(line) && line != kEndMarker;) lines.push_back(line);

@@ -25,7 +25,9 @@ constexpr const char* kSerialNumber = "SIM000001";
 constexpr int kOperationCompleteBit = 0;
 constexpr int kLargestEnableValue = 255;
 
-constexpr GrammarWordSrun bit(GrammarBitSrun which) { return GrammarWordSrun{1} << which; }
+constexpr GrammarWordSrun bit(GrammarBitSrun which) {
+  return GrammarWordSrun{1} << which;
+}
 
 // The default branch and *LRN rules.
 constexpr GrammarWordSrun kDefaultRules = bit(GrammarBranchRuleValueBit) | bit(GrammarLearnRuleValueBit);
@@ -33,13 +35,17 @@ constexpr GrammarWordSrun kDefaultRules = bit(GrammarBranchRuleValueBit) | bit(G
 // *LRN? answers something that restores them even before any command set is registered).
 constexpr GrammarWordSrun kNeverLearned = bit(GrammarBranchRuleValueBit) | bit(GrammarLearnRuleGivenBit);
 
-DTO* makeNumber() { return new NrfDTO(); }
+DTO* makeNumber() {
+  return new NrfDTO();
+}
 
 const GrammarWordSrun kNumberNode[] = {reinterpret_cast<GrammarWordSrun>("d"),
                                        reinterpret_cast<GrammarWordSrun>(&makeNumber)};
 
 // The status handler of the host's command processor.
-StatusHandlerSrun& statusOf(CPSrun*) { return Host::instance().status(); }
+StatusHandlerSrun& statusOf(CPSrun*) {
+  return Host::instance().status();
+}
 
 // The NR1 value of an enable register, 0 to 255; false (222) outside that range.
 bool readEnableValue(DTOListSrun* parameters, int& value, ParseStatusSrun& status) {
@@ -59,13 +65,16 @@ void clearStatus(CPSrun* processor, DTOListSrun*, DriverSrun* driver, HeaderSrun
 }
 
 template <int Selector>
-void setEnable(CPSrun* processor, DTOListSrun* parameters, DriverSrun* driver, HeaderSrun&, ParseStatusSrun& status) {
+void setEnable(CPSrun* processor, DTOListSrun* parameters, DriverSrun* driver, HeaderSrun&,
+               ParseStatusSrun& status) {
   int value = 0;
-  if (readEnableValue(parameters, value, status)) statusOf(processor).setEnable(Selector, static_cast<std::uint16_t>(value), driver);
+  if (readEnableValue(parameters, value, status))
+    statusOf(processor).setEnable(Selector, static_cast<std::uint16_t>(value), driver);
 }
 
 template <int Selector>
-void queryEnable(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void queryEnable(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                 ParseStatusSrun& status) {
   responses->addInt(statusOf(processor).readEnable(Selector), status);
 }
 
@@ -75,13 +84,15 @@ void queryCondition(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, Dri
   responses->addInt(statusOf(processor).readCondition(Selector, driver), status);
 }
 
-void queryIdentity(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void queryIdentity(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                   ParseStatusSrun& status) {
   auto* answer = new ArbAsciiDTO(identity());
   answer->makeDynamic();
   responses->add(answer, status);
 }
 
-void requestOperationComplete(CPSrun* processor, DTOListSrun*, DriverSrun* driver, HeaderSrun&, ParseStatusSrun&) {
+void requestOperationComplete(CPSrun* processor, DTOListSrun*, DriverSrun* driver, HeaderSrun&,
+                              ParseStatusSrun&) {
   Host& host = Host::instance();
   host.tasks().runPending();
   if (host.operations().requestCompletionEvent()) {
@@ -102,11 +113,13 @@ void reset(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&) {
   Host::instance().operations().cancelCompletionEvent();
 }
 
-void querySelfTest(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void querySelfTest(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                   ParseStatusSrun& status) {
   responses->addInt(0, status);
 }
 
-void queryLearn(CPSrun* processor, DTOListSrun*, DTOListSrun*, DriverSrun* driver, HeaderSrun&, ParseStatusSrun& status) {
+void queryLearn(CPSrun* processor, DTOListSrun*, DTOListSrun*, DriverSrun* driver, HeaderSrun&,
+                ParseStatusSrun& status) {
   processor->learn(driver, status);
   processor->setResponseHandled(true);
 }
@@ -121,12 +134,14 @@ struct CommonCommand {
 
 const CommonCommand kCommonCommands[] = {
     {"*CLS", nullptr, clearStatus, nullptr, kDefaultRules},
-    {"*ESE", kNumberNode, setEnable<StandardEventRegisterSrun>, queryEnable<StandardEventRegisterSrun>, kDefaultRules},
+    {"*ESE", kNumberNode, setEnable<StandardEventRegisterSrun>, queryEnable<StandardEventRegisterSrun>,
+     kDefaultRules},
     {"*ESR", nullptr, nullptr, queryCondition<StandardEventRegisterSrun>, kDefaultRules},
     {"*IDN", nullptr, nullptr, queryIdentity, kDefaultRules},
     {"*OPC", nullptr, requestOperationComplete, queryOperationComplete, kNeverLearned},
     {"*RST", nullptr, reset, nullptr, kDefaultRules},
-    {"*SRE", kNumberNode, setEnable<StatusByteRegisterSrun>, queryEnable<StatusByteRegisterSrun>, kDefaultRules},
+    {"*SRE", kNumberNode, setEnable<StatusByteRegisterSrun>, queryEnable<StatusByteRegisterSrun>,
+     kDefaultRules},
     {"*STB", nullptr, nullptr, queryCondition<StatusByteRegisterSrun>, kDefaultRules},
     {"*TST", nullptr, nullptr, querySelfTest, kDefaultRules},
     {"*WAI", nullptr, waitToContinue, nullptr, kDefaultRules},

@@ -7,10 +7,18 @@
 
 int pkgShutdownEvent = eventfd(0, EFD_CLOEXEC);
 
-bool PiGrammarAdd(PiGrammarFunction registration) { return brellink::Host::instance().addGrammar(registration); }
+bool PiGrammarAdd(PiGrammarFunction registration) {
+  return brellink::Host::instance().addGrammar(registration);
+}
 
-void AILReportError(int code, const char* text) { brellink::Host::instance().reportError(code, text != nullptr ? text : ""); }
+void AILReportError(int code, const char* text) {
+  brellink::Host::instance().reportError(code, text != nullptr ? text : "");
+}
 
-void AILsetOperationPending(int) { brellink::Host::instance().setOperationPending(); }
+void AILsetOperationPending(int) {
+  brellink::Host::instance().setOperationPending();
+}
 
-void AILsetOperationComplete(int) { brellink::Host::instance().setOperationComplete(); }
+void AILsetOperationComplete(int) {
+  brellink::Host::instance().setOperationComplete();
+}

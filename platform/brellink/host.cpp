@@ -18,15 +18,17 @@ constexpr int kCommonCommandsPackage = 0;
 void logRegistrationError(int package, const PTErrorSrun& error) {
   char codeText[128];
   error.codeText(codeText, sizeof codeText);
-  std::fprintf(stderr, "brellink: registration of package %d failed: %d %s%s\n", package, error.code(), codeText,
-               error.text());
+  std::fprintf(stderr, "brellink: registration of package %d failed: %d %s%s\n", package, error.code(),
+               codeText, error.text());
 }
 
 }  // namespace
 
 // Power-on state of the common commands: the event status enable starts cleared, as *ESE
 // takes it (0 to 255).
-Host::Host() { status_.setEnable(StandardEventRegisterSrun, 0, &idleDriver_); }
+Host::Host() {
+  status_.setEnable(StandardEventRegisterSrun, 0, &idleDriver_);
+}
 
 Host::~Host() = default;
 
@@ -59,7 +61,9 @@ void Host::createProcessor(bool responseHeaders) {
   processor_->setHeadersInResponses(responseHeaders);
 }
 
-void Host::ProcessorRunner::run(DriverSrun& driver) { host_.processor_->processInput(&driver, 0); }
+void Host::ProcessorRunner::run(DriverSrun& driver) {
+  host_.processor_->processInput(&driver, 0);
+}
 
 void Host::serve(const ServeSettings& settings, Listener* listener, StopSignal& stop) {
   createProcessor(settings.responseHeaders);
@@ -89,10 +93,13 @@ void Host::setOperationComplete() {
 }
 
 void Host::applyCompletion() {
-  if (operations_.complete()) status_.setCondition(StandardEventRegisterSrun, kOperationCompleteBit, &activeDriver());
+  if (operations_.complete())
+    status_.setCondition(StandardEventRegisterSrun, kOperationCompleteBit, &activeDriver());
 }
 
-DriverSrun& Host::activeDriver() { return session_ != nullptr ? session_->activeDriver() : idleDriver_; }
+DriverSrun& Host::activeDriver() {
+  return session_ != nullptr ? session_->activeDriver() : idleDriver_;
+}
 
 bool Host::waitForNoOperationPending() {
   if (loop_ == nullptr) {

@@ -9,7 +9,9 @@ namespace brellink {
 
 HostDriver::HostDriver(DriverLink& link) : link_(link) {}
 
-HostDriver::~HostDriver() { releaseQueue().releaseEverything(); }
+HostDriver::~HostDriver() {
+  releaseQueue().releaseEverything();
+}
 
 void HostDriver::flushResponse() {
   if (response_.empty()) return;
@@ -31,9 +33,13 @@ void HostDriver::endResponseMessage() {
   flushResponse();
 }
 
-int HostDriver::characterQualifier() { return kQualifier; }
+int HostDriver::characterQualifier() {
+  return kQualifier;
+}
 
-void HostDriver::putCharacter(char ch) { response_.push_back(ch); }
+void HostDriver::putCharacter(char ch) {
+  response_.push_back(ch);
+}
 
 void HostDriver::putBuf(const char* text, int length) {
   DriverSrun::putBuf(text, length);
@@ -50,11 +56,15 @@ void HostDriver::statusByteChanged(int, int) {}
 
 void HostDriver::setResponsePending(int) {}
 
-void HostDriver::readElementWaiting(DriverMsgSrun& out) { readElement(out); }
+void HostDriver::readElementWaiting(DriverMsgSrun& out) {
+  readElement(out);
+}
 
 // The response text is copied as it is written, so a unit counts as sent when it ends; its
 // release notice is delivered with the next element read.
-void HostDriver::responseUnitEnded(int tag) { sentUnits_.push_back(tag); }
+void HostDriver::responseUnitEnded(int tag) {
+  sentUnits_.push_back(tag);
+}
 
 bool HostDriver::takeQueued(DriverMsgSrun& out) {
   if (!putBack_.empty()) {
@@ -99,7 +109,9 @@ int HostDriver::readCharacters(char* buffer, int max, const unsigned char* class
     }
     DriverMsgSrun element;
     readElement(element);
-    const bool inClass = element.isChar() && (takeAll || (classTable[static_cast<unsigned char>(element.rawCharacter())] & mask) != 0);
+    const bool inClass =
+        element.isChar() &&
+        (takeAll || (classTable[static_cast<unsigned char>(element.rawCharacter())] & mask) != 0);
     if (!inClass) {
       out = element;
       return stored;

@@ -50,9 +50,13 @@ class HostSession::Link final : public DriverLink {
   std::string oversizedText_;
 };
 
-HostSession::HostSession(MessageRunner& runner, StatusHandlerSrun& status, TaskQueue& tasks, DriverSrun& idleDriver,
-                         std::size_t maxMessageBytes)
-    : runner_(runner), status_(status), tasks_(tasks), maxMessageBytes_(maxMessageBytes), idleDriver_(idleDriver) {}
+HostSession::HostSession(MessageRunner& runner, StatusHandlerSrun& status, TaskQueue& tasks,
+                         DriverSrun& idleDriver, std::size_t maxMessageBytes)
+    : runner_(runner),
+      status_(status),
+      tasks_(tasks),
+      maxMessageBytes_(maxMessageBytes),
+      idleDriver_(idleDriver) {}
 
 void HostSession::serve(Connection& connection, MessageSource& messages, int hangUpFd) {
   Link link(*this, connection, messages);
@@ -66,7 +70,9 @@ void HostSession::serve(Connection& connection, MessageSource& messages, int han
   hangUpFd_ = -1;
 }
 
-void HostSession::idle() { releaseIfAllRead(); }
+void HostSession::idle() {
+  releaseIfAllRead();
+}
 
 void HostSession::releaseIfAllRead() {
   if (status_.numEvents() == 0) status_.releaseEvents();

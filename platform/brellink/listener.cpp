@@ -20,7 +20,8 @@ constexpr int kBacklog = 16;
 std::optional<int> parsePort(const std::string& text) {
   int port = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-  if (error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535) return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535)
+    return std::nullopt;
   return port;
 }
 
@@ -77,12 +78,15 @@ Listener::Listener(const ListenAddress& address) : host_(address.host) {
   }
   freeaddrinfo(found);
   if (fd_ < 0) {
-    throw std::runtime_error("cannot listen on " + address.host + ":" + service + ": " + std::strerror(lastError));
+    throw std::runtime_error("cannot listen on " + address.host + ":" + service + ": " +
+                             std::strerror(lastError));
   }
   port_ = boundPort(fd_);
 }
 
-Listener::~Listener() { close(fd_); }
+Listener::~Listener() {
+  close(fd_);
+}
 
 int Listener::acceptClient() {
   const int fd = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);

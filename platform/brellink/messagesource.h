@@ -20,7 +20,8 @@ class MessageSource {
   // With runUnterminatedRest the bytes after the last newline are delivered as a final
   // message when the input ends (a script on standard input); otherwise a message that the
   // peer did not finish is dropped with the link.
-  MessageSource(Connection& connection, ServerLoop& loop, std::size_t maxMessageBytes, bool runUnterminatedRest);
+  MessageSource(Connection& connection, ServerLoop& loop, std::size_t maxMessageBytes,
+                bool runUnterminatedRest);
 
   // Waits for the next message, running queued tasks and then whileIdle meanwhile.
   Arrival next(FramedMessage& out, const std::function<void()>& whileIdle);

@@ -29,7 +29,7 @@ class SignalRouting {
  public:
   explicit SignalRouting(StopSignal& stop) {
     stopOnSignal.store(&stop);
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = raiseStop;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &previousInt_);
@@ -45,8 +45,8 @@ class SignalRouting {
   SignalRouting& operator=(const SignalRouting&) = delete;
 
  private:
-  struct sigaction previousInt_{};
-  struct sigaction previousTerm_{};
+  struct sigaction previousInt_ {};
+  struct sigaction previousTerm_ {};
 };
 
 ServeSettings settingsFrom(const BrellinkServeOptions& options) {
@@ -56,7 +56,9 @@ ServeSettings settingsFrom(const BrellinkServeOptions& options) {
   if (options.maxMessageBytes > 0) settings.link.maxMessageBytes = options.maxMessageBytes;
   if (!settings.useStdio && options.listen != nullptr) {
     const auto address = parseListenAddress(options.listen);
-    if (!address) throw std::runtime_error(std::string("malformed listen address \"") + options.listen + "\" (ADDR:PORT)");
+    if (!address)
+      throw std::runtime_error(std::string("malformed listen address \"") + options.listen +
+                               "\" (ADDR:PORT)");
     settings.listen = *address;
   }
   return settings;
@@ -74,7 +76,8 @@ int serveApplication(const BrellinkServeOptions& options) {
   std::unique_ptr<Listener> listener;
   if (!settings.useStdio) {
     listener = std::make_unique<Listener>(settings.listen);
-    if (options.listening != nullptr) options.listening(listener->host().c_str(), listener->port(), options.context);
+    if (options.listening != nullptr)
+      options.listening(listener->host().c_str(), listener->port(), options.context);
   }
   Host::instance().serve(settings, listener.get(), stop);
   return 0;

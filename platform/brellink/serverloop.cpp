@@ -40,14 +40,18 @@ StopSignal::StopSignal() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
   if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
 }
 
-StopSignal::~StopSignal() { close(fd_); }
+StopSignal::~StopSignal() {
+  close(fd_);
+}
 
 void StopSignal::raise() {
   const std::uint64_t one = 1;
   [[maybe_unused]] const ssize_t written = write(fd_, &one, sizeof one);
 }
 
-bool StopSignal::raised() const { return isReadable(fd_); }
+bool StopSignal::raised() const {
+  return isReadable(fd_);
+}
 
 Wake ServerLoop::waitReadable(int fd, const std::function<void()>& afterTasks) {
   for (;;) {

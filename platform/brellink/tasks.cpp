@@ -12,7 +12,9 @@ TaskQueue::TaskQueue() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
   if (wakeFd_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
 }
 
-TaskQueue::~TaskQueue() { close(wakeFd_); }
+TaskQueue::~TaskQueue() {
+  close(wakeFd_);
+}
 
 void TaskQueue::post(std::function<void()> task) {
   {

@@ -90,15 +90,17 @@ bool File::PutNumeric(const char* name, NumericClass kind, int rows, int cols, c
   const ClassCodes codes = CodesOf(kind);
   mat_complex_split_t parts = {const_cast<void*>(NonNull(real)), const_cast<void*>(NonNull(imaginary))};
   void* data = imaginary ? static_cast<void*>(&parts) : const_cast<void*>(NonNull(real));
-  return Record(name, WriteVariable(handle->mat, Mat_VarCreate(name, codes.classType, codes.dataType, 2, dims, data,
-                                                              (imaginary ? MAT_F_COMPLEX : 0) | MAT_F_DONT_COPY_DATA)));
+  return Record(name, WriteVariable(handle->mat,
+                                    Mat_VarCreate(name, codes.classType, codes.dataType, 2, dims, data,
+                                                  (imaginary ? MAT_F_COMPLEX : 0) | MAT_F_DONT_COPY_DATA)));
 }
 
 bool File::PutText(const char* name, const char* text) {
   if (!handle->mat || !text) return false;
   size_t dims[2] = {1, std::strlen(text)};
-  return Record(name, WriteVariable(handle->mat, Mat_VarCreate(name, MAT_C_CHAR, MAT_T_UINT8, 2, dims,
-                                                              const_cast<char*>(text), MAT_F_DONT_COPY_DATA)));
+  return Record(name,
+                WriteVariable(handle->mat, Mat_VarCreate(name, MAT_C_CHAR, MAT_T_UINT8, 2, dims,
+                                                         const_cast<char*>(text), MAT_F_DONT_COPY_DATA)));
 }
 
 bool File::Record(const char* name, bool written) {

@@ -92,7 +92,8 @@ void ComplexDirectBlocked(const float* a, int na, const float* b, int nb, float*
         sums[2 * i + 1] += xr * bi + xi * br;
       }
     }
-    for (int p = 0; p < 2 * count; ++p) out[2 * static_cast<std::ptrdiff_t>(p0) + p] = static_cast<float>(acc[p]);
+    for (int p = 0; p < 2 * count; ++p)
+      out[2 * static_cast<std::ptrdiff_t>(p0) + p] = static_cast<float>(acc[p]);
   }
 }
 
@@ -189,7 +190,9 @@ int FastTransformLength(int n) {
   }
 }
 
-ConvolutionMethod ChooseConvolutionMethod(int na, int nb) { return Choose(na, nb, 1.0, 1.0); }
+ConvolutionMethod ChooseConvolutionMethod(int na, int nb) {
+  return Choose(na, nb, 1.0, 1.0);
+}
 
 ConvolutionMethod ChooseComplexConvolutionMethod(int na, int nb) {
   return Choose(na, nb, kComplexCostFactor, kComplexTransformFactor);

@@ -1,9 +1,9 @@
 #include "numerics/elementwise.h"
 
-#include <cmath>
-#include <cstdint>
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstdint>
 
 namespace numerics {
 namespace {
@@ -23,12 +23,15 @@ inline float Log10Normal(float x) {
   const double t = (m - 1.0) / (m + 1.0);
   const double t2 = t * t;
   const double series =
-      1.0 + t2 * (1.0 / 3 + t2 * (1.0 / 5 + t2 * (1.0 / 7 + t2 * (1.0 / 9 + t2 * (1.0 / 11 + t2 * (1.0 / 13))))));
+      1.0 +
+      t2 * (1.0 / 3 + t2 * (1.0 / 5 + t2 * (1.0 / 7 + t2 * (1.0 / 9 + t2 * (1.0 / 11 + t2 * (1.0 / 13))))));
   return static_cast<float>(e * kLog10Of2 + 2.0 * t * series * kLog10OfE);
 }
 
 // Normal, positive and finite: the inputs that the vectorised pass handles.
-bool IsNormalPositive(float x) { return (x >= 1.17549435e-38f) & (x <= 3.40282347e38f); }
+bool IsNormalPositive(float x) {
+  return (x >= 1.17549435e-38f) & (x <= 3.40282347e38f);
+}
 
 }  // namespace
 
@@ -48,7 +51,8 @@ void Log10(const float* in, float* out, int n) {
     }
     if (special)
       for (int i = 0; i < count; ++i)
-        if (!IsNormalPositive(src[i])) out[start + i] = static_cast<float>(std::log10(static_cast<double>(src[i])));
+        if (!IsNormalPositive(src[i]))
+          out[start + i] = static_cast<float>(std::log10(static_cast<double>(src[i])));
   }
 }
 

@@ -14,7 +14,9 @@ double NormalisedSinc(double x) {
 }
 
 // The impulse response, at offset m from the centre, of an ideal low-pass with cut-off f.
-double IdealLowPass(double f, double m) { return 2.0 * f * NormalisedSinc(2.0 * f * m); }
+double IdealLowPass(double f, double m) {
+  return 2.0 * f * NormalisedSinc(2.0 * f * m);
+}
 
 bool InDomain(int n, FilterBand band, double low, double high) {
   const auto inside = [](double f) { return f > 0.0 && f < 0.5; };

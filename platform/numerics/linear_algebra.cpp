@@ -17,7 +17,11 @@ bool InvertWith(T* a, int n, Factor factor, Inverter invert) {
 
 }  // namespace
 
-bool InvertInPlace(float* a, int n) { return InvertWith(a, n, LAPACKE_sgetrf, LAPACKE_sgetri); }
-bool InvertInPlace(double* a, int n) { return InvertWith(a, n, LAPACKE_dgetrf, LAPACKE_dgetri); }
+bool InvertInPlace(float* a, int n) {
+  return InvertWith(a, n, LAPACKE_sgetrf, LAPACKE_sgetri);
+}
+bool InvertInPlace(double* a, int n) {
+  return InvertWith(a, n, LAPACKE_dgetrf, LAPACKE_dgetri);
+}
 
 }  // namespace numerics

@@ -128,8 +128,8 @@ void* Transform::PlanFor(int layout) const {
 
 void Transform::Execute(const void* in, void* out) const {
   const bool isDouble = IsDouble(kind_);
-  const int layout = (in == out ? kInPlace : 0) |
-                     (IsAligned(in, isDouble) && IsAligned(out, isDouble) ? 0 : kUnaligned);
+  const int layout =
+      (in == out ? kInPlace : 0) | (IsAligned(in, isDouble) && IsAligned(out, isDouble) ? 0 : kUnaligned);
   void* plan = PlanFor(layout);
   auto* src = const_cast<void*>(in);
   switch (kind_) {

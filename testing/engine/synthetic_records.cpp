@@ -16,7 +16,8 @@ double rootRaisedCosine(double t, double beta) {
   if (std::fabs(t) < eps) return 1.0 - beta + 4.0 * beta / M_PI;
   if (beta > 0.0 && std::fabs(std::fabs(t) - 1.0 / (4.0 * beta)) < eps) {
     return beta / std::sqrt(2.0) *
-           ((1.0 + 2.0 / M_PI) * std::sin(M_PI / (4.0 * beta)) + (1.0 - 2.0 / M_PI) * std::cos(M_PI / (4.0 * beta)));
+           ((1.0 + 2.0 / M_PI) * std::sin(M_PI / (4.0 * beta)) +
+            (1.0 - 2.0 / M_PI) * std::cos(M_PI / (4.0 * beta)));
   }
   const double num = std::sin(M_PI * t * (1.0 - beta)) + 4.0 * beta * t * std::cos(M_PI * t * (1.0 + beta));
   const double den = M_PI * t * (1.0 - 16.0 * beta * beta * t * t);
@@ -28,14 +29,16 @@ int recordLength(int symbols, const RecordFormat& format) {
 }
 
 // Origin, carrier offset and noise applied to a clean baseband record.
-void impair(SyntheticRecord& record, const RecordFormat& format, const Impairments& impairments, double symbolPower) {
+void impair(SyntheticRecord& record, const RecordFormat& format, const Impairments& impairments,
+            double symbolPower) {
   std::mt19937 generator(impairments.seed);
   const double noisePower = symbolPower * format.samplesPerSymbol * std::pow(10.0, -impairments.snrDb / 10.0);
   std::normal_distribution<double> noise(0.0, std::sqrt(noisePower / 2.0));
   const double ts = format.sampleInterval();
   for (std::size_t n = 0; n < record.i.size(); ++n) {
     const Complex x = Complex(record.i[n], record.q[n]) + impairments.origin;
-    const double angle = 2.0 * M_PI * impairments.frequencyOffset * ts * static_cast<double>(n) + impairments.phaseOffset;
+    const double angle =
+        2.0 * M_PI * impairments.frequencyOffset * ts * static_cast<double>(n) + impairments.phaseOffset;
     const Complex y = x * std::polar(1.0, angle) + Complex(noise(generator), noise(generator));
     record.i[n] = y.real();
     record.q[n] = y.imag();
@@ -67,7 +70,8 @@ std::vector<Complex> pskConstellation(int levels, double rotation) {
 std::vector<Complex> qamConstellation(int axisLevels) {
   std::vector<Complex> points;
   for (int a = 0; a < 2 * axisLevels; ++a) {
-    for (int b = 0; b < 2 * axisLevels; ++b) points.emplace_back(2 * a - (2 * axisLevels - 1), 2 * b - (2 * axisLevels - 1));
+    for (int b = 0; b < 2 * axisLevels; ++b)
+      points.emplace_back(2 * a - (2 * axisLevels - 1), 2 * b - (2 * axisLevels - 1));
   }
   return points;
 }
@@ -138,8 +142,8 @@ std::vector<int> randomLevels(int levelCount, int count, std::uint32_t seed) {
   return levels;
 }
 
-SyntheticRecord frequencyRecord(const std::vector<int>& levels, double deviation, double bt, const RecordFormat& format,
-                                const Impairments& impairments) {
+SyntheticRecord frequencyRecord(const std::vector<int>& levels, double deviation, double bt,
+                                const RecordFormat& format, const Impairments& impairments) {
   SyntheticRecord record;
   const int n = recordLength(static_cast<int>(levels.size()), format);
   const int sps = format.samplesPerSymbol;

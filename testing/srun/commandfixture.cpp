@@ -43,15 +43,33 @@ SuffixListSrun* hertzList() {
   return list;
 }
 
-DTO* makeNumeric() { return new NumericDTO(); }
-DTO* makeHertz() { return new SuffixDTO(hertzList()); }
-DTO* makeNrf() { return new NrfDTO(); }
-DTO* makeBool() { return new BoolDTO(0); }
-DTO* makeTraceMode() { return new EnumDTO(traceModeList(), nullptr); }
-DTO* makeString() { return new StringBufDTO(); }
-DTO* makeBlock() { return new BlockDTO(nullptr, kBlockCapacity, 0, 0); }
-DTO* makeChar() { return new CharDTO(); }
-DTO* makeNonDecimal() { return new NonDecimalDTO(); }
+DTO* makeNumeric() {
+  return new NumericDTO();
+}
+DTO* makeHertz() {
+  return new SuffixDTO(hertzList());
+}
+DTO* makeNrf() {
+  return new NrfDTO();
+}
+DTO* makeBool() {
+  return new BoolDTO(0);
+}
+DTO* makeTraceMode() {
+  return new EnumDTO(traceModeList(), nullptr);
+}
+DTO* makeString() {
+  return new StringBufDTO();
+}
+DTO* makeBlock() {
+  return new BlockDTO(nullptr, kBlockCapacity, 0, 0);
+}
+DTO* makeChar() {
+  return new CharDTO();
+}
+DTO* makeNonDecimal() {
+  return new NonDecimalDTO();
+}
 DTO* makeProbe() {
   return new ProbeDTO({}, ProbeDTO::Output::Copied, &CommandFixtureSrun::state().probesDestroyed);
 }
@@ -67,12 +85,13 @@ const ParamWordSrun kCharNode[] = {patternWordSrun("d"), factoryWordSrun(makeCha
 const ParamWordSrun kNonDecimalNode[] = {patternWordSrun("d"), factoryWordSrun(makeNonDecimal)};
 const ParamWordSrun kProbeNode[] = {patternWordSrun("d"), factoryWordSrun(makeProbe)};
 const ParamWordSrun kListNode[] = {patternWordSrun("Rd"), factoryWordSrun(makeNrf)};
-const ParamWordSrun kPairNode[] = {patternWordSrun("Q2dd"), factoryWordSrun(makeNrf), factoryWordSrun(makeNrf)};
+const ParamWordSrun kPairNode[] = {patternWordSrun("Q2dd"), factoryWordSrun(makeNrf),
+                                   factoryWordSrun(makeNrf)};
 const ParamWordSrun kOptionalNode[] = {patternWordSrun("Od"), factoryWordSrun(makeNrf)};
 const ParamWordSrun kChoiceNode[] = {patternWordSrun("RA2dSdd"), factoryWordSrun(makeTraceMode),
                                      factoryWordSrun(makeNumeric), factoryWordSrun(makeHertz)};
-const ParamWordSrun kGroupNode[] = {patternWordSrun("Q2dOQ2dd"), factoryWordSrun(makeNrf), factoryWordSrun(makeNrf),
-                                    factoryWordSrun(makeNrf)};
+const ParamWordSrun kGroupNode[] = {patternWordSrun("Q2dOQ2dd"), factoryWordSrun(makeNrf),
+                                    factoryWordSrun(makeNrf), factoryWordSrun(makeNrf)};
 
 // Adds a response object that the runtime deletes after use.
 void addDynamic(DTO* response, DTOListSrun& responses, ParseStatusSrun& status) {
@@ -113,7 +132,8 @@ void setFrequency(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, Pa
 }
 
 template <double State::*Field>
-void queryDouble(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void queryDouble(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                 ParseStatusSrun& status) {
   responses->addDouble(CommandFixtureSrun::state().*Field, status);
 }
 
@@ -129,22 +149,26 @@ int traceIndex(HeaderSrun& header, ParseStatusSrun& status) {
   return -1;
 }
 
-void setTraceMode(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
+void setTraceMode(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
+                  ParseStatusSrun& status) {
   const int trace = traceIndex(header, status);
-  if (trace >= 0) CommandFixtureSrun::state().traceMode[trace] = parameters->fetch(0)->asEnum()->matchedIndex();
+  if (trace >= 0)
+    CommandFixtureSrun::state().traceMode[trace] = parameters->fetch(0)->asEnum()->matchedIndex();
 }
 
 void queryTraceMode(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
                     ParseStatusSrun& status) {
   const int trace = traceIndex(header, status);
   if (trace < 0) return;
-  addDynamic(new EnumDTO(traceModeList(), kTraceModes[CommandFixtureSrun::state().traceMode[trace]]), *responses,
-             status);
+  addDynamic(new EnumDTO(traceModeList(), kTraceModes[CommandFixtureSrun::state().traceMode[trace]]),
+             *responses, status);
 }
 
-void setTraceState(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
+void setTraceState(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
+                   ParseStatusSrun& status) {
   const int trace = traceIndex(header, status);
-  if (trace >= 0) CommandFixtureSrun::state().traceState[trace] = parameters->fetch(0)->asBool()->isTrue() != 0;
+  if (trace >= 0)
+    CommandFixtureSrun::state().traceState[trace] = parameters->fetch(0)->asBool()->isTrue() != 0;
 }
 
 void queryTraceState(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
@@ -161,7 +185,8 @@ void setCounter(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, Pars
   CommandFixtureSrun::state().counter = roundToIntSrun(parameters->fetch(0)->asNrf()->value());
 }
 
-void queryCounter(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void queryCounter(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                  ParseStatusSrun& status) {
   responses->addInt(CommandFixtureSrun::state().counter, status);
 }
 
@@ -178,7 +203,8 @@ void clearStatus(CPSrun* processor, DTOListSrun*, DriverSrun* driver, HeaderSrun
   processor->errorSystem()->clear(driver);
 }
 
-void queryIdentity(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void queryIdentity(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                   ParseStatusSrun& status) {
   responses->addString("QUORVA,FIXTURE,0,1.0", status);
 }
 
@@ -219,7 +245,8 @@ void echoOne(DTO& parameter, DTOListSrun& responses, ParseStatusSrun& status) {
 
 void echoParameters(CPSrun*, DTOListSrun* parameters, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
                     ParseStatusSrun& status) {
-  for (int i = 0; i < parameters->size() && status.isSuccess(); ++i) echoOne(*parameters->fetch(i), *responses, status);
+  for (int i = 0; i < parameters->size() && status.isSuccess(); ++i)
+    echoOne(*parameters->fetch(i), *responses, status);
 }
 
 struct CommandRow {
@@ -234,10 +261,14 @@ const CommandRow kCommands[] = {
     {"*CLS", nullptr, nullptr, clearStatus, nullptr},
     {"*IDN", nullptr, nullptr, nullptr, queryIdentity},
     {"*LRN", nullptr, nullptr, nullptr, queryLearn},
-    {"[:SENSe]:FREQuency:CENTer", kFrequencyNode, nullptr, setFrequency<&State::center>, queryDouble<&State::center>},
-    {"[:SENSe]:FREQuency:SPAN", kFrequencyNode, nullptr, setFrequency<&State::span>, queryDouble<&State::span>},
-    {"[:SENSe]:FREQuency:STARt", kFrequencyNode, nullptr, setFrequency<&State::start>, queryDouble<&State::start>},
-    {"[:SENSe]:FREQuency:STOP", kFrequencyNode, nullptr, setFrequency<&State::stop>, queryDouble<&State::stop>},
+    {"[:SENSe]:FREQuency:CENTer", kFrequencyNode, nullptr, setFrequency<&State::center>,
+     queryDouble<&State::center>},
+    {"[:SENSe]:FREQuency:SPAN", kFrequencyNode, nullptr, setFrequency<&State::span>,
+     queryDouble<&State::span>},
+    {"[:SENSe]:FREQuency:STARt", kFrequencyNode, nullptr, setFrequency<&State::start>,
+     queryDouble<&State::start>},
+    {"[:SENSe]:FREQuency:STOP", kFrequencyNode, nullptr, setFrequency<&State::stop>,
+     queryDouble<&State::stop>},
     {":DISPlay:TRACe5:MODE", kTraceModeNode, nullptr, setTraceMode, queryTraceMode},
     {":DISPlay:TRACe5:STATe", kBoolNode, nullptr, setTraceState, queryTraceState},
     {":COUNter:INCRement", nullptr, nullptr, incrementCounter, nullptr},

@@ -12,9 +12,9 @@ TEST(CISPRDetector, BandsAndTheirEdges) {
     double f;
     double bw, low, high;
   };
-  const Case cases[] = {{149e3, 200, 10, 1000},           {150e3, 9000, 1000, 10000},
-                        {30e6, 9000, 1000, 10000},        {30.000001e6, 120000, 10000, 500000},
-                        {1e9, 120000, 10000, 500000},     {1.000001e9, 1e6, 1e5, 1e7}};
+  const Case cases[] = {{149e3, 200, 10, 1000},       {150e3, 9000, 1000, 10000},
+                        {30e6, 9000, 1000, 10000},    {30.000001e6, 120000, 10000, 500000},
+                        {1e9, 120000, 10000, 500000}, {1.000001e9, 1e6, 1e5, 1e7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.f);
     double bw, low, high;

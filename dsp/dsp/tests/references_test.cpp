@@ -94,7 +94,8 @@ TEST(References, WindowsMatchScipy) {
     VecReal32 w;
     c.window->GetCoefficients(w);
     ASSERT_EQ(w.GetSize(), static_cast<int>(want.size()));
-    for (int i = 0; i < w.GetSize(); ++i) EXPECT_NEAR(w[i], want[i], 1e-7 + 1e-6 * std::fabs(want[i])) << c.name << i;
+    for (int i = 0; i < w.GetSize(); ++i)
+      EXPECT_NEAR(w[i], want[i], 1e-7 + 1e-6 * std::fabs(want[i])) << c.name << i;
   }
 }
 

@@ -40,7 +40,8 @@ TEST(Spectrum, TonesReadTheirAmplitudeAtTheirBins) {
   VecCplx32 x(n);
   for (int i = 0; i < n; ++i) {
     const double a = 2 * M_PI * 100 * i / n, b = -2 * M_PI * 37 * i / n;
-    x[i] = {static_cast<float>(std::cos(a) + 0.25 * std::cos(b)), static_cast<float>(std::sin(a) + 0.25 * std::sin(b))};
+    x[i] = {static_cast<float>(std::cos(a) + 0.25 * std::cos(b)),
+            static_cast<float>(std::sin(a) + 0.25 * std::sin(b))};
   }
   VecReal32 db;
   s.Apply(db, x);
@@ -51,7 +52,8 @@ TEST(Spectrum, TonesReadTheirAmplitudeAtTheirBins) {
   // A real cosine of amplitude 2 splits into two bins of amplitude 1, with a flat-top window too.
   Spectrum flat(n, WINDOW_FLAT_TOP, 0);
   VecReal32 r(n);
-  for (int i = 0; i < n; ++i) r[i] = static_cast<float>(2 * std::cos(2 * M_PI * 64.5 * i / n));  // between bins
+  for (int i = 0; i < n; ++i)
+    r[i] = static_cast<float>(2 * std::cos(2 * M_PI * 64.5 * i / n));  // between bins
   flat.Apply(db, r);
   EXPECT_NEAR(db[n / 2 + 64], 0.0f, 0.02);  // flat-top: scalloping loss below 0.02 dB
   EXPECT_NEAR(db[n / 2 - 64], 0.0f, 0.02);

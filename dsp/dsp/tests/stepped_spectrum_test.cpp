@@ -82,8 +82,8 @@ std::vector<float> Sweep(SteppedSpectrum& s, const Tables& t, const std::vector<
 }
 
 // Method III: Apply1 then Apply2 for every step.
-std::vector<float> SweepInTwoStages(SteppedSpectrum& s, const Tables& t, const std::vector<Tone>& tones, double fs,
-                                    DetectorType d) {
+std::vector<float> SweepInTwoStages(SteppedSpectrum& s, const Tables& t, const std::vector<Tone>& tones,
+                                    double fs, DetectorType d) {
   std::vector<float> trace;
   for (int step = 0; step < t.frequencies.GetSize(); ++step) {
     const VecCplx32 x = Acquire(tones, t.frequencies[step], fs, t.lengths[step], 0, 100 + step);
@@ -222,7 +222,7 @@ TEST(SteppedSpectrumSweep, StitchedTraceFindsEveryTone) {
   const int P = 501;
   const Tables t = Init(s, {span, fc, 1e6, WINDOW_FLAT_TOP, P, 36e6, fs, 10000});
   ASSERT_EQ(t.frequencies.GetSize(), 3);
-  const std::vector<Tone> tones = {{fc - span / 2, 0.5},   {fc - 16e6, 1.0}, {fc + 2e6, 0.25},
+  const std::vector<Tone> tones = {{fc - span / 2, 0.5}, {fc - 16e6, 1.0}, {fc + 2e6, 0.25},
                                    {fc + 17.8e6, 0.125}, {fc + 30e6, 0.1}, {fc + span / 2, 0.5}};
   const std::vector<float> trace = Sweep(s, t, tones, fs, 1e-3);
   ASSERT_EQ(trace.size(), static_cast<size_t>(P));
@@ -234,7 +234,8 @@ TEST(SteppedSpectrumSweep, StitchedTraceFindsEveryTone) {
     EXPECT_NEAR(trace[index], 20 * std::log10(tone.amplitude), 0.05);
     // The flat-top's main lobe is several points wide; two RBWs away the tone has fallen off.
     const int lo = std::max(0, index - 2), hi = std::min(P - 1, index + 2);
-    EXPECT_NEAR(*std::max_element(trace.begin() + lo, trace.begin() + hi + 1), 20 * std::log10(tone.amplitude), 0.05);
+    EXPECT_NEAR(*std::max_element(trace.begin() + lo, trace.begin() + hi + 1),
+                20 * std::log10(tone.amplitude), 0.05);
     if (index + 10 < P) {
       EXPECT_LT(trace[index + 10], 20 * std::log10(tone.amplitude) - 30);
     }

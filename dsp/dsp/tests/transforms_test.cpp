@@ -25,14 +25,16 @@ void ExpectBins(const OwningVector<C>& got, const std::vector<std::complex<doubl
 
 // sum_n x[n] exp(-j 2 pi (f0 + k df) n / fs), evaluated directly in long double.
 template <class Vec>
-std::vector<std::complex<double>> DirectSpectrum(const Vec& x, int n, double fs, int k, double f0, double df) {
+std::vector<std::complex<double>> DirectSpectrum(const Vec& x, int n, double fs, int k, double f0,
+                                                 double df) {
   const long double pi = 3.141592653589793238462643383279502884L;
   std::vector<std::complex<double>> out(k);
   for (int i = 0; i < k; ++i) {
     std::complex<long double> sum = 0;
     for (int t = 0; t < n; ++t) {
       const long double angle = -2 * pi * (f0 + i * df) * t / fs;
-      sum += std::complex<long double>(x[t].re, x[t].im) * std::complex<long double>(std::cos(angle), std::sin(angle));
+      sum += std::complex<long double>(x[t].re, x[t].im) *
+             std::complex<long double>(std::cos(angle), std::sin(angle));
     }
     out[i] = std::complex<double>(sum);
   }
@@ -162,11 +164,14 @@ TEST(FixedTransforms, FftOfOrderTwoBehavesAsFt) {
   EXPECT_TRUE(dsp_testing::Elements(a) == dsp_testing::Elements(b));
   fft.Inverse(a, x);
   ft.Inverse(b, x);
-  ExpectBins(a, [&] {
-    std::vector<std::complex<double>> v;
-    for (int i = 0; i < 4; ++i) v.emplace_back(b[i].re, b[i].im);
-    return v;
-  }(), 1e-7);
+  ExpectBins(
+      a,
+      [&] {
+        std::vector<std::complex<double>> v;
+        for (int i = 0; i < 4; ++i) v.emplace_back(b[i].re, b[i].im);
+        return v;
+      }(),
+      1e-7);
 }
 
 TEST(FixedTransforms, RefuseBadSizesAndShortSources) {

@@ -14,7 +14,7 @@ namespace {
 struct Coefficients {
   const char* name;
   std::unique_ptr<Window> window;
-  float centre;   // coefficient 5 of an 11-point window
+  float centre;  // coefficient 5 of an 11-point window
   float index7;
 };
 
@@ -54,7 +54,7 @@ TEST(Windows, TaylorCoefficientsAndRefusedDesigns) {
   EXPECT_EQ(taylor.GetEffectiveRBWScaling(), 0.0f);
   EXPECT_EQ(TaylorWindow(5, -30.0f).GetEffectiveRBWScaling(), 0.89f);
 
-  EXPECT_DSPL_THROW(TaylorWindow(5, 3.0f), DSPL_INVALID_INPUT_PARAMETER);      // above 0 dB
+  EXPECT_DSPL_THROW(TaylorWindow(5, 3.0f), DSPL_INVALID_INPUT_PARAMETER);       // above 0 dB
   EXPECT_DSPL_THROW(TaylorWindow(5, -30.0f, 3), DSPL_INVALID_INPUT_PARAMETER);  // nbar below 2A^2 + 0.5
   TaylorWindow recovered(5);
   EXPECT_DSPL_THROW(recovered.SetParameters(7, -30.0f, 2), DSPL_INVALID_INPUT_PARAMETER);

@@ -39,23 +39,55 @@ constexpr C ComplexQuotient(const C& a, const C& b) {
   return {(a.re * b.re + a.im * b.im) / den, (a.im * b.re - a.re * b.im) / den};
 }
 
-constexpr Cplx32 operator+(const Cplx32& a, const Cplx32& b) { return {a.re + b.re, a.im + b.im}; }
-constexpr Cplx32 operator-(const Cplx32& a, const Cplx32& b) { return {a.re - b.re, a.im - b.im}; }
-constexpr Cplx32 operator*(const Cplx32& a, const Cplx32& b) { return ComplexProduct(a, b); }
-constexpr Cplx32 operator/(const Cplx32& a, const Cplx32& b) { return ComplexQuotient(a, b); }
-constexpr Cplx64 operator+(const Cplx64& a, const Cplx64& b) { return {a.re + b.re, a.im + b.im}; }
-constexpr Cplx64 operator-(const Cplx64& a, const Cplx64& b) { return {a.re - b.re, a.im - b.im}; }
-constexpr Cplx64 operator*(const Cplx64& a, const Cplx64& b) { return ComplexProduct(a, b); }
-constexpr Cplx64 operator/(const Cplx64& a, const Cplx64& b) { return ComplexQuotient(a, b); }
+constexpr Cplx32 operator+(const Cplx32& a, const Cplx32& b) {
+  return {a.re + b.re, a.im + b.im};
+}
+constexpr Cplx32 operator-(const Cplx32& a, const Cplx32& b) {
+  return {a.re - b.re, a.im - b.im};
+}
+constexpr Cplx32 operator*(const Cplx32& a, const Cplx32& b) {
+  return ComplexProduct(a, b);
+}
+constexpr Cplx32 operator/(const Cplx32& a, const Cplx32& b) {
+  return ComplexQuotient(a, b);
+}
+constexpr Cplx64 operator+(const Cplx64& a, const Cplx64& b) {
+  return {a.re + b.re, a.im + b.im};
+}
+constexpr Cplx64 operator-(const Cplx64& a, const Cplx64& b) {
+  return {a.re - b.re, a.im - b.im};
+}
+constexpr Cplx64 operator*(const Cplx64& a, const Cplx64& b) {
+  return ComplexProduct(a, b);
+}
+constexpr Cplx64 operator/(const Cplx64& a, const Cplx64& b) {
+  return ComplexQuotient(a, b);
+}
 
-constexpr Cplx32& operator+=(Cplx32& a, const Cplx32& b) { return a = a + b; }
-constexpr Cplx32& operator-=(Cplx32& a, const Cplx32& b) { return a = a - b; }
-constexpr Cplx32& operator*=(Cplx32& a, const Cplx32& b) { return a = a * b; }
-constexpr Cplx32& operator/=(Cplx32& a, const Cplx32& b) { return a = a / b; }
-constexpr Cplx64& operator+=(Cplx64& a, const Cplx64& b) { return a = a + b; }
-constexpr Cplx64& operator-=(Cplx64& a, const Cplx64& b) { return a = a - b; }
-constexpr Cplx64& operator*=(Cplx64& a, const Cplx64& b) { return a = a * b; }
-constexpr Cplx64& operator/=(Cplx64& a, const Cplx64& b) { return a = a / b; }
+constexpr Cplx32& operator+=(Cplx32& a, const Cplx32& b) {
+  return a = a + b;
+}
+constexpr Cplx32& operator-=(Cplx32& a, const Cplx32& b) {
+  return a = a - b;
+}
+constexpr Cplx32& operator*=(Cplx32& a, const Cplx32& b) {
+  return a = a * b;
+}
+constexpr Cplx32& operator/=(Cplx32& a, const Cplx32& b) {
+  return a = a / b;
+}
+constexpr Cplx64& operator+=(Cplx64& a, const Cplx64& b) {
+  return a = a + b;
+}
+constexpr Cplx64& operator-=(Cplx64& a, const Cplx64& b) {
+  return a = a - b;
+}
+constexpr Cplx64& operator*=(Cplx64& a, const Cplx64& b) {
+  return a = a * b;
+}
+constexpr Cplx64& operator/=(Cplx64& a, const Cplx64& b) {
+  return a = a / b;
+}
 
 class DSPL_API Complex {
  public:

@@ -32,8 +32,10 @@ class DSPL_API Interpolation {
   virtual DSPLErrorCodeTag Interpolate(double& yi, const VecReal64& x, const VecReal64& y, const double& xi);
   virtual DSPLErrorCodeTag Interpolate(float& yi, const VecReal32& x, const VecReal32& y, float xi);
   // Linear interpolation, extrapolated linearly from the first and last segments.
-  virtual DSPLErrorCodeTag Interpolate(VecReal64& yi, const VecReal64& x, const VecReal64& y, const VecReal64& xi);
-  virtual DSPLErrorCodeTag Interpolate(VecReal32& yi, const VecReal32& x, const VecReal32& y, const VecReal32& xi);
+  virtual DSPLErrorCodeTag Interpolate(VecReal64& yi, const VecReal64& x, const VecReal64& y,
+                                       const VecReal64& xi);
+  virtual DSPLErrorCodeTag Interpolate(VecReal32& yi, const VecReal32& x, const VecReal32& y,
+                                       const VecReal32& xi);
 
   // True when every element is strictly greater than the one before it.
   static bool CheckAscendingOrder(const VecReal32& x);
@@ -52,8 +54,10 @@ class DSPL_API Interpolation {
 class DSPL_API NearestInterpolation : public Interpolation {
  public:
   using Interpolation::Interpolate;
-  DSPLErrorCodeTag Interpolate(VecReal64& yi, const VecReal64& x, const VecReal64& y, const VecReal64& xi) override;
-  DSPLErrorCodeTag Interpolate(VecReal32& yi, const VecReal32& x, const VecReal32& y, const VecReal32& xi) override;
+  DSPLErrorCodeTag Interpolate(VecReal64& yi, const VecReal64& x, const VecReal64& y,
+                               const VecReal64& xi) override;
+  DSPLErrorCodeTag Interpolate(VecReal32& yi, const VecReal32& x, const VecReal32& y,
+                               const VecReal32& xi) override;
 
  private:
   DSPLErrorCodeTag ComputeBorder(const VecReal32& x);
@@ -68,8 +72,10 @@ class DSPL_API NearestInterpolation : public Interpolation {
 class DSPL_API CubicHermiteInterpolation : public Interpolation {
  public:
   using Interpolation::Interpolate;
-  DSPLErrorCodeTag Interpolate(VecReal64& yi, const VecReal64& x, const VecReal64& y, const VecReal64& xi) override;
-  DSPLErrorCodeTag Interpolate(VecReal32& yi, const VecReal32& x, const VecReal32& y, const VecReal32& xi) override;
+  DSPLErrorCodeTag Interpolate(VecReal64& yi, const VecReal64& x, const VecReal64& y,
+                               const VecReal64& xi) override;
+  DSPLErrorCodeTag Interpolate(VecReal32& yi, const VecReal32& x, const VecReal32& y,
+                               const VecReal32& xi) override;
 
  private:
   std::vector<double> derivatives;
@@ -80,8 +86,10 @@ class DSPL_API CubicHermiteInterpolation : public Interpolation {
 class DSPL_API Spline : public Interpolation {
  public:
   using Interpolation::Interpolate;
-  DSPLErrorCodeTag Interpolate(VecReal64& yi, const VecReal64& x, const VecReal64& y, const VecReal64& xi) override;
-  DSPLErrorCodeTag Interpolate(VecReal32& yi, const VecReal32& x, const VecReal32& y, const VecReal32& xi) override;
+  DSPLErrorCodeTag Interpolate(VecReal64& yi, const VecReal64& x, const VecReal64& y,
+                               const VecReal64& xi) override;
+  DSPLErrorCodeTag Interpolate(VecReal32& yi, const VecReal32& x, const VecReal32& y,
+                               const VecReal32& xi) override;
 
   // The first derivative at the first / last sample; a value above the threshold (1e30) makes
   // that end natural.

@@ -46,14 +46,14 @@ class DSPL_API MathUtils {
   static void Convert(VecCplx64& dst, const VecCplx32& src);
 
   // dst = aLength elements of a from aStart, then bLength elements of b from bStart.
-  static void Append(VecReal32& dst, const VecReal32& a, int aStart, int aLength, const VecReal32& b, int bStart,
-                     int bLength);
-  static void Append(VecReal64& dst, const VecReal64& a, int aStart, int aLength, const VecReal64& b, int bStart,
-                     int bLength);
-  static void Append(VecCplx32& dst, const VecCplx32& a, int aStart, int aLength, const VecCplx32& b, int bStart,
-                     int bLength);
-  static void Append(VecCplx64& dst, const VecCplx64& a, int aStart, int aLength, const VecCplx64& b, int bStart,
-                     int bLength);
+  static void Append(VecReal32& dst, const VecReal32& a, int aStart, int aLength, const VecReal32& b,
+                     int bStart, int bLength);
+  static void Append(VecReal64& dst, const VecReal64& a, int aStart, int aLength, const VecReal64& b,
+                     int bStart, int bLength);
+  static void Append(VecCplx32& dst, const VecCplx32& a, int aStart, int aLength, const VecCplx32& b,
+                     int bStart, int bLength);
+  static void Append(VecCplx64& dst, const VecCplx64& a, int aStart, int aLength, const VecCplx64& b,
+                     int bStart, int bLength);
   static void Append(VecReal32& dst, const VecReal32& a, const VecReal32& b);
   static void Append(VecReal64& dst, const VecReal64& a, const VecReal64& b);
   static void Append(VecCplx32& dst, const VecCplx32& a, const VecCplx32& b);

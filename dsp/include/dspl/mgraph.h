@@ -46,19 +46,22 @@ class DSPL_API CMatlabEngine {
   int Execute(const char* command);
   // Two rows × columns arrays filled row by row from the buffers, which must hold the same
   // number of values, at least rows · columns.
-  int PutFullMatrix(const char* name, const std::vector<double>& real, const std::vector<double>& imaginary, int rows,
-                    int columns);
+  int PutFullMatrix(const char* name, const std::vector<double>& real, const std::vector<double>& imaginary,
+                    int rows, int columns);
   int PutFullMatrix(const char* name, const std::vector<double>& real, int rows, int columns);
   // real (and imaginary) become rows · columns values, zero-filled, then the variable's values.
   int GetFullMatrix(const char* name, int rows, int columns, std::vector<double>& real);
-  int GetFullMatrix(const char* name, int rows, int columns, std::vector<double>& real, std::vector<double>& imaginary);
+  int GetFullMatrix(const char* name, int rows, int columns, std::vector<double>& real,
+                    std::vector<double>& imaginary);
   // Asks for the variable's size ("<name>Size"), then reads it.
-  int GetMatrix(const char* name, int& rows, int& columns, std::vector<double>& real, std::vector<double>* imaginary);
+  int GetMatrix(const char* name, int& rows, int& columns, std::vector<double>& real,
+                std::vector<double>* imaginary);
   int Quit();
 
  private:
   int Status(bool ok) const { return ok ? 0 : 1; }
-  int Read(const char* name, int rows, int columns, std::vector<double>& real, std::vector<double>* imaginary);
+  int Read(const char* name, int rows, int columns, std::vector<double>& real,
+           std::vector<double>* imaginary);
 
   std::unique_ptr<MatlabChannel> channel;
 };
@@ -92,11 +95,16 @@ class DSPL_API MGraph {
   int Send(const char* name, const double* x, const double* y, int n);
 
   // Figure 0 means the next figure number; title, labels and style may be null.
-  void Plot(VecCplx32& v, int figure, const char* title, const char* xLabel, const char* yLabel, const char* style);
-  void Plot(VecCplx64& v, int figure, const char* title, const char* xLabel, const char* yLabel, const char* style);
-  void PlotReal(VecCplx32& v, int figure, const char* title, const char* xLabel, const char* yLabel, const char* style);
-  void PlotImag(VecCplx32& v, int figure, const char* title, const char* xLabel, const char* yLabel, const char* style);
-  void Plot(VecReal32& v, int figure, const char* title, const char* xLabel, const char* yLabel, const char* style);
+  void Plot(VecCplx32& v, int figure, const char* title, const char* xLabel, const char* yLabel,
+            const char* style);
+  void Plot(VecCplx64& v, int figure, const char* title, const char* xLabel, const char* yLabel,
+            const char* style);
+  void PlotReal(VecCplx32& v, int figure, const char* title, const char* xLabel, const char* yLabel,
+                const char* style);
+  void PlotImag(VecCplx32& v, int figure, const char* title, const char* xLabel, const char* yLabel,
+                const char* style);
+  void Plot(VecReal32& v, int figure, const char* title, const char* xLabel, const char* yLabel,
+            const char* style);
   void Plot(float* data, int n, int figure, const char* title, const char* xLabel, const char* yLabel,
             const char* style);
   void Plot(double* data, int n, int figure, const char* title, const char* xLabel, const char* yLabel,
@@ -107,8 +115,8 @@ class DSPL_API MGraph {
             const char* style);
   void Plot(float* x, float* y, int n, int figure, const char* title, const char* xLabel, const char* yLabel,
             const char* style);
-  void Plot(double* x, double* y, int n, int figure, const char* title, const char* xLabel, const char* yLabel,
-            const char* style);
+  void Plot(double* x, double* y, int n, int figure, const char* title, const char* xLabel,
+            const char* yLabel, const char* style);
 
   // Reads the named variable into v as floats; v becomes empty when it cannot be read.
   void GetVecCplx32(const char* name, VecCplx32& v, const char* ignored);

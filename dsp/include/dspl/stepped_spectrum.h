@@ -27,13 +27,14 @@ class DSPL_API SteppedSpectrum {
   // Plans a sweep; the first six arguments are outputs. Re-plans only when a parameter changed.
   // Throws DSPL_INVALID_INPUT_PARAMETER for a window type outside 0 .. 7 or parameters that the
   // formulas cannot use (non-positive RBW, acquisition span or sample rate, fewer than 2 points).
-  void Init(VecReal64& tuningFrequencies, VecReal64& tuningSpans, VecInt32& tuningLengths, VecInt32& tuningPoints,
-            double& actualRbw, double& extra, double span, double centerFrequency, double rbw, WindowType windowType,
-            int numPoints, double acqSpan, double sampleRate, int acqLength, DetectorType detector, bool tablesOnly,
-            double vbw, int cisprBlocks);
-  void Init(VecReal64& tuningFrequencies, VecReal64& tuningSpans, VecInt32& tuningLengths, VecInt32& tuningPoints,
-            double& actualRbw, double span, double centerFrequency, double rbw, WindowType windowType, int numPoints,
-            double acqSpan, double sampleRate, int acqLength, DetectorType detector, bool tablesOnly, double vbw);
+  void Init(VecReal64& tuningFrequencies, VecReal64& tuningSpans, VecInt32& tuningLengths,
+            VecInt32& tuningPoints, double& actualRbw, double& extra, double span, double centerFrequency,
+            double rbw, WindowType windowType, int numPoints, double acqSpan, double sampleRate,
+            int acqLength, DetectorType detector, bool tablesOnly, double vbw, int cisprBlocks);
+  void Init(VecReal64& tuningFrequencies, VecReal64& tuningSpans, VecInt32& tuningLengths,
+            VecInt32& tuningPoints, double& actualRbw, double span, double centerFrequency, double rbw,
+            WindowType windowType, int numPoints, double acqSpan, double sampleRate, int acqLength,
+            DetectorType detector, bool tablesOnly, double vbw);
 
   int GetCISPRAcqNum() const { return cisprCount; }
   void GetUpsampleRate(int& r, int& u) const {

@@ -30,8 +30,8 @@ class DSPL_API VecUInt8 : public OwningVector<unsigned char> {
 
 class DSPL_API VecInt16 : public IntegerVector<VecInt16, short> {
  public:
-  using IntegerVector::IntegerVector;
   using IntegerVector::Import;
+  using IntegerVector::IntegerVector;
 
   // Text dump of every element to path; with verbose, "\n====<path> saved" on standard output.
   void Dump(const char* path, bool verbose) const;
@@ -46,8 +46,8 @@ class DSPL_API VecInt16 : public IntegerVector<VecInt16, short> {
 
 class DSPL_API VecInt32 : public IntegerVector<VecInt32, int> {
  public:
-  using IntegerVector::IntegerVector;
   using IntegerVector::Import;
+  using IntegerVector::IntegerVector;
 
   // Text dump of every element to path; with verbose, "\n====<path> saved" on standard output.
   void Dump(const char* path, bool verbose) const;
@@ -62,8 +62,8 @@ class DSPL_API VecInt32 : public IntegerVector<VecInt32, int> {
 
 class DSPL_API VecUInt32 : public OwningVector<unsigned int> {
  public:
-  using OwningVector::OwningVector;
   using OwningVector::Import;
+  using OwningVector::OwningVector;
 
   // The comparison of VecInt32, the elements read as signed numbers.
   bool IsEqual(const VecUInt32& o, int tolerance) const;
@@ -78,9 +78,9 @@ class DSPL_API VecUInt32 : public OwningVector<unsigned int> {
 
 class DSPL_API VecReal32 : public RealVector<VecReal32, float> {
  public:
-  using RealVector::RealVector;
   using RealVector::Export;
   using RealVector::Import;
+  using RealVector::RealVector;
   VecReal32() = default;
   // The source's view rounded to float.
   explicit VecReal32(const VecReal64& o);
@@ -112,8 +112,8 @@ class DSPL_API VecReal32 : public RealVector<VecReal32, float> {
 
 class DSPL_API VecReal64 : public RealVector<VecReal64, double> {
  public:
-  using RealVector::RealVector;
   using RealVector::Import;
+  using RealVector::RealVector;
   VecReal64() = default;
   explicit VecReal64(const VecReal32& o);
   VecReal64(const VecReal64&) = default;

@@ -69,7 +69,9 @@ TEST(Allocation, ACountAtTheCapIsServed) {
   }
 }
 
-TEST(Allocation, DeleteOfNullDoesNothing) { DSPLDelete(nullptr); }
+TEST(Allocation, DeleteOfNullDoesNothing) {
+  DSPLDelete(nullptr);
+}
 
 std::string ReadReport() {
   std::ifstream file("DSPLMemoryAllocError.txt");
@@ -124,7 +126,8 @@ TEST(AllocationReport, WithoutANoteThereIsNoNoteLine) {
   dsp_testing::ScopedCurrentDirectory folder;
   DumpDSPLMemoryAllocError(-4, nullptr);
   const std::string report = ReadReport();
-  EXPECT_EQ(report.rfind("System tried to allocate -4 bytes.\nThe MemoryStatus structure is ", 0), 0u) << report;
+  EXPECT_EQ(report.rfind("System tried to allocate -4 bytes.\nThe MemoryStatus structure is ", 0), 0u)
+      << report;
 }
 
 TEST(AllocationReport, AnUnwritableFolderWritesNothingAndReturns) {

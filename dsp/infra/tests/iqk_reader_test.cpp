@@ -118,7 +118,8 @@ TEST_F(IqkRecording, FramesDecodeToScaledSamplesRawWordsAndHeaders) {
 
   VecCplx32 middle;
   ASSERT_TRUE(reader.GetIQData(1, 2, nullptr, middle));
-  EXPECT_EQ(Parts(middle, false), std::vector<double>(expected["cartesian.re"].begin() + 100, expected["cartesian.re"].end()));
+  EXPECT_EQ(Parts(middle, false),
+            std::vector<double>(expected["cartesian.re"].begin() + 100, expected["cartesian.re"].end()));
 }
 
 TEST_F(IqkRecording, SampleRangesCrossFrames) {
@@ -227,7 +228,8 @@ TEST(IqkHeader, TokensBlocksAndDefaults) {
     EXPECT_EQ(reader.GetNofMultiFrames(), 1);
     EXPECT_EQ(reader.GetCenterFrequency(), 0);
   }
-  WriteRecording("named.iqk", "FFTPoints=8 BlockSize=1 " + std::string(50, 'N') + "=" + std::string(70, 'v') + " Last", 0);
+  WriteRecording("named.iqk",
+                 "FFTPoints=8 BlockSize=1 " + std::string(50, 'N') + "=" + std::string(70, 'v') + " Last", 0);
   IQKReader reader("named.iqk");
   char value[61];
   EXPECT_TRUE(reader.GetHeader(std::string(40, 'N').c_str(), value));
@@ -247,8 +249,9 @@ TEST(IqkConvert, UnitSuffixesAndTolerances) {
   const struct {
     const char* text;
     double value;
-  } cases[] = {{"2.1175G", 2.1175e9}, {"5M", 5e6}, {"5m", 5e-3}, {"3K", 3e3}, {"3k", 3e3}, {"160u", 160e-6},
-               {"2n", 2e-9},        {"7p", 7e-12}, {"42", 42}, {"1.5x", 1.5}, {"", 0},    {"abc", 0}};
+  } cases[] = {
+      {"2.1175G", 2.1175e9}, {"5M", 5e6},   {"5m", 5e-3}, {"3K", 3e3},   {"3k", 3e3}, {"160u", 160e-6},
+      {"2n", 2e-9},          {"7p", 7e-12}, {"42", 42},   {"1.5x", 1.5}, {"", 0},     {"abc", 0}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(IQKReader::Convert(c.text), c.value) << c.text;
   EXPECT_TRUE(IQKReader::Compare(2.1175e9, "2.1175G", "100"));
   EXPECT_TRUE(IQKReader::Compare(10, 9, 1));
@@ -272,10 +275,30 @@ TEST(IqkMalformed, FilesOutsideTheFormatAreRejected) {
     std::vector<char> bytes;
   } cases[] = {
       {"empty file", {}},
-      {"first byte not a digit", [&] { auto b = good; b[0] = 'x'; return b; }()},
-      {"digit count zero", [&] { auto b = good; b[0] = '0'; return b; }()},
-      {"length digits not decimal", [&] { auto b = good; b[2] = '-'; return b; }()},
-      {"length past the end", [&] { auto b = good; b[0] = '9'; return b; }()},
+      {"first byte not a digit",
+       [&] {
+         auto b = good;
+         b[0] = 'x';
+         return b;
+       }()},
+      {"digit count zero",
+       [&] {
+         auto b = good;
+         b[0] = '0';
+         return b;
+       }()},
+      {"length digits not decimal",
+       [&] {
+         auto b = good;
+         b[2] = '-';
+         return b;
+       }()},
+      {"length past the end",
+       [&] {
+         auto b = good;
+         b[0] = '9';
+         return b;
+       }()},
       {"header cut short", std::vector<char>(good.begin(), good.begin() + 100)},
       {"no FFTPoints", withHeader("BlockSize=1")},
       {"FFTPoints above 1024", withHeader("FFTPoints=1025 BlockSize=1")},

@@ -52,7 +52,8 @@ TEST_F(MatFiles, VectorsOpenInScipyWithTheirNamesClassesShapesAndValues) {
 TEST_F(MatFiles, VsaRecordingHoldsItsFourVariablesInOrder) {
   {
     VSAFileWriter writer("vsa.mat");
-    writer.WriteFile(2.1175e9, 6.4e6, MakeVector<VecCplx32>({Cplx32{0.5f, 1}, Cplx32{-2, -0.25f}, Cplx32{3e-3f, 0}}));
+    writer.WriteFile(2.1175e9, 6.4e6,
+                     MakeVector<VecCplx32>({Cplx32{0.5f, 1}, Cplx32{-2, -0.25f}, Cplx32{3e-3f, 0}}));
   }
   EXPECT_EQ(CheckWithScipy("vsa", Path("vsa.mat")), "ok\n");
 }

@@ -24,7 +24,9 @@ std::string ReadText(const char* path) {
   return s.str();
 }
 
-void WriteText(const char* path, const std::string& text) { std::ofstream(path) << text; }
+void WriteText(const char* path, const std::string& text) {
+  std::ofstream(path) << text;
+}
 
 class TextFiles : public testing::Test {
  protected:
@@ -157,8 +159,14 @@ TEST_F(TextFiles, ColumnImportsPickTheirColumn) {
   const struct {
     int columns, column;
     std::vector<double> expected;
-  } cases[] = {{3, 2, {3, 6}}, {3, 1, {2, 5}}, {3, 7, {1, 4}}, {3, 0, {1, 4}},
-               {2, 1, {2, 4, 6}}, {2, 5, {1, 3, 5}}, {1, 0, {1, 2, 3, 4, 5, 6}}, {4, 3, {1, 2, 3, 4, 5, 6}}};
+  } cases[] = {{3, 2, {3, 6}},
+               {3, 1, {2, 5}},
+               {3, 7, {1, 4}},
+               {3, 0, {1, 4}},
+               {2, 1, {2, 4, 6}},
+               {2, 5, {1, 3, 5}},
+               {1, 0, {1, 2, 3, 4, 5, 6}},
+               {4, 3, {1, 2, 3, 4, 5, 6}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.columns << " columns, column " << c.column);
     VecReal64 v;
@@ -197,7 +205,8 @@ TEST(ConsoleDumps, VectorsShowHeadAndTail) {
   EXPECT_EQ(ConsoleDump([&] { ten.Dump(3); }),
             "\n [ 0]= 0\n [ 1]= 1\n [ 2]= 2\n.................\n [ 7]= 7\n [ 8]= 8\n [ 9]= 9");
   ten.Truncate(0, 6);
-  EXPECT_EQ(ConsoleDump([&] { ten.Dump(3); }), "\n [ 0]= 0\n [ 1]= 1\n [ 2]= 2\n [ 3]= 3\n [ 4]= 4\n [ 5]= 5");
+  EXPECT_EQ(ConsoleDump([&] { ten.Dump(3); }),
+            "\n [ 0]= 0\n [ 1]= 1\n [ 2]= 2\n [ 3]= 3\n [ 4]= 4\n [ 5]= 5");
 
   VecReal64 r64 = MakeVector<VecReal64>({1.0, 2.0, 3.0});
   EXPECT_EQ(ConsoleDump([&] { r64.Dump(1); }), "\n [ 0]= 1\n.............................\n [ 2]= 3");

@@ -125,7 +125,12 @@ const Mutation kMutations[] = {
     {"length larger than the file", [](auto& b) { SetIntAt(b, 76, 0x7fffffff); }, DSPL_FILE_READ_ERROR},
     {"length one too large", [](auto& b) { SetIntAt(b, 76, 4); }, DSPL_FILE_READ_ERROR},
     {"version 2", [](auto& b) { SetIntAt(b, 68, 2); }, DSPL_FILE_VERSION_ERROR},
-    {"version checked before type", [](auto& b) { SetIntAt(b, 68, 0); SetIntAt(b, 72, 7); }, DSPL_FILE_VERSION_ERROR},
+    {"version checked before type",
+     [](auto& b) {
+       SetIntAt(b, 68, 0);
+       SetIntAt(b, 72, 7);
+     },
+     DSPL_FILE_VERSION_ERROR},
     {"unknown type", [](auto& b) { SetIntAt(b, 72, 99); }, DSPL_FILE_TYPE_ERROR},
 };
 

@@ -36,7 +36,8 @@ TEST(Complex, SinglePrecisionMagnitudeRoundsTheSumOfSquaresFirst) {
 }
 
 TEST(Complex, UnitPhasorsAreRoundedToFloat) {
-  EXPECT_EQ(Complex::Cplx(0.5f), (Cplx32{static_cast<float>(std::cos(0.5)), static_cast<float>(std::sin(0.5))}));
+  EXPECT_EQ(Complex::Cplx(0.5f),
+            (Cplx32{static_cast<float>(std::cos(0.5)), static_cast<float>(std::sin(0.5))}));
   const Cplx64 wide = Complex::Cplx(0.5);
   EXPECT_EQ(wide.re, static_cast<double>(static_cast<float>(std::cos(0.5))));
   EXPECT_EQ(wide.im, static_cast<double>(static_cast<float>(std::sin(0.5))));

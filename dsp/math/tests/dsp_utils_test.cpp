@@ -25,7 +25,8 @@ constexpr float kTwoPiSingle = 6.2831854820251465f;
 template <class V>
 void ExpectNear(const V& actual, const std::vector<double>& expected, double tolerance) {
   ASSERT_EQ(actual.GetSize(), static_cast<int>(expected.size()));
-  for (int i = 0; i < actual.GetSize(); ++i) EXPECT_NEAR(actual[i], expected[static_cast<std::size_t>(i)], tolerance) << i;
+  for (int i = 0; i < actual.GetSize(); ++i)
+    EXPECT_NEAR(actual[i], expected[static_cast<std::size_t>(i)], tolerance) << i;
 }
 
 void ExpectNearComplex(const VecCplx32& actual, const std::vector<double>& parts, double tolerance) {
@@ -283,8 +284,8 @@ TEST(DSPUtilsFit, StraightLinesAndMatrixLeastSquaresMatchNumpy) {
                                  utils_oracle::Matrix<MatReal64>("lstsq.a", 9, 3));
   ASSERT_EQ(coefficients.GetRows(), 3);
   ASSERT_EQ(coefficients.GetCols(), 2);
-  ExpectNear(MakeVector<VecReal64>({coefficients[0][0], coefficients[0][1], coefficients[1][0], coefficients[1][1],
-                                    coefficients[2][0], coefficients[2][1]}),
+  ExpectNear(MakeVector<VecReal64>({coefficients[0][0], coefficients[0][1], coefficients[1][0],
+                                    coefficients[1][1], coefficients[2][0], coefficients[2][1]}),
              utils_oracle::Values("lstsq.coefficients"), 1e-12);
   MatReal64 flat(3, 2);
   flat.SetZero();
@@ -352,10 +353,12 @@ TEST(DSPUtilsFilter, CrossCorrelationMatchesNumpyBothWaysRound) {
   const VecCplx32 cb = utils_oracle::Complex<VecCplx32>("xcorr.cplx.b");
   VecCplx32 cab;
   DSPUtils::CrossCorr(cab, ca, cb);
-  ExpectNearComplex(cab, AtLibraryLags(utils_oracle::Values("xcorr.cplx.ab"), ca.GetSize(), cb.GetSize(), 2), 1e-6);
+  ExpectNearComplex(cab, AtLibraryLags(utils_oracle::Values("xcorr.cplx.ab"), ca.GetSize(), cb.GetSize(), 2),
+                    1e-6);
   VecCplx32 cba;
   DSPUtils::CrossCorr(cba, cb, ca);
-  ExpectNearComplex(cba, AtLibraryLags(utils_oracle::Values("xcorr.cplx.ba"), cb.GetSize(), ca.GetSize(), 2), 1e-6);
+  ExpectNearComplex(cba, AtLibraryLags(utils_oracle::Values("xcorr.cplx.ba"), cb.GetSize(), ca.GetSize(), 2),
+                    1e-6);
 
   VecCplx32 example;
   DSPUtils::CrossCorr(example, MakeVector<VecCplx32>({Cplx32{2, 3}, {1, 1}}),
@@ -380,7 +383,8 @@ TEST(DSPUtilsFilter, LongCorrelationsRunThroughTransformsAndStillMatch) {
   DSPUtils::CrossCorr2(lags, b, b);
   const std::vector<double>& full = utils_oracle::Values("xcorr.long.bb");
   const int zeroLag = b.GetSize() - 1;
-  ExpectNearComplex(lags, std::vector<double>(full.begin() + 2 * zeroLag, full.begin() + 2 * (zeroLag + 4)), 2e-5);
+  ExpectNearComplex(lags, std::vector<double>(full.begin() + 2 * zeroLag, full.begin() + 2 * (zeroLag + 4)),
+                    2e-5);
 }
 
 TEST(DSPUtilsFilter, ConvolutionMatchesNumpyDirectlyAndThroughTransforms) {
@@ -418,8 +422,8 @@ void DesignInto(VecReal64& taps, const Design& d) {
 }
 
 TEST(DSPUtilsFilter, WindowedSincDesignsMatchScipyFirwin) {
-  const Design designs[] = {{"lowpass.81", 'l', 81},  {"lowpass.20", 'l', 20},   {"lowpass.5", 'l', 5},
-                            {"highpass.81", 'h', 81}, {"highpass.31", 'h', 31},  {"bandpass.81", 'b', 81},
+  const Design designs[] = {{"lowpass.81", 'l', 81},  {"lowpass.20", 'l', 20},  {"lowpass.5", 'l', 5},
+                            {"highpass.81", 'h', 81}, {"highpass.31", 'h', 31}, {"bandpass.81", 'b', 81},
                             {"bandpass.16", 'b', 16}};
   for (const Design& d : designs) {
     VecReal64 taps;

@@ -307,14 +307,16 @@ TEST(FloatingVectorArithmetic, ComplexReferenceCases) {
   }
   VecCplx32 quotient(z);
   quotient /= h;
-  EXPECT_TRUE(quotient.IsEqual(MakeVector<VecCplx32>({Cplx32{1.85f, 0.01f}, Cplx32{1.65f, 0.19f}, Cplx32{0.9f, 0.56f},
-                                                      Cplx32{0.57f, -0.23f}, Cplx32{1.33f, -0.53f}}),
-                               9e-6f));
+  EXPECT_TRUE(
+      quotient.IsEqual(MakeVector<VecCplx32>({Cplx32{1.85f, 0.01f}, Cplx32{1.65f, 0.19f}, Cplx32{0.9f, 0.56f},
+                                              Cplx32{0.57f, -0.23f}, Cplx32{1.33f, -0.53f}}),
+                       9e-6f));
   VecCplx32 product(z);
   product *= h;
-  EXPECT_TRUE(product.IsEqual(MakeVector<VecCplx32>({Cplx32{-0.005f, 0.925f}, Cplx32{-0.095f, 0.825f}, Cplx32{-0.28f, 0.45f},
-                                                     Cplx32{0.115f, 0.285f}, Cplx32{0.265f, 0.665f}}),
-                              9e-6f));
+  EXPECT_TRUE(product.IsEqual(
+      MakeVector<VecCplx32>({Cplx32{-0.005f, 0.925f}, Cplx32{-0.095f, 0.825f}, Cplx32{-0.28f, 0.45f},
+                             Cplx32{0.115f, 0.285f}, Cplx32{0.265f, 0.665f}}),
+      9e-6f));
   EXPECT_EQ(z.Sum().re, z.Sum().im);
   EXPECT_EQ(z.Mean().re, z.Mean().im);
   const VecCplx64 wide(z);
@@ -340,7 +342,8 @@ TEST(FloatingVectorComparison, StrictToleranceAndFirstMismatchPrinted) {
   EXPECT_TRUE(a.IsEqual(b, 0.6f));
   testing::internal::CaptureStdout();
   EXPECT_FALSE(a.IsEqual(b, 0.5f));  // a difference equal to the tolerance does not match
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n==>>2.000000000000000, Expected 2.500000000000000<<==");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n==>>2.000000000000000, Expected 2.500000000000000<<==");
 
   testing::internal::CaptureStdout();
   EXPECT_FALSE(a.IsEqual(MakeVector<VecReal32>({1.f, 2.f, 3.f, 4.f}), 1.f));

@@ -20,24 +20,26 @@ VecReal64 FromValues(const std::vector<double>& values) {
   return v;
 }
 
-std::vector<double> Evaluate(Interpolation& method, const std::vector<double>& x, const std::vector<double>& y,
-                             const std::vector<double>& xi) {
+std::vector<double> Evaluate(Interpolation& method, const std::vector<double>& x,
+                             const std::vector<double>& y, const std::vector<double>& xi) {
   VecReal64 yi;
   EXPECT_EQ(method.Interpolate(yi, FromValues(x), FromValues(y), FromValues(xi)), DSPL_NO_ERROR);
   return Elements(yi);
 }
 
-std::vector<float> Evaluate32(Interpolation& method, const std::vector<double>& x, const std::vector<double>& y,
-                              const std::vector<double>& xi) {
+std::vector<float> Evaluate32(Interpolation& method, const std::vector<double>& x,
+                              const std::vector<double>& y, const std::vector<double>& xi) {
   VecReal32 yi;
-  EXPECT_EQ(method.Interpolate(yi, VecReal32(FromValues(x)), VecReal32(FromValues(y)), VecReal32(FromValues(xi))),
-            DSPL_NO_ERROR);
+  EXPECT_EQ(
+      method.Interpolate(yi, VecReal32(FromValues(x)), VecReal32(FromValues(y)), VecReal32(FromValues(xi))),
+      DSPL_NO_ERROR);
   return Elements(yi);
 }
 
 void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected, double tolerance) {
   ASSERT_EQ(actual.size(), expected.size());
-  for (std::size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "point " << i;
+  for (std::size_t i = 0; i < actual.size(); ++i)
+    EXPECT_NEAR(actual[i], expected[i], tolerance) << "point " << i;
 }
 
 void ExpectNear(const std::vector<float>& actual, const std::vector<double>& expected, double tolerance) {
@@ -72,7 +74,8 @@ TEST_F(AgainstScipy, SplineMatchesCubicSplineWithNaturalAndClampedEnds) {
 TEST_F(AgainstScipy, CubicHermiteMatchesPchipInterpolator) {
   CubicHermiteInterpolation pchip;
   ExpectNear(Evaluate(pchip, x, y, xi), fixture["pchip"], 1e-10);
-  ExpectNear(Evaluate(pchip, fixture["mono.x"], fixture["mono.y"], fixture["mono.xi"]), fixture["mono.pchip"], 1e-12);
+  ExpectNear(Evaluate(pchip, fixture["mono.x"], fixture["mono.y"], fixture["mono.xi"]), fixture["mono.pchip"],
+             1e-12);
   ExpectNear(Evaluate32(pchip, x, y, xi), fixture["pchip"], 1e-5);
 }
 
@@ -107,9 +110,10 @@ TEST(Interpolation, NaturalSplineThroughThreePoints) {
 TEST(Interpolation, SplineLengthMismatchReturnsACodeWithTheOutputResized) {
   Spline spline;
   VecReal64 yi;
-  EXPECT_EQ(spline.Interpolate(yi, MakeVector<VecReal64>({0.0, 1.0, 2.0}), MakeVector<VecReal64>({0.0, 1.0, 2.0, 3.0}),
-                               MakeVector<VecReal64>({0.5, 1.5})),
-            DSPL_LENGTH_MISMATCH);
+  EXPECT_EQ(
+      spline.Interpolate(yi, MakeVector<VecReal64>({0.0, 1.0, 2.0}),
+                         MakeVector<VecReal64>({0.0, 1.0, 2.0, 3.0}), MakeVector<VecReal64>({0.5, 1.5})),
+      DSPL_LENGTH_MISMATCH);
   EXPECT_EQ(yi.GetSize(), 2);
 }
 
@@ -136,8 +140,8 @@ TEST(Interpolation, CubicHermiteKeepsMonotoneDataMonotone) {
 TEST(Interpolation, CubicHermiteRejectsUnorderedOrTooFewSamples) {
   CubicHermiteInterpolation pchip;
   VecReal64 yi;
-  EXPECT_DSPL_THROW(pchip.Interpolate(yi, MakeVector<VecReal64>({0.0, 0.0, 1.0}), MakeVector<VecReal64>({1.0, 2.0, 3.0}),
-                                      MakeVector<VecReal64>({0.5})),
+  EXPECT_DSPL_THROW(pchip.Interpolate(yi, MakeVector<VecReal64>({0.0, 0.0, 1.0}),
+                                      MakeVector<VecReal64>({1.0, 2.0, 3.0}), MakeVector<VecReal64>({0.5})),
                     DSPL_INVALID_INPUT_PARAMETER);
   testing::internal::CaptureStdout();
   EXPECT_DSPL_THROW(pchip.Interpolate(yi, MakeVector<VecReal64>({0.0}), MakeVector<VecReal64>({1.0}),
@@ -146,7 +150,8 @@ TEST(Interpolation, CubicHermiteRejectsUnorderedOrTooFewSamples) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "\nSPLINE_PCHIP_SET - Fatal error!\n  Number of data points less than 2.\n");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(pchip.Interpolate(yi, MakeVector<VecReal64>({0.0, 1.0}), MakeVector<VecReal64>({1.0, 2.0}), VecReal64()),
+  EXPECT_EQ(pchip.Interpolate(yi, MakeVector<VecReal64>({0.0, 1.0}), MakeVector<VecReal64>({1.0, 2.0}),
+                              VecReal64()),
             DSPL_NO_ERROR);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "\nSPLINE_PCHIP_VAL - Fatal error!\n  Number of evaluation points less than 1.\n");
@@ -155,7 +160,8 @@ TEST(Interpolation, CubicHermiteRejectsUnorderedOrTooFewSamples) {
 
 TEST(Interpolation, EveryMethodRejectsSamplesItCannotReadSafely) {
   InterpolationFactory factory;
-  for (auto type : {LINEAR_INTERPOLATION, SPLINE_INTERPOLATION, NEAREST_INTERPOLATION, CUBIC_HERMITE_INTERPOLATION}) {
+  for (auto type :
+       {LINEAR_INTERPOLATION, SPLINE_INTERPOLATION, NEAREST_INTERPOLATION, CUBIC_HERMITE_INTERPOLATION}) {
     SCOPED_TRACE(type);
     std::unique_ptr<Interpolation> method(factory.MakeInterpolation(type));
     VecReal64 yi;

@@ -55,13 +55,14 @@ V VectorOf(const std::vector<T>& values) {
 }
 
 // Inputs for every function: zeros, subnormals, small, moderate, negative and large values.
-const std::vector<double> kInputs = {0.0,    -0.0,  1e-45, 1e-40, -3e-42, 1e-310, 1e-20, 0.001, 0.1,    0.5,
-                                     0.7,    1.0,   1.5,   2.0,   3.0,    7.25,   10.0,  -0.1,  -0.5,   -1.0,
-                                     -2.5,   -10.0, 30.5,  -44.0, 88.0,   100.0,  1e5,   1e10,  3e38,   -3e38};
+const std::vector<double> kInputs = {0.0,  -0.0,  1e-45, 1e-40, -3e-42, 1e-310, 1e-20, 0.001, 0.1,  0.5,
+                                     0.7,  1.0,   1.5,   2.0,   3.0,    7.25,   10.0,  -0.1,  -0.5, -1.0,
+                                     -2.5, -10.0, 30.5,  -44.0, 88.0,   100.0,  1e5,   1e10,  3e38, -3e38};
 
 // Trigonometric references lose accuracy for huge arguments: those stay below 1e5.
-const std::vector<double> kTrigInputs = {0.0, -0.0, 1e-45, 1e-40, 1e-310, 1e-20, 0.001, 0.1,   0.5,  0.7,  1.0,
-                                         1.5, 2.0,  3.0,   3.1415927, 7.25, -0.1, -1.0,  -2.5, -10.0, 100.0, 1e5};
+const std::vector<double> kTrigInputs = {0.0,  -0.0, 1e-45, 1e-40, 1e-310, 1e-20, 0.001,     0.1,
+                                         0.5,  0.7,  1.0,   1.5,   2.0,    3.0,   3.1415927, 7.25,
+                                         -0.1, -1.0, -2.5,  -10.0, 100.0,  1e5};
 
 const Function kFunctions[] = {
     {"Cos", [](VecReal32& d, const VecReal32& s) { MathUtils::Cos(d, s); },
@@ -71,13 +72,16 @@ const Function kFunctions[] = {
     {"Atan", [](VecReal32& d, const VecReal32& s) { MathUtils::Atan(d, s); },
      [](VecReal64& d, const VecReal64& s) { MathUtils::Atan(d, s); }, [](long double x) { return atanl(x); }},
     {"Log10", [](VecReal32& d, const VecReal32& s) { MathUtils::Log10(d, s); },
-     [](VecReal64& d, const VecReal64& s) { MathUtils::Log10(d, s); }, [](long double x) { return log10l(x); }},
+     [](VecReal64& d, const VecReal64& s) { MathUtils::Log10(d, s); },
+     [](long double x) { return log10l(x); }},
     {"Ln", [](VecReal32& d, const VecReal32& s) { MathUtils::Ln(d, s); },
      [](VecReal64& d, const VecReal64& s) { MathUtils::Ln(d, s); }, [](long double x) { return logl(x); }},
     {"Pow10", [](VecReal32& d, const VecReal32& s) { MathUtils::Pow10(d, s); },
-     [](VecReal64& d, const VecReal64& s) { MathUtils::Pow10(d, s); }, [](long double x) { return powl(10.0L, x); }},
+     [](VecReal64& d, const VecReal64& s) { MathUtils::Pow10(d, s); },
+     [](long double x) { return powl(10.0L, x); }},
     {"Pow", [](VecReal32& d, const VecReal32& s) { MathUtils::Pow(d, s, 2.5f); },
-     [](VecReal64& d, const VecReal64& s) { MathUtils::Pow(d, s, 2.5f); }, [](long double x) { return powl(x, 2.5L); }},
+     [](VecReal64& d, const VecReal64& s) { MathUtils::Pow(d, s, 2.5f); },
+     [](long double x) { return powl(x, 2.5L); }},
     {"Erf", [](VecReal32& d, const VecReal32& s) { MathUtils::Erf(d, s); },
      [](VecReal64& d, const VecReal64& s) { MathUtils::Erf(d, s); }, [](long double x) { return erfl(x); }},
     {"Exp", [](VecReal32& d, const VecReal32& s) { MathUtils::Exp(d, s); },
@@ -86,7 +90,9 @@ const Function kFunctions[] = {
      [](VecReal64& d, const VecReal64& s) { MathUtils::Sqrt(d, s); }, [](long double x) { return sqrtl(x); }},
 };
 
-bool IsTrigonometric(const std::string& name) { return name == "Cos" || name == "Sin"; }
+bool IsTrigonometric(const std::string& name) {
+  return name == "Cos" || name == "Sin";
+}
 
 TEST(MathUtilsAccuracy, SinglePrecisionFunctionsAreCorrectlyRounded) {
   for (const Function& f : kFunctions) {
@@ -121,7 +127,8 @@ TEST(MathUtilsAccuracy, TwoArgumentAndComplexFunctions) {
   VecReal32 angle;
   MathUtils::Atan2(angle, VectorOf<VecReal32>(ys), VectorOf<VecReal32>(xs));
   VecCplx32 z(static_cast<int>(ys.size()));
-  for (int i = 0; i < z.GetSize(); ++i) z[i] = {xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]};
+  for (int i = 0; i < z.GetSize(); ++i)
+    z[i] = {xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]};
   VecReal32 magnitude;
   VecReal32 phase;
   DSPUtils::CartToPolar(magnitude, phase, z);

@@ -65,8 +65,8 @@ TEST(MathUtilsCopy, ADestinationThatIsItsOwnNarrowedSourceGetsTheRightElements) 
 
 TEST(MathUtilsCopy, AppendAndInterleave) {
   VecReal32 dst;
-  MathUtils::Append(dst, MakeVector<VecReal32>({-1.f, 0.f, 1.f}), 1, 2, MakeVector<VecReal32>({0.f, 1.f, 2.f, 3.f, 4.f}),
-                    2, 3);
+  MathUtils::Append(dst, MakeVector<VecReal32>({-1.f, 0.f, 1.f}), 1, 2,
+                    MakeVector<VecReal32>({0.f, 1.f, 2.f, 3.f, 4.f}), 2, 3);
   EXPECT_EQ(Elements(dst), (std::vector<float>{0, 1, 2, 3, 4}));
   VecCplx64 a = MakeVector<VecCplx64>({Cplx64{1, 2}});
   MathUtils::Append(a, a, MakeVector<VecCplx64>({Cplx64{3, 4}}));  // the destination is a source
@@ -76,7 +76,8 @@ TEST(MathUtilsCopy, AppendAndInterleave) {
   MathUtils::Interleave(r, MakeVector<VecReal64>({1., 2.}), MakeVector<VecReal64>({5., 6.}));
   EXPECT_EQ(Elements(r), (std::vector<double>{1, 5, 2, 6}));
   VecCplx32 c;
-  MathUtils::Interleave(c, MakeVector<VecCplx32>({Cplx32{1, 11}, {3, 13}}), MakeVector<VecCplx32>({Cplx32{2, 12}, {4, 14}}));
+  MathUtils::Interleave(c, MakeVector<VecCplx32>({Cplx32{1, 11}, {3, 13}}),
+                        MakeVector<VecCplx32>({Cplx32{2, 12}, {4, 14}}));
   EXPECT_EQ(Elements(c), (std::vector<Cplx32>{{1, 11}, {2, 12}, {3, 13}, {4, 14}}));
 }
 
@@ -191,7 +192,8 @@ TEST(MathUtilsElementWise, ExpjErfAndAtan2) {
   EXPECT_EQ(erf[1], 0);
   EXPECT_NEAR(erf[2], 0.67780119383742, 1e-14);
   VecReal32 angle;
-  MathUtils::Atan2(angle, MakeVector<VecReal32>({0.f, 1.f, -1.f, 0.f}), MakeVector<VecReal32>({0.f, 0.f, 0.f, 1.f}));
+  MathUtils::Atan2(angle, MakeVector<VecReal32>({0.f, 1.f, -1.f, 0.f}),
+                   MakeVector<VecReal32>({0.f, 0.f, 0.f, 1.f}));
   EXPECT_EQ(Elements(angle), (std::vector<float>{0, 1.5707964f, -1.5707964f, 0}));
 }
 
@@ -210,7 +212,8 @@ TEST(MathUtilsScalar, PowersOfTwo) {
     int n;
     int powOf2;
   };
-  for (const Case c : {Case{1000, -1}, {14, -1}, {3, -1}, {0, -1}, {-8, -1}, {INT_MAX, -1}, {(1 << 30) + 1, -1}}) {
+  for (const Case c :
+       {Case{1000, -1}, {14, -1}, {3, -1}, {0, -1}, {-8, -1}, {INT_MAX, -1}, {(1 << 30) + 1, -1}}) {
     EXPECT_EQ(MathUtils::PowOf2(c.n), c.powOf2) << c.n;
   }
   EXPECT_EQ(MathUtils::NextPowOf2(0), 0);
@@ -290,7 +293,8 @@ TEST(MathUtilsFixedPoint, WordsAreLeftAlignedRoundedAndClamped) {
   EXPECT_DSPL_THROW(MathUtils::ToFixedPoint(0.5f, 0), DSPL_INVALID_INPUT_PARAMETER);
   EXPECT_DSPL_THROW(MathUtils::ToFixedPoint(0.5f, 33), DSPL_INVALID_INPUT_PARAMETER);
   EXPECT_DSPL_THROW(MathUtils::ToFixedPoint(0.5f, 0.0f, 16), DSPL_INVALID_INPUT_PARAMETER);
-  EXPECT_DSPL_THROW(MathUtils::ToFixedPoint(words, MakeVector<VecReal32>({0.f}), 40), DSPL_INVALID_INPUT_PARAMETER);
+  EXPECT_DSPL_THROW(MathUtils::ToFixedPoint(words, MakeVector<VecReal32>({0.f}), 40),
+                    DSPL_INVALID_INPUT_PARAMETER);
 }
 
 MatReal64 MatrixOf(int rows, int cols, std::vector<double> values) {

@@ -70,10 +70,14 @@ TYPED_TEST(MatrixOps, ElementWiseArithmeticMatchesNumpy) {
     std::function<void(M&, const M&, const T&)> apply;
   };
   const Case cases[] = {
-      {"add", [](M& x, const M& b, const T&) { x += b; }},     {"sub", [](M& x, const M& b, const T&) { x.Sub(b); }},
-      {"mul", [](M& x, const M& b, const T&) { x *= b; }},     {"div", [](M& x, const M& b, const T&) { x.Div(b); }},
-      {"addc", [](M& x, const M&, const T& c) { x.Add(c); }},  {"subc", [](M& x, const M&, const T& c) { x -= c; }},
-      {"mulc", [](M& x, const M&, const T& c) { x.Mul(c); }},  {"divc", [](M& x, const M&, const T& c) { x /= c; }},
+      {"add", [](M& x, const M& b, const T&) { x += b; }},
+      {"sub", [](M& x, const M& b, const T&) { x.Sub(b); }},
+      {"mul", [](M& x, const M& b, const T&) { x *= b; }},
+      {"div", [](M& x, const M& b, const T&) { x.Div(b); }},
+      {"addc", [](M& x, const M&, const T& c) { x.Add(c); }},
+      {"subc", [](M& x, const M&, const T& c) { x -= c; }},
+      {"mulc", [](M& x, const M&, const T& c) { x.Mul(c); }},
+      {"divc", [](M& x, const M&, const T& c) { x /= c; }},
   };
   const M b = Load<M>("b");
   const T c = Values<M>("c")[0];
@@ -200,7 +204,8 @@ TEST(BitVectorOps, SmallWords) {
   BitVector part;
   part.Import(MakeVector<VecInt16>({short{1}, short{2}, short{3}, short{0x81}, short{0x7F}}), 2, 3, 8);
   EXPECT_EQ(part.GetCodeLen(), 2);
-  EXPECT_EQ(MatrixElements(part), (std::vector<unsigned char>{1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(MatrixElements(part),
+            (std::vector<unsigned char>{1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 1, 1, 1, 1, 1}));
 }
 
 TEST(BitVectorOps, LogicInPlaceAndIntoADestination) {
@@ -240,9 +245,8 @@ TEST(BitVectorOps, NotSwapsZeroAndOneOnly) {
 }
 
 TEST(BitVectorOps, ExchangeAndComparison) {
-  const BitVector b = Bits({0, 1, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 0,
-                            0, 0, 0, 0, 0, 0, 0, 1},
-                           4, 8);
+  const BitVector b = Bits(
+      {0, 1, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 4, 8);
   std::vector<unsigned char> out(32, 9);
   b.Export(out.data(), 2);
   EXPECT_EQ(std::vector<unsigned char>(out.begin(), out.begin() + 16),

@@ -15,7 +15,9 @@ inline const dsp_testing::Fixture& Oracle() {
   return fixture;
 }
 
-inline const std::vector<double>& Values(const std::string& key) { return Oracle()[key]; }
+inline const std::vector<double>& Values(const std::string& key) {
+  return Oracle()[key];
+}
 
 // A real vector of the fixture values (rounded to float for VecReal32).
 template <class V>

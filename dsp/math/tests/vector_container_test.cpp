@@ -18,7 +18,8 @@ using dsp_testing::MakeVector;
 template <class V>
 class VectorContainer : public testing::Test {};
 
-using AllVectors = testing::Types<VecUInt8, VecInt16, VecInt32, VecUInt32, VecReal32, VecReal64, VecCplx32, VecCplx64>;
+using AllVectors =
+    testing::Types<VecUInt8, VecInt16, VecInt32, VecUInt32, VecReal32, VecReal64, VecCplx32, VecCplx64>;
 TYPED_TEST_SUITE(VectorContainer, AllVectors);
 
 // Element k of a test pattern in each kind.
@@ -170,7 +171,8 @@ TYPED_TEST(VectorContainer, FailedAllocationReportsForFloatingPointKindsOnly) {
   dsp_testing::ScopedCurrentDirectory folder;
   EXPECT_DSPL_THROW(TypeParam(-3), DSPL_MEMORY_ALLOC_ERROR);
   using T = std::remove_cvref_t<decltype(std::declval<const TypeParam&>()[0])>;
-  constexpr bool kReports = std::is_floating_point_v<T> || std::is_same_v<T, Cplx32> || std::is_same_v<T, Cplx64>;
+  constexpr bool kReports =
+      std::is_floating_point_v<T> || std::is_same_v<T, Cplx32> || std::is_same_v<T, Cplx64>;
   ASSERT_EQ(std::filesystem::exists("DSPLMemoryAllocError.txt"), kReports);
   if constexpr (kReports) {
     std::ifstream report("DSPLMemoryAllocError.txt");
@@ -178,7 +180,8 @@ TYPED_TEST(VectorContainer, FailedAllocationReportsForFloatingPointKindsOnly) {
     std::string second;
     std::getline(report, first);
     std::getline(report, second);
-    EXPECT_EQ(first, "System tried to allocate " + std::to_string(-3 * static_cast<int>(sizeof(T))) + " bytes.");
+    EXPECT_EQ(first,
+              "System tried to allocate " + std::to_string(-3 * static_cast<int>(sizeof(T))) + " bytes.");
     EXPECT_EQ(second, std::string(ReportNote<T>()) + " ");
   }
 }

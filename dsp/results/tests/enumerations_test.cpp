@@ -79,12 +79,12 @@ TEST(GprfEnumerations, TypedLookupsConvertBetweenEnumeratorsAndTexts) {
 }
 
 TEST(GprfEnumerations, LookupsRejectWhatIsNoMember) {
-  EXPECT_EQ(FromName<DetectorType>("pluspeak"), std::nullopt);     // names match case
-  EXPECT_EQ(FromName<DetectorType>("Peak"), std::nullopt);         // another enumeration's member
-  EXPECT_EQ(FromName<Filter>("Avg (VRMS)"), std::nullopt);         // a display text is no name
+  EXPECT_EQ(FromName<DetectorType>("pluspeak"), std::nullopt);  // names match case
+  EXPECT_EQ(FromName<DetectorType>("Peak"), std::nullopt);      // another enumeration's member
+  EXPECT_EQ(FromName<Filter>("Avg (VRMS)"), std::nullopt);      // a display text is no name
   EXPECT_EQ(FromName<ACPRFilterType>(""), std::nullopt);
   EXPECT_EQ(FromDisplayText<DetectorType>("PlusPeak"), std::nullopt);  // a name is no display text
-  EXPECT_EQ(MemberOf(static_cast<DetectorType>(3)), nullptr);      // a gap between the values
+  EXPECT_EQ(MemberOf(static_cast<DetectorType>(3)), nullptr);          // a gap between the values
   EXPECT_EQ(MemberOf(static_cast<Filter>(-1)), nullptr);
 }
 

@@ -29,6 +29,8 @@ constexpr SelfCheckRoutine kLibrarySelfChecks[] = {
 
 }  // namespace
 
-std::span<const SelfCheckRoutine> LibrarySelfChecks() { return kLibrarySelfChecks; }
+std::span<const SelfCheckRoutine> LibrarySelfChecks() {
+  return kLibrarySelfChecks;
+}
 
 }  // namespace selfcheck

@@ -20,10 +20,12 @@ struct RoutineCases {
   std::vector<std::string> cases;
 };
 
-void PrintTo(const RoutineCases& routine, std::ostream* out) { *out << routine.className; }
+void PrintTo(const RoutineCases& routine, std::ostream* out) {
+  *out << routine.className;
+}
 
-const std::vector<std::string> kArithmetic = {"copy", "=", "+=", "-= const", "-=", "+= const",
-                                              "/=", "*= const", "*=", "/= const"};
+const std::vector<std::string> kArithmetic = {
+    "copy", "=", "+=", "-= const", "-=", "+= const", "/=", "*= const", "*=", "/= const"};
 
 std::vector<std::string> Join(std::vector<std::string> head, const std::vector<std::string>& middle,
                               const std::vector<std::string>& tail) {
@@ -35,33 +37,40 @@ std::vector<std::string> Join(std::vector<std::string> head, const std::vector<s
 const std::vector<RoutineCases>& AllRoutines() {
   static const std::vector<RoutineCases> routines = {
       {"VecReal32", &VecReal32::UnitTest,
-       Join({"Copy Mixed", "Truncate", "Max", "Max with window", "Min", "Min with window", "Sum", "Mean", "Std"},
+       Join({"Copy Mixed", "Truncate", "Max", "Max with window", "Min", "Min with window", "Sum", "Mean",
+             "Std"},
             kArithmetic, {"Import/Export", "Import/Dump"})},
       {"VecCplx32", &VecCplx32::UnitTest,
        Join({"ComputeCRC32", "Copy mixed", "Truncate", "Max", "Min", "Sum", "Mean"}, kArithmetic,
             {"Import/Export Interleave", "Import/Export", "GetReal/GetImag", "Import/Dump"})},
       {"VecReal64", &VecReal64::UnitTest,
-       Join({"Truncate", "Max", "Max with window", "Min", "Sum", "Mean", "Std"}, kArithmetic, {"Import/Export", "Import/Dump"})},
+       Join({"Truncate", "Max", "Max with window", "Min", "Sum", "Mean", "Std"}, kArithmetic,
+            {"Import/Export", "Import/Dump"})},
       {"VecCplx64", &VecCplx64::UnitTest,
        Join({"Truncate", "Max", "Min", "Sum", "Mean"}, kArithmetic,
             {"Import/Export Interleave", "Import/Export", "GetReal/GetImag", "Import/Dump"})},
       {"VecUInt8", &VecUInt8::UnitTest, {"Init"}},
-      {"VecInt16", &VecInt16::UnitTest,
-       {"Copy Mixed", "Truncate", "Max", "Min", "Sum", "copy", "=", "+/-/= const", "+/-= const", "Import/Export",
-        "Import/Dump"}},
+      {"VecInt16",
+       &VecInt16::UnitTest,
+       {"Copy Mixed", "Truncate", "Max", "Min", "Sum", "copy", "=", "+/-/= const", "+/-= const",
+        "Import/Export", "Import/Dump"}},
       {"VecInt32", &VecInt32::UnitTest, {"Init"}},
       {"VecReal32", &VecReal32::SimpleLeakTest, {}},
-      {"MatReal32", &MatReal32::UnitTest,
+      {"MatReal32",
+       &MatReal32::UnitTest,
        {"Copy", "Assign", "Add/Sub", "DotMul/Div", "Mul/Div const", "Mul/Div const", "Export/Import const"}},
       {"MatReal32", &MatReal32::SimpleLeakTest, {}},
-      {"MatReal64", &MatReal64::UnitTest,
+      {"MatReal64",
+       &MatReal64::UnitTest,
        {"Copy", "Assign", "Add/Sub", "Mul/Div", "Mul/Div const", "Mul/Div const", "Export/Import const",
         "Import-VecReal64"}},
-      {"BitVector", &BitVector::UnitTest,
+      {"BitVector",
+       &BitVector::UnitTest,
        {"Validate", "Copy bit", "Copy int", "Import int", "Assign", "And/Set", "Or", "XOr/Not",
         "Import/Export Data", "Import/Export File"}},
       {"Checksum", &Checksum::UnitTest, {"ComputeCRC32"}},
-      {"Complex", &Complex::UnitTest,
+      {"Complex",
+       &Complex::UnitTest,
        {"32+", "64-", "32*", "32 a*conj(b)", "32 a/b", "   Mag", "Phase", "32 1/."}},
   };
   return routines;
@@ -103,7 +112,8 @@ TEST_P(ContainerChecks, LeavesNoFileButTheLog) {
 }
 
 std::string RoutineName(const testing::TestParamInfo<RoutineCases>& info) {
-  return std::string(info.param.className) + (info.param.cases.empty() ? "Leak" : "") + std::to_string(info.index);
+  return std::string(info.param.className) + (info.param.cases.empty() ? "Leak" : "") +
+         std::to_string(info.index);
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, ContainerChecks, testing::ValuesIn(AllRoutines()), RoutineName);

@@ -15,9 +15,15 @@ using DSPL::UnitTestRecorder;
 using selfcheck::RunSelfChecks;
 using selfcheck::SelfCheckRoutine;
 
-bool Passing(UnitTestRecorder& recorder) { return recorder.AddTestRecord("Fake", "passes", true); }
-bool Failing(UnitTestRecorder& recorder) { return recorder.AddTestRecord("Fake", "fails", false); }
-bool ReturnsFalse(UnitTestRecorder&) { return false; }
+bool Passing(UnitTestRecorder& recorder) {
+  return recorder.AddTestRecord("Fake", "passes", true);
+}
+bool Failing(UnitTestRecorder& recorder) {
+  return recorder.AddTestRecord("Fake", "fails", false);
+}
+bool ReturnsFalse(UnitTestRecorder&) {
+  return false;
+}
 bool Throwing(UnitTestRecorder& recorder) {
   recorder.AddTestRecord("Fake", "before the throw", true);
   throw DSPL::DSPLException(DSPL::DSPL_FILE_OPEN_ERROR);
@@ -38,7 +44,8 @@ Outcome RunRoutines(const std::vector<SelfCheckRoutine>& routines) {
   Outcome outcome{status, {}, testing::internal::GetCapturedStderr()};
   testing::internal::GetCapturedStdout();
   for (const DSPL::UTRG& record : recorder.GetRecords()) {
-    outcome.records.push_back(std::string(record.className) + ":" + record.testName + (record.result ? "" : " failed"));
+    outcome.records.push_back(std::string(record.className) + ":" + record.testName +
+                              (record.result ? "" : " failed"));
   }
   return outcome;
 }

@@ -13,8 +13,8 @@
 
 namespace {
 
-using DSPL::UnitTestRecorder;
 using dsp_testing::ScopedCurrentDirectory;
+using DSPL::UnitTestRecorder;
 
 constexpr char kLog[] = "DSPLUnitTestRelease.log";
 
@@ -25,7 +25,9 @@ std::string ReadFile(const char* name) {
   return text.str();
 }
 
-void WriteFile(const char* name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+void WriteFile(const char* name, const std::string& text) {
+  std::ofstream(name, std::ios::binary) << text;
+}
 
 // The time stamp's shape: "HH:MM:SS AM,  Month DD YYYY Zone" (the zone may be empty).
 constexpr char kStampPattern[] = "[0-9]{2}:[0-9]{2}:[0-9]{2} [AP]M,  [A-Z][a-z]+ [0-9]{2} [0-9]{4} [^0-9+-]*";
@@ -102,13 +104,12 @@ TEST(UnitTestRecorderLog, AppendOptionPutsTheStartLineDirectlyBehindTheOldLog) {
   recorder.AddTestRecord("Alpha", "one", true);
   recorder.DisplaySummary();
 
-  EXPECT_EQ(MaskTimeStamps(ReadFile(kLog)),
-            std::string("earlier run") +
-                "DSPL UnitTest started at <time>,  <date>"
-                "\n#  0.   SUCCESS  :Alpha :one"
-                "\n================================"
-                "\n Total Tests 1, ALL PASSED\n" +
-                kClosing);
+  EXPECT_EQ(MaskTimeStamps(ReadFile(kLog)), std::string("earlier run") +
+                                                "DSPL UnitTest started at <time>,  <date>"
+                                                "\n#  0.   SUCCESS  :Alpha :one"
+                                                "\n================================"
+                                                "\n Total Tests 1, ALL PASSED\n" +
+                                                kClosing);
 }
 
 TEST(UnitTestRecorderLog, SummaryWithoutRecordsCreatesALogWithoutStartLine) {

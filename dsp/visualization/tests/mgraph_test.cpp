@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,7 +38,8 @@ class RecordingChannel : public MatlabChannel {
     recording->commands.push_back(command);
     return true;
   }
-  bool PutFullMatrix(const std::string& name, const double* real, const double* imaginary, int rows, int cols) override {
+  bool PutFullMatrix(const std::string& name, const double* real, const double* imaginary, int rows,
+                     int cols) override {
     Matrix m{rows, cols, {}, {}, imaginary != nullptr};
     for (int c = 0; c < cols; ++c) {
       for (int r = 0; r < rows; ++r) {
@@ -105,7 +106,8 @@ bool IsTimeStampTitle(const std::string& command) {
 class Plotting : public testing::Test {
  protected:
   std::shared_ptr<Recording> recording = std::make_shared<Recording>();
-  std::unique_ptr<MGraph> graph = std::make_unique<MGraph>("my_run\\a", std::make_unique<AnsweringChannel>(recording));
+  std::unique_ptr<MGraph> graph =
+      std::make_unique<MGraph>("my_run\\a", std::make_unique<AnsweringChannel>(recording));
   const std::vector<std::string>& commands() const { return recording->commands; }
   bool Sent(const std::string& command) const {
     return std::find(commands().begin(), commands().end(), command) != commands().end();
@@ -159,7 +161,8 @@ TEST_F(Plotting, FigureNumbersCountOnFromTheHighestUsed) {
   std::vector<std::string> figures;
   for (const auto& c : commands())
     if (c.rfind("figure(", 0) == 0) figures.push_back(c);
-  EXPECT_EQ(figures, (std::vector<std::string>{"figure(1);", "figure(2);", "figure(7);", "figure(3);", "figure(8);"}));
+  EXPECT_EQ(figures,
+            (std::vector<std::string>{"figure(1);", "figure(2);", "figure(7);", "figure(3);", "figure(8);"}));
   EXPECT_TRUE(Sent("plot(real(f8), imag(f8)); grid on; zoom on;"));
   EXPECT_TRUE(Sent("title('a','FontSize',13,'Color','red');"));
   EXPECT_TRUE(Sent("xlabel('b','FontSize',12,'FontWeight','bold');"));
@@ -186,7 +189,8 @@ TEST_F(Plotting, EveryPlotFormSendsItsDataAndCommand) {
   for (const char* c : {"plot(real(f1), 'g'); grid on; zoom on;", "plot(imag(f2)); grid on; zoom on;",
                         "plot(real(f3), imag(f3)); grid on; zoom on;", "plot(f4); grid on; zoom on;",
                         "title('Figure 4: n=3','FontSize',13,'Color','red');", "plot(f5); grid on; zoom on;",
-                        "plot(f6(:,1), f6(:,2), 'b-'); grid on; zoom on;", "title('Figure 6: n=2','FontSize',13,'Color','red');",
+                        "plot(f6(:,1), f6(:,2), 'b-'); grid on; zoom on;",
+                        "title('Figure 6: n=2','FontSize',13,'Color','red');",
                         "plot(f9(:,1), f9(:,2)); grid on; zoom on;", "f3t = reshape(f3,1,1);"}) {
     EXPECT_TRUE(Sent(c)) << c;
   }

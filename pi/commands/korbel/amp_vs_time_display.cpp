@@ -17,10 +17,12 @@ std::shared_ptr<Shared::IBooleanParameter> ActiveOfTrace(unsigned trace, ParseSt
     return nullptr;
   }
   const std::shared_ptr<Shared::ITraceParameters> parameters =
-      trace == 4 ? std::shared_ptr<Shared::ITraceParameters>(AmpVsTimeGlobals::GetTraceParameters4(*measurement, trace))
+      trace == 4 ? std::shared_ptr<Shared::ITraceParameters>(
+                       AmpVsTimeGlobals::GetTraceParameters4(*measurement, trace))
                  : AmpVsTimeGlobals::GetTraceParameters123(*measurement, trace);
   const auto traceParameters = Required(parameters, status, "Unable to access Trace Parameters");
-  return traceParameters ? Required(traceParameters->Active(), status, "Trace selection is not available") : nullptr;
+  return traceParameters ? Required(traceParameters->Active(), status, "Trace selection is not available")
+                         : nullptr;
 }
 
 void SelectTrace(unsigned trace, ParseStatusSrun& status) {
@@ -28,7 +30,8 @@ void SelectTrace(unsigned trace, ParseStatusSrun& status) {
 }
 
 void AnswerTraceSelected(unsigned trace, DTOListSrun* responses, ParseStatusSrun& status) {
-  if (const auto active = ActiveOfTrace(trace, status)) CABase::CA.OutputBooleanParameter(active, status, responses);
+  if (const auto active = ActiveOfTrace(trace, status))
+    CABase::CA.OutputBooleanParameter(active, status, responses);
 }
 
 std::shared_ptr<IPelvaneAnalysisParameters> AnalysisToWrite(ParseStatusSrun& status) {
@@ -57,7 +60,8 @@ void AnswerAxis(Axis axis, DTOListSrun* responses, ParseStatusSrun& status) {
 
 }  // namespace
 
-void setAvtCurrentSelectedTrace(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status, int trace) {
+void setAvtCurrentSelectedTrace(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
+                                int trace) {
   SelectTrace(static_cast<unsigned>(trace) + 1, status);
 }
 
@@ -86,7 +90,8 @@ void setTraceXScale(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, 
   WriteAxis(&IPelvaneAnalysisParameters::TimeAxisScale, parameters, status);
 }
 
-void qryTraceXScale(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void qryTraceXScale(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                    ParseStatusSrun& status) {
   AnswerAxis(&IPelvaneAnalysisParameters::TimeAxisScale, responses, status);
 }
 
@@ -94,7 +99,8 @@ void setTraceXOffset(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&,
   WriteAxis(&IPelvaneAnalysisParameters::TimeAxisOffset, parameters, status);
 }
 
-void qryTraceXOffset(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void qryTraceXOffset(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                     ParseStatusSrun& status) {
   AnswerAxis(&IPelvaneAnalysisParameters::TimeAxisOffset, responses, status);
 }
 

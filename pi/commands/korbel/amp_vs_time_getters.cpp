@@ -66,11 +66,13 @@ BooleanPointer verticalAutoScale(HeaderSrun&, ParseStatusSrun& status) {
 }
 
 BooleanPointer graticule(HeaderSrun&, ParseStatusSrun& status) {
-  return MemberOf(Graph(status), &Shared::IGraphParameters::ShowGraticule, status, "Graticule is not available");
+  return MemberOf(Graph(status), &Shared::IGraphParameters::ShowGraticule, status,
+                  "Graticule is not available");
 }
 
 BooleanPointer traceLegend(HeaderSrun&, ParseStatusSrun& status) {
-  return MemberOf(Graph(status), &Shared::IGraphParameters::ShowTraceLegend, status, "Trace legend is not available");
+  return MemberOf(Graph(status), &Shared::IGraphParameters::ShowTraceLegend, status,
+                  "Trace legend is not available");
 }
 
 BooleanPointer markerReadout(HeaderSrun&, ParseStatusSrun& status) {
@@ -106,32 +108,33 @@ EnumPointer maxTracePoints(HeaderSrun&, ParseStatusSrun& status) {
 NumericPointer timeAxisOffsetToWrite(HeaderSrun&, ParseStatusSrun& status) {
   const auto analysis = AmpVsTimeGlobals::GetAnalysisParameters(status);
   if (!analysis) status.setError(200, "Analysis is not available");
-  return MemberOf(analysis, &IPelvaneAnalysisParameters::TimeAxisOffset, status, "Time offset is not available");
+  return MemberOf(analysis, &IPelvaneAnalysisParameters::TimeAxisOffset, status,
+                  "Time offset is not available");
 }
 
 NumericPointer timeAxisOffsetToRead(HeaderSrun&, ParseStatusSrun& status) {
-  return MemberOf(AmpVsTimeGlobals::GetAnalysisParameters(status), &IPelvaneAnalysisParameters::TimeAxisOffset,
-                  status, "Time offset is not available");
+  return MemberOf(AmpVsTimeGlobals::GetAnalysisParameters(status),
+                  &IPelvaneAnalysisParameters::TimeAxisOffset, status, "Time offset is not available");
 }
 
 BooleanPointer traceEnable(HeaderSrun& header, ParseStatusSrun& status) {
-  return MemberOf(AnyTrace(header, status, AmpVsTimeGlobals::TraceKeyword), &Shared::ITraceParameters::Enable, status,
-                  "Trace enable is not available");
+  return MemberOf(AnyTrace(header, status, AmpVsTimeGlobals::TraceKeyword), &Shared::ITraceParameters::Enable,
+                  status, "Trace enable is not available");
 }
 
 BooleanPointer traceFreeze(HeaderSrun& header, ParseStatusSrun& status) {
-  return MemberOf(AnyTrace(header, status, AmpVsTimeGlobals::TraceKeyword), &Shared::ITraceParameters::FreezeInView,
-                  status, "Trace freeze is not available");
+  return MemberOf(AnyTrace(header, status, AmpVsTimeGlobals::TraceKeyword),
+                  &Shared::ITraceParameters::FreezeInView, status, "Trace freeze is not available");
 }
 
 NumericPointer traceAverageCount(HeaderSrun& header, ParseStatusSrun& status) {
-  return MemberOf(ProcessedTrace(header, status), &ISignalVsTimeTraceParameters::NumberOfProcessedTraces, status,
-                  "Trace count is not available");
+  return MemberOf(ProcessedTrace(header, status), &ISignalVsTimeTraceParameters::NumberOfProcessedTraces,
+                  status, "Trace count is not available");
 }
 
 BooleanPointer traceCountEnable(HeaderSrun& header, ParseStatusSrun& status) {
-  return MemberOf(ProcessedTrace(header, status), &ISignalVsTimeTraceParameters::EnableCountedTraceProcessing, status,
-                  "Counted trace processing is not available");
+  return MemberOf(ProcessedTrace(header, status), &ISignalVsTimeTraceParameters::EnableCountedTraceProcessing,
+                  status, "Counted trace processing is not available");
 }
 
 BooleanPointer traceResetProcessing(HeaderSrun& header, ParseStatusSrun& status) {
@@ -152,10 +155,11 @@ EnumPointer traceFunction(HeaderSrun& header, ParseStatusSrun& status) {
 EnumPointer mathOperandOf(bool left, ParseStatusSrun& status) {
   const auto measurement = AmpVsTimeGlobals::GetMeasurement(status);
   if (!measurement) return nullptr;
-  const auto math = Required(AmpVsTimeGlobals::GetTraceParameters4(*measurement, 4), status,
-                             "Math trace is not available");
-  return MemberOf(math, left ? &Shared::IMathTraceParameters::LeftOperand : &Shared::IMathTraceParameters::RightOperand,
-                  status, "Math trace operand is not available");
+  const auto math =
+      Required(AmpVsTimeGlobals::GetTraceParameters4(*measurement, 4), status, "Math trace is not available");
+  return MemberOf(
+      math, left ? &Shared::IMathTraceParameters::LeftOperand : &Shared::IMathTraceParameters::RightOperand,
+      status, "Math trace operand is not available");
 }
 
 BooleanPointer savedTraceShown(HeaderSrun& header, ParseStatusSrun& status) {
@@ -173,11 +177,20 @@ std::shared_ptr<Shared::IWaveformResult> traceResultOf(int trace, ParseStatusSru
   }
   std::shared_ptr<Shared::IWaveformResult> found;
   switch (trace) {
-    case 1: found = results->Trace1(); break;
-    case 2: found = results->Trace2(); break;
-    case 3: found = results->Trace3(); break;
-    case 4: found = results->Trace4(); break;
-    default: break;
+    case 1:
+      found = results->Trace1();
+      break;
+    case 2:
+      found = results->Trace2();
+      break;
+    case 3:
+      found = results->Trace3();
+      break;
+    case 4:
+      found = results->Trace4();
+      break;
+    default:
+      break;
   }
   return Required(found, status, "Unable to access Measurement Results");
 }

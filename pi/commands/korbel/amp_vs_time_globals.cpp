@@ -37,7 +37,8 @@ std::shared_ptr<IMagnitudeVsTimeMeasurement> AmpVsTimeGlobals::GetMeasurement(Pa
 }
 
 std::shared_ptr<IPelvaneAnalysisParameters> AmpVsTimeGlobals::GetAnalysisParameters(ParseStatusSrun& status) {
-  return std::dynamic_pointer_cast<IPelvaneAnalysisParameters>(CABase::CA.GetSelectedAnalysisParameters(status));
+  return std::dynamic_pointer_cast<IPelvaneAnalysisParameters>(
+      CABase::CA.GetSelectedAnalysisParameters(status));
 }
 
 std::shared_ptr<ISignalVsTimeTraceParameters> AmpVsTimeGlobals::GetTraceParameters123(
@@ -45,10 +46,14 @@ std::shared_ptr<ISignalVsTimeTraceParameters> AmpVsTimeGlobals::GetTraceParamete
   const auto traces = measurement.Parameters()->Traces();
   if (!traces) return nullptr;
   switch (trace) {
-    case 1: return traces->Trace1();
-    case 2: return traces->Trace2();
-    case 3: return traces->Trace3();
-    default: return nullptr;
+    case 1:
+      return traces->Trace1();
+    case 2:
+      return traces->Trace2();
+    case 3:
+      return traces->Trace3();
+    default:
+      return nullptr;
   }
 }
 
@@ -59,7 +64,7 @@ std::shared_ptr<Shared::IMathTraceParameters> AmpVsTimeGlobals::GetTraceParamete
 }
 
 std::shared_ptr<Shared::ITraceParameters> AmpVsTimeGlobals::GetTraceParameters(unsigned trace,
-                                                                              ParseStatusSrun& status) {
+                                                                               ParseStatusSrun& status) {
   const auto measurement = GetMeasurement(status);
   std::shared_ptr<Shared::ITraceParameters> found;
   if (measurement && trace == 4) {

@@ -19,8 +19,14 @@ using Kestra::PiNativeWrapperdll::EnumMappings;
 enum TraceNoEnum : int { Trace1 = 0, Trace2 = 1, Trace3 = 2, Trace4 = 3 };
 
 // Constant result argument of the scalar FETCh/READ wrappers; AllResults answers all five.
-enum ResultEnumAVT : int { ResultMax = 0, ResultMaxLocation = 1, ResultMin = 2, ResultMinLocation = 3,
-                           ResultAverage = 4, AllResults = 5 };
+enum ResultEnumAVT : int {
+  ResultMax = 0,
+  ResultMaxLocation = 1,
+  ResultMin = 2,
+  ResultMinLocation = 3,
+  ResultAverage = 4,
+  AllResults = 5
+};
 
 class AmpVsTimeGlobals {
  public:
@@ -46,14 +52,15 @@ class AmpVsTimeGlobals {
   static std::shared_ptr<IPelvaneAnalysisParameters> GetAnalysisParameters(ParseStatusSrun& status);
 
   // Processed trace 1, 2 or 3; null for any other number.
-  static std::shared_ptr<ISignalVsTimeTraceParameters> GetTraceParameters123(IMagnitudeVsTimeMeasurement& measurement,
-                                                                             unsigned trace);
+  static std::shared_ptr<ISignalVsTimeTraceParameters> GetTraceParameters123(
+      IMagnitudeVsTimeMeasurement& measurement, unsigned trace);
   // The math trace for 4; null for any other number.
   static std::shared_ptr<Kestra::Shared::IMathTraceParameters> GetTraceParameters4(
       IMagnitudeVsTimeMeasurement& measurement, unsigned trace);
   // Trace `trace` of the measurement (4 the math trace); 200 "Unable to access Trace Parameters"
   // when it has none.
-  static std::shared_ptr<Kestra::Shared::ITraceParameters> GetTraceParameters(unsigned trace, ParseStatusSrun& status);
+  static std::shared_ptr<Kestra::Shared::ITraceParameters> GetTraceParameters(unsigned trace,
+                                                                              ParseStatusSrun& status);
 
   // Whether the selected analysis shows a logarithmic power unit; false without an analysis.
   static bool LogModeAVT(ParseStatusSrun& status);

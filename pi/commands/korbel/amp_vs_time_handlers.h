@@ -59,7 +59,8 @@ template <int Trace>
 std::shared_ptr<Kestra::Shared::IWaveformResult> traceResult(HeaderSrun&, ParseStatusSrun& status) {
   return traceResultOf(Trace, status);
 }
-std::shared_ptr<Kestra::Shared::IScalarResult> actualTimeDomainBandwidth(HeaderSrun&, ParseStatusSrun& status);
+std::shared_ptr<Kestra::Shared::IScalarResult> actualTimeDomainBandwidth(HeaderSrun&,
+                                                                         ParseStatusSrun& status);
 
 // ---- Markers ("magVsTime", the marker number is the suffix of MARKer) ----
 void setAvtMarkerMaximum(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status);
@@ -67,10 +68,12 @@ void setAvtMarkerPeakHigher(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun& head
 void setAvtMarkerPeakLower(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status);
 void setAvtMarkerPeakRight(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status);
 void setAvtMarkerPeakLeft(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status);
-void setAvtMarkerTrace(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status);
+void setAvtMarkerTrace(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
+                       ParseStatusSrun& status);
 void queryAvtMarkerTrace(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
                          ParseStatusSrun& status);
-void setAvtMarkerX(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status);
+void setAvtMarkerX(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
+                   ParseStatusSrun& status);
 void qryAvtMarkerX(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
                    ParseStatusSrun& status);
 void qryAvtMarkerY(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
@@ -83,7 +86,8 @@ void qryAvtDeltaMarkerY(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSru
 // ---- Display ----
 // Trace selection by a constant (TraceNoEnum) or by the suffix of TRACe: the set form writes
 // true to the trace's Active directly; 200 "Unable to get measurement" without the measurement.
-void setAvtCurrentSelectedTrace(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status, int trace);
+void setAvtCurrentSelectedTrace(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
+                                int trace);
 void queryAvtCurrentSelectedTrace(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
                                   ParseStatusSrun& status, int trace);
 void setAvtSelectedTrace(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status);
@@ -92,9 +96,11 @@ void queryAvtSelectedTrace(CPSrun*, DTOListSrun*, DTOListSrun* responses, Driver
 // The analysis's time axis, written directly (no set-result mapping).
 void setTraceXRescale(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
 void setTraceXScale(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-void qryTraceXScale(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+void qryTraceXScale(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                    ParseStatusSrun& status);
 void setTraceXOffset(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-void qryTraceXOffset(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+void qryTraceXOffset(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                     ParseStatusSrun& status);
 void setTraceReset(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
 
 // ---- Measurement settings ----
@@ -104,10 +110,10 @@ void clearAVTResults(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatu
 
 // ---- Scalar FETCh and READ: one result (ResultEnumAVT) or all five; the trace forms answer what
 // the plain form answers ----
-void readHelper(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
-                int result, bool read);
-void readHelper(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
-                int trace, int result, bool read);
+void readHelper(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                ParseStatusSrun& status, int result, bool read);
+void readHelper(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                ParseStatusSrun& status, int trace, int result, bool read);
 
 // ---- Trace files of the window "magVsTime|0" ----
 void loadAVT(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status);

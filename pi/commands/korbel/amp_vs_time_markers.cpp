@@ -39,7 +39,8 @@ void setAvtMarkerPeakLeft(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun& header
   Search(&CABase::SetMarkerPeakLeft, header, status);
 }
 
-void setAvtMarkerTrace(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
+void setAvtMarkerTrace(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
+                       ParseStatusSrun& status) {
   CABase::CA.SetMarkerTrace(AmpVsTimeGlobals::MeasurementId, MarkerNumber(header), parameters, status);
 }
 
@@ -48,25 +49,28 @@ void queryAvtMarkerTrace(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSr
   CABase::CA.QueryMarkerTrace(AmpVsTimeGlobals::MeasurementId, MarkerNumber(header), responses, status);
 }
 
-void setAvtMarkerX(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
+void setAvtMarkerX(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
+                   ParseStatusSrun& status) {
   const double x = CABase::CA.InputDouble(parameters);
   CABase::CA.SetMarkerXValue(AmpVsTimeGlobals::MeasurementId, kTimeDomain, MarkerNumber(header), x, status);
 }
 
 void qryAvtMarkerX(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
                    ParseStatusSrun& status) {
-  CABase::CA.QueryMarkerXValue(AmpVsTimeGlobals::MeasurementId, kTimeDomain, MarkerNumber(header), responses, status);
+  CABase::CA.QueryMarkerXValue(AmpVsTimeGlobals::MeasurementId, kTimeDomain, MarkerNumber(header), responses,
+                               status);
 }
 
 void qryAvtMarkerY(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
                    ParseStatusSrun& status) {
-  CABase::CA.QueryMarkerYValue(AmpVsTimeGlobals::MeasurementId, MarkerNumber(header), Shared::YMaximum, responses,
-                               status);
+  CABase::CA.QueryMarkerYValue(AmpVsTimeGlobals::MeasurementId, MarkerNumber(header), Shared::YMaximum,
+                               responses, status);
 }
 
 void qryAvtDeltaMarkerX(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
                         ParseStatusSrun& status) {
-  CABase::CA.GetMarkerDeltaX(AmpVsTimeGlobals::MeasurementId, kTimeDomain, MarkerNumber(header), responses, status);
+  CABase::CA.GetMarkerDeltaX(AmpVsTimeGlobals::MeasurementId, kTimeDomain, MarkerNumber(header), responses,
+                             status);
 }
 
 void qryAvtDeltaMarkerY(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,

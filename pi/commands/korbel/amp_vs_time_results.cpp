@@ -13,14 +13,14 @@ namespace {
 using ScalarMember = std::shared_ptr<Shared::IScalarResult> (IMagnitudeVsTimeResults::*)();
 
 // In ResultEnumAVT order: maximum, its location, minimum, its location, average.
-constexpr std::array<ScalarMember, 5> kScalars{&IMagnitudeVsTimeResults::Max, &IMagnitudeVsTimeResults::MaxLocation,
-                                               &IMagnitudeVsTimeResults::Min, &IMagnitudeVsTimeResults::MinLocation,
-                                               &IMagnitudeVsTimeResults::Average};
+constexpr std::array<ScalarMember, 5> kScalars{
+    &IMagnitudeVsTimeResults::Max, &IMagnitudeVsTimeResults::MaxLocation, &IMagnitudeVsTimeResults::Min,
+    &IMagnitudeVsTimeResults::MinLocation, &IMagnitudeVsTimeResults::Average};
 
 }  // namespace
 
-void readHelper(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
-                int result, bool read) {
+void readHelper(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                ParseStatusSrun& status, int result, bool read) {
   const auto measurement = AmpVsTimeGlobals::GetMeasurement(status);
   if (!measurement) {
     status.setError(200, "Unable to get measurement");

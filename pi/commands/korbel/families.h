@@ -15,7 +15,7 @@ namespace Orvanta::RF::Pelvane::Measurements {
 // The families in the order the plug-in hands them to the host.
 using RegistrationFunction = void (*)(ParseTreeSrun*, int, PTErrorSrun*);
 inline constexpr RegistrationFunction KorbelFamilies[] = {
-    gpibAmpVsTimeCmds,   gpibSpecanCmds,      gpibLMSACmds,       gpibSignalVsTimeCmds,
-    gpibOverviewsCmds,   gpibSpectrogramCmds, gpibGeneralMeasCmds};
+    gpibAmpVsTimeCmds, gpibSpecanCmds,      gpibLMSACmds,       gpibSignalVsTimeCmds,
+    gpibOverviewsCmds, gpibSpectrogramCmds, gpibGeneralMeasCmds};
 
 }  // namespace Orvanta::RF::Pelvane::Measurements

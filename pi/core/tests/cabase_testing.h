@@ -37,8 +37,12 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-inline Outcome success() { return {}; }
-inline Outcome error(int code, std::string text) { return {code, std::move(text)}; }
+inline Outcome success() {
+  return {};
+}
+inline Outcome error(int code, std::string text) {
+  return {code, std::move(text)};
+}
 
 inline std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
   return out << "{" << outcome.code << ", \"" << outcome.text << "\"}";

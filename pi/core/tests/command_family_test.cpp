@@ -27,7 +27,8 @@ void setValue(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& 
   ++tinyCalls.sets;
   status.setSuccess();
 }
-void queryValue(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void queryValue(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                ParseStatusSrun& status) {
   ++tinyCalls.queries;
   tinyCalls.responses = responses;
   status.setSuccess();
@@ -94,7 +95,8 @@ TEST_F(TinyFamily, TablesCarryFlagWordsAndWrappersNumberedInRegistrationAndBitOr
   const Expected rows[] = {
       {":TINY:FIRSt", 0x3002a, word(Func_gpibTinyCmds_0), word(Func_gpibTinyCmds_1), 0},
       {":TINY:SECond", 0x50408, word(Func_gpibTinyCmds_2), 0, word(Func_gpibTinyCmds_3)},
-      {":TINY:CHANnel2:MODE", 0x5042a, word(Func_gpibTinyCmds_4), word(Func_gpibTinyCmds_5), word(Func_gpibTinyCmds_6)},
+      {":TINY:CHANnel2:MODE", 0x5042a, word(Func_gpibTinyCmds_4), word(Func_gpibTinyCmds_5),
+       word(Func_gpibTinyCmds_6)},
       {":TINY:FREQuency", 0x3002e, word(Func_gpibTinyCmds_7), word(Func_gpibTinyCmds_8), 0},
       {":TINY:FAIL", 0x50008, word(Func_gpibTinyCmds_9), 0, 0},
       {":TINY:COUNt", 0x48020, 0, word(Func_gpibTinyCmds_10), 0},

@@ -102,7 +102,8 @@ TEST(QuorvaOverTcp, AnEmptyQueueAnswersInEveryForm) {
   ASSERT_TRUE(quorva.connected());
   EXPECT_EQ(quorva.ask(":SYSTem:ERRor?"), "0,\"Queue empty - No events to report\"");
   EXPECT_EQ(quorva.ask(":SYST:ERR:NEXT?"), "0,\"Queue empty - No events to report\"");
-  EXPECT_EQ(quorva.ask(":SYST:ERR:ALL?"), "0,\"No events to report - queue empty;Queue empty - No events to report\"");
+  EXPECT_EQ(quorva.ask(":SYST:ERR:ALL?"),
+            "0,\"No events to report - queue empty;Queue empty - No events to report\"");
   EXPECT_EQ(quorva.ask(":SYST:ERR:CODE?"), "0");
   EXPECT_EQ(quorva.ask(":SYST:ERR:CODE:NEXT?"), "0");
   EXPECT_EQ(quorva.ask(":SYST:ERR:CODE:ALL?"), "0");

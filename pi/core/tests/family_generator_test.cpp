@@ -24,9 +24,9 @@ GeneratorRun generate(const std::string& name, const std::string& table) {
   const fs::path input = folder / (name + ".cmds");
   std::ofstream(input) << table;
   const fs::path messages = folder / (name + ".txt");
-  const std::string command = std::string(QUORVA_PYTHON) + " " + QUORVA_FAMILY_GENERATOR + " " + input.string() + " " +
-                              (folder / (name + ".cpp")).string() + " " + (folder / (name + ".h")).string() + " 2> " +
-                              messages.string();
+  const std::string command = std::string(QUORVA_PYTHON) + " " + QUORVA_FAMILY_GENERATOR + " " +
+                              input.string() + " " + (folder / (name + ".cpp")).string() + " " +
+                              (folder / (name + ".h")).string() + " 2> " + messages.string();
   const int status = std::system(command.c_str());
   std::stringstream text;
   text << std::ifstream(messages).rdbuf();
@@ -40,9 +40,10 @@ const std::string Preamble =
     "prototype hertz unit HZ\n";
 
 TEST(FamilyGenerator, AcceptsAConsistentTable) {
-  const GeneratorRun run = generate("good", Preamble +
-                                       "\":A:B\" 0x3002a set-node=\"Sdd number hertz\" set=f query=g\n"
-                                       "\":A:C\" branch-off query=g\n");
+  const GeneratorRun run =
+      generate("good", Preamble +
+                           "\":A:B\" 0x3002a set-node=\"Sdd number hertz\" set=f query=g\n"
+                           "\":A:C\" branch-off query=g\n");
   EXPECT_EQ(run.exitCode, 0) << run.message;
 }
 
@@ -58,7 +59,8 @@ TEST(FamilyGenerator, RefusesFaultyRowsNamingTheLine) {
       {"flag word with a node the row lacks", "\":A\" 0x3002a set=f query=g\n", "which implies 0x30028"},
       {"attribute bits of no rule", "\":A\" 0x10008 set=f\n", "attribute bits 0x10000"},
       {"unknown rule", "\":A\" sometimes set=f\n", "expected a flag word"},
-      {"node without its handler", "\":A\" default set-node=\"d number\" query=g\n", "set-node without a set handler"},
+      {"node without its handler", "\":A\" default set-node=\"d number\" query=g\n",
+       "set-node without a set handler"},
       {"no handler", "\":A\" default\n", "neither a set nor a query handler"},
       {"unknown prototype", "\":A\" default set-node=\"d volts\" set=f\n", "unknown prototype 'volts'"},
       {"too few prototypes", "\":A\" default set-node=\"Sdd number\" set=f\n", "needs 2 prototype(s), got 1"},
@@ -70,7 +72,8 @@ TEST(FamilyGenerator, RefusesFaultyRowsNamingTheLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const GeneratorRun run = generate("probe", Preamble + "\":Z\" default set-node=\"Sdd number hertz\" set=f\n" + c.rows);
+    const GeneratorRun run =
+        generate("probe", Preamble + "\":Z\" default set-node=\"Sdd number hertz\" set=f\n" + c.rows);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.message.find(c.message), std::string::npos) << run.message;
   }
@@ -89,12 +92,14 @@ TEST(FamilyGenerator, RefusesFaultyPrototypes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prototype);
-    const GeneratorRun run = generate("probe", Preamble + c.prototype + "\n\":Z\" default set-node=\"Sdd number hertz\" set=f\n");
+    const GeneratorRun run =
+        generate("probe", Preamble + c.prototype + "\n\":Z\" default set-node=\"Sdd number hertz\" set=f\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.message.find(c.message), std::string::npos) << run.message;
   }
   const GeneratorRun unused = generate("probe", Preamble + "\":Z\" default set-node=\"d number\" set=f\n");
-  EXPECT_NE(unused.message.find("probe.cmds:3: prototype 'hertz' is never used"), std::string::npos) << unused.message;
+  EXPECT_NE(unused.message.find("probe.cmds:3: prototype 'hertz' is never used"), std::string::npos)
+      << unused.message;
 }
 
 }  // namespace

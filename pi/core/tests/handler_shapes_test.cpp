@@ -34,11 +34,13 @@ struct Objects {
   std::shared_ptr<sim::SimControl> control = std::make_shared<sim::SimControl>();
   std::shared_ptr<sim::SimNumericParameter> number =
       std::make_shared<sim::SimNumericParameter>(control, "Span", 10.0, 1.0, 100.0);
-  std::shared_ptr<sim::SimBooleanParameter> flag = std::make_shared<sim::SimBooleanParameter>(control, "Show", false);
-  std::shared_ptr<sim::SimEnumParameter> mode =
-      std::make_shared<sim::SimEnumParameter>(control, "Mode", std::vector<std::string>{"Fast", "Slow"}, "Fast");
+  std::shared_ptr<sim::SimBooleanParameter> flag =
+      std::make_shared<sim::SimBooleanParameter>(control, "Show", false);
+  std::shared_ptr<sim::SimEnumParameter> mode = std::make_shared<sim::SimEnumParameter>(
+      control, "Mode", std::vector<std::string>{"Fast", "Slow"}, "Fast");
   std::shared_ptr<sim::SimScalarResult> scalar = std::make_shared<sim::SimScalarResult>(control, "Peak");
-  std::shared_ptr<sim::SimWaveformResult> waveform = std::make_shared<sim::SimWaveformResult>(control, "Trace");
+  std::shared_ptr<sim::SimWaveformResult> waveform =
+      std::make_shared<sim::SimWaveformResult>(control, "Trace");
   bool missing = false;
 };
 Objects* objects = nullptr;

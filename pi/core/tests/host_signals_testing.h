@@ -13,7 +13,8 @@ namespace solvane_testing {
 
 class HostSignalRecorder {
  public:
-  HostSignalRecorder() : previous_(Orvanta::RF::Kestra::PiNativeWrapperdll::InstallHostSignals({Pending, Complete, Report})) {
+  HostSignalRecorder()
+      : previous_(Orvanta::RF::Kestra::PiNativeWrapperdll::InstallHostSignals({Pending, Complete, Report})) {
     std::lock_guard lock(Lock());
     Records().clear();
   }
@@ -21,7 +22,8 @@ class HostSignalRecorder {
 
   // Everything signalled so far, once the delegator has run what was queued to it.
   std::vector<std::string> Signals() const {
-    Orvanta::RF::Kestra::Shared::ClientContext::Initialize(Orvanta::RF::Kestra::Shared::ClientType::RemoteControl);
+    Orvanta::RF::Kestra::Shared::ClientContext::Initialize(
+        Orvanta::RF::Kestra::Shared::ClientType::RemoteControl);
     Orvanta::RF::Kestra::Shared::ClientContext::Client().Delegator().Invoke([] {});
     std::lock_guard lock(Lock());
     return Records();
@@ -42,7 +44,9 @@ class HostSignalRecorder {
   }
   static void Pending(int kind) { Add("pending " + std::to_string(kind)); }
   static void Complete(int kind) { Add("complete " + std::to_string(kind)); }
-  static void Report(int code, const char* text) { Add(std::to_string(code) + " " + (text ? text : "(null)")); }
+  static void Report(int code, const char* text) {
+    Add(std::to_string(code) + " " + (text ? text : "(null)"));
+  }
 
   Orvanta::RF::Kestra::PiNativeWrapperdll::HostSignals previous_;
 };

@@ -18,7 +18,9 @@ using namespace Orvanta::RF::Kestra::Shared;
 using Orvanta::RF::Kestra::PiNativeWrapperdll::PiNativeWrapper;
 
 int probedPackage = 0;
-void gpibProbeCmds(ParseTreeSrun*, int package, PTErrorSrun*) { probedPackage = package; }
+void gpibProbeCmds(ParseTreeSrun*, int package, PTErrorSrun*) {
+  probedPackage = package;
+}
 
 // The package number the host gives the next registration.
 int NextPackage() {
@@ -35,7 +37,8 @@ std::vector<std::string> Registrations() {
 std::vector<std::string> Expected(int next) {
   // next: the basic command set; then the throwing plug-in's first family; then the other
   // plug-in's two families (files are taken in name order).
-  return {"First " + std::to_string(next + 1), "One " + std::to_string(next + 2), "Two " + std::to_string(next + 3)};
+  return {"First " + std::to_string(next + 1), "One " + std::to_string(next + 2),
+          "Two " + std::to_string(next + 3)};
 }
 
 TEST(LoadGrammars, RegistersTheBasicSetFirstThenEveryPluginsFamiliesInFileOrder) {

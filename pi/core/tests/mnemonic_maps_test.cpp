@@ -107,9 +107,9 @@ TEST(EnumMappings, BuildsTheRuntimeListFromTheKeysInOrder) {
 // Every core map's list accepts every key as a parameter of a real enumeration object, and the
 // received text finds its row again.
 TEST(EnumMappings, EveryCoreMnemonicParsesThroughItsMapsList) {
-  for (const EnumMappings* map : {&CABase::MapTraceSelection, &CABase::MapMarkerMode, &CABase::MapTimingReference,
-                                  &CABase::MapPowerUnits, &CABase::MapSpectrumTime, &CABase::MapColors,
-                                  &CABase::MapMeasurements}) {
+  for (const EnumMappings* map :
+       {&CABase::MapTraceSelection, &CABase::MapMarkerMode, &CABase::MapTimingReference,
+        &CABase::MapPowerUnits, &CABase::MapSpectrumTime, &CABase::MapColors, &CABase::MapMeasurements}) {
     ASSERT_NE(map->EnumList, nullptr);
     ASSERT_EQ(map->EnumList->count(), static_cast<int>(map->Map.Items().size()));
     for (const auto& [key, value] : map->Map.Items()) {

@@ -9,9 +9,12 @@ class NotAPI {
   virtual ~NotAPI() = default;
 };
 
-const KestraPluginType kTypes[] = {Orvanta::RF::Kestra::Shared::MakePluginType<NotAPI, NotAPI>("SolvaneTest.NotAPI")};
+const KestraPluginType kTypes[] = {
+    Orvanta::RF::Kestra::Shared::MakePluginType<NotAPI, NotAPI>("SolvaneTest.NotAPI")};
 const KestraPluginTypes kOffered = {KESTRA_PLUGIN_ABI_VERSION, 1, kTypes};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const KestraPluginTypes* KestraPluginEntry(void) { return &kOffered; }
+extern "C" __attribute__((visibility("default"))) const KestraPluginTypes* KestraPluginEntry(void) {
+  return &kOffered;
+}

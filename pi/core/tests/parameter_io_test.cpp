@@ -170,19 +170,23 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"Bool", [](auto& s, auto* o) { return ca.OutputBool(true, s, o); }, "1"},
         OutputCase{"String", [](auto& s, auto* o) { return ca.OutputString("say \"hi\"", s, o); },
                    "\"say \"\"hi\"\"\""},
-        OutputCase{"NullString", [](auto& s, auto* o) { return ca.OutputString(std::nullopt, s, o); }, "\"\""},
+        OutputCase{"NullString", [](auto& s, auto* o) { return ca.OutputString(std::nullopt, s, o); },
+                   "\"\""},
         OutputCase{"ArbitraryAscii", [](auto& s, auto* o) { return ca.OutputArbitraryAscii(s, o, kAscii); },
                    "abc,def"},
         OutputCase{"FloatArray", [](auto& s, auto* o) { return ca.OutputFloatArray(kFloats, 3, s, o); },
                    "1.0000,-2.5000,1.5000E+3"},
         OutputCase{"Block", [](auto& s, auto* o) { return ca.OutputBlock("HELLO", 5, s, o); }, "#15HELLO"},
-        OutputCase{"EnumShortForm", [](auto& s, auto* o) { return ca.OutputEnum("Delta", CABase::MapMarkerMode, s, o); },
+        OutputCase{"EnumShortForm",
+                   [](auto& s, auto* o) { return ca.OutputEnum("Delta", CABase::MapMarkerMode, s, o); },
                    "DELT"},
         OutputCase{"EnumNumbered",
-                   [](auto& s, auto* o) { return ca.OutputEnum("Trace3", CABase::MapTraceSelection, s, o); }, "TRACE3"},
-        OutputCase{"EnumUnderscore",
-                   [](auto& s, auto* o) { return ca.OutputEnum("dBuVPerMeter", CABase::MapPowerUnits, s, o); },
-                   "DBUV_M"},
+                   [](auto& s, auto* o) { return ca.OutputEnum("Trace3", CABase::MapTraceSelection, s, o); },
+                   "TRACE3"},
+        OutputCase{
+            "EnumUnderscore",
+            [](auto& s, auto* o) { return ca.OutputEnum("dBuVPerMeter", CABase::MapPowerUnits, s, o); },
+            "DBUV_M"},
         OutputCase{"ValidScalar",
                    [](auto& s, auto* o) {
                      SimScalarResult result(control, "Result");
@@ -212,14 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "1"},
         OutputCase{"BooleanParameter",
                    [](auto& s, auto* o) {
-                     return ca.OutputBooleanParameter(std::make_shared<SimBooleanParameter>(control, "B", false), s,
-                                                      o);
+                     return ca.OutputBooleanParameter(
+                         std::make_shared<SimBooleanParameter>(control, "B", false), s, o);
                    },
                    "0"},
         OutputCase{"StringParameter",
                    [](auto& s, auto* o) {
-                     return ca.OutputStringParameter(std::make_shared<SimStringParameter>(control, "S", "label"), s,
-                                                     o);
+                     return ca.OutputStringParameter(
+                         std::make_shared<SimStringParameter>(control, "S", "label"), s, o);
                    },
                    "\"label\""},
         OutputCase{"EnumParameter",
@@ -233,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An application value that no row maps is answered with an error, not an empty mnemonic.
 TEST(Output, AnUnmappedApplicationValueIsAnError) {
-  auto parameter = std::make_shared<SimEnumParameter>(control, "E", std::vector<std::string>{"Independent", "Other"},
-                                                      "Other");
+  auto parameter = std::make_shared<SimEnumParameter>(
+      control, "E", std::vector<std::string>{"Independent", "Other"}, "Other");
   DTOListSrun responses;
   ParseStatusSrun status;
   EXPECT_FALSE(ca.OutputEnumParameter(parameter, CABase::MapSpectrumTime, status, &responses));
@@ -281,7 +285,8 @@ class WaveformOutput : public testing::TestWithParam<WaveformCase> {};
 TEST_P(WaveformOutput, AnswersTheSelectedFieldsPointByPoint) {
   const WaveformCase& c = GetParam();
   SimWaveformResult result(control, "Trace");
-  result.Set({WaveformPoint{1.0, 10.0f, -10.0f}, WaveformPoint{2.0, 20.0f, -20.0f}, WaveformPoint{3.0, 30.0f, -30.0f}});
+  result.Set({WaveformPoint{1.0, 10.0f, -10.0f}, WaveformPoint{2.0, 20.0f, -20.0f},
+              WaveformPoint{3.0, 30.0f, -30.0f}});
   DTOListSrun responses;
   ParseStatusSrun status;
   EXPECT_TRUE(ca.OutputWaveformResult(result, c.property, status, &responses));
@@ -289,11 +294,12 @@ TEST_P(WaveformOutput, AnswersTheSelectedFieldsPointByPoint) {
   EXPECT_EQ(Written(responses), WaveformBlock(c.values));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Properties, WaveformOutput,
-    testing::Values(WaveformCase{7, {1, 10, -10, 2, 20, -20, 3, 30, -30}}, WaveformCase{5, {1, 10, 2, 20, 3, 30}},
-                    WaveformCase{3, {10, -10, 20, -20, 30, -30}}, WaveformCase{1, {10, 20, 30}},
-                    WaveformCase{4, {1, 2, 3}}, WaveformCase{0, {}}));
+INSTANTIATE_TEST_SUITE_P(Properties, WaveformOutput,
+                         testing::Values(WaveformCase{7, {1, 10, -10, 2, 20, -20, 3, 30, -30}},
+                                         WaveformCase{5, {1, 10, 2, 20, 3, 30}},
+                                         WaveformCase{3, {10, -10, 20, -20, 30, -30}},
+                                         WaveformCase{1, {10, 20, 30}}, WaveformCase{4, {1, 2, 3}},
+                                         WaveformCase{0, {}}));
 
 TEST(WaveformOutput, AWaveformWithoutPointsAnswersAnEmptyBlock) {
   DTOListSrun responses;

@@ -53,8 +53,8 @@ TEST_P(SetResult, EverySetHelperReportsTheVerdict) {
   auto number = std::make_shared<SimNumericParameter>(control, "Number", 1.0, 0.0, 10.0);
   auto flag = std::make_shared<SimBooleanParameter>(control, "Flag", false);
   auto text = std::make_shared<SimStringParameter>(control, "Text", "");
-  auto mode = std::make_shared<SimEnumParameter>(control, "Mode", std::vector<std::string>{"Absolute", "Delta"},
-                                                 "Absolute");
+  auto mode = std::make_shared<SimEnumParameter>(control, "Mode",
+                                                 std::vector<std::string>{"Absolute", "Delta"}, "Absolute");
   for (const char* name : {"Number", "Flag", "Text", "Mode"}) control->ForceVerdict(name, verdict);
   auto& ca = CABase::CA;
   const std::vector<std::function<void(ParseStatusSrun&)>> writes = {
@@ -73,8 +73,9 @@ TEST_P(SetResult, EverySetHelperReportsTheVerdict) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Verdicts, SetResult,
-                         testing::Values(VerdictCase{0, error(222, "Data not valid")}, VerdictCase{1, success()},
-                                         VerdictCase{2, success()}, VerdictCase{3, error(222, "Data Out of Range")},
+                         testing::Values(VerdictCase{0, error(222, "Data not valid")},
+                                         VerdictCase{1, success()}, VerdictCase{2, success()},
+                                         VerdictCase{3, error(222, "Data Out of Range")},
                                          VerdictCase{4, error(222, "Data Out of Range")},
                                          VerdictCase{5, error(200, "Parameter change is disabled")},
                                          VerdictCase{6, success()}, VerdictCase{7, success()},
@@ -82,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, SetResult,
 
 TEST(SetEnumParameter, AnUnmappedMnemonicIsRefusedWithoutCallingTheApplication) {
   auto control = std::make_shared<SimControl>();
-  auto mode = std::make_shared<SimEnumParameter>(control, "Mode", std::vector<std::string>{"Absolute", "Delta"},
-                                                 "Absolute");
+  auto mode = std::make_shared<SimEnumParameter>(control, "Mode",
+                                                 std::vector<std::string>{"Absolute", "Delta"}, "Absolute");
   ParseStatusSrun status;
   CABase::CA.SetEnumParameter(mode, "RELATIVE", CABase::MapMarkerMode, status);
   EXPECT_EQ(Outcome::of(status), error(200, "Invalid enumeration value"));
@@ -123,21 +124,21 @@ TEST_P(HeaderSuffix, AcceptsSuffixesWithinTheBoundsOnly) {
 
 const Outcome kBadSuffix = error(130, "Invalid header suffix");
 
-INSTANTIATE_TEST_SUITE_P(
-    Bounds, HeaderSuffix,
-    testing::Values(SuffixCase{2, 1, 4, ":CALC:MARK:MARK1:X", success()},
-                    SuffixCase{2, 1, 4, ":CALC:MARK:MARK4:X", success()},
-                    SuffixCase{2, 1, 4, ":CALC:MARK:MARK0:X", kBadSuffix},
-                    SuffixCase{2, 1, 4, ":CALC:MARK:MARK5:X", kBadSuffix},
-                    SuffixCase{2, 4, std::nullopt, ":CALC:MARK:MARK0:X", success()},
-                    SuffixCase{2, 4, std::nullopt, ":CALC:MARK:MARK4:X", success()},
-                    SuffixCase{2, 4, std::nullopt, ":CALC:MARK:MARK5:X", kBadSuffix},
-                    // A keyword received without a suffix stands for suffix 1.
-                    SuffixCase{0, 1, 3, ":TRAC:DATA", success()},
-                    SuffixCase{0, 2, 3, ":TRAC:DATA", kBadSuffix},
-                    SuffixCase{0, 0, 0, ":TRAC:DATA", kBadSuffix},
-                    // An index outside the header is refused, not read.
-                    SuffixCase{13, 0, 4, ":TRAC:DATA", kBadSuffix}, SuffixCase{-1, 0, 4, ":TRAC:DATA", kBadSuffix}));
+INSTANTIATE_TEST_SUITE_P(Bounds, HeaderSuffix,
+                         testing::Values(SuffixCase{2, 1, 4, ":CALC:MARK:MARK1:X", success()},
+                                         SuffixCase{2, 1, 4, ":CALC:MARK:MARK4:X", success()},
+                                         SuffixCase{2, 1, 4, ":CALC:MARK:MARK0:X", kBadSuffix},
+                                         SuffixCase{2, 1, 4, ":CALC:MARK:MARK5:X", kBadSuffix},
+                                         SuffixCase{2, 4, std::nullopt, ":CALC:MARK:MARK0:X", success()},
+                                         SuffixCase{2, 4, std::nullopt, ":CALC:MARK:MARK4:X", success()},
+                                         SuffixCase{2, 4, std::nullopt, ":CALC:MARK:MARK5:X", kBadSuffix},
+                                         // A keyword received without a suffix stands for suffix 1.
+                                         SuffixCase{0, 1, 3, ":TRAC:DATA", success()},
+                                         SuffixCase{0, 2, 3, ":TRAC:DATA", kBadSuffix},
+                                         SuffixCase{0, 0, 0, ":TRAC:DATA", kBadSuffix},
+                                         // An index outside the header is refused, not read.
+                                         SuffixCase{13, 0, 4, ":TRAC:DATA", kBadSuffix},
+                                         SuffixCase{-1, 0, 4, ":TRAC:DATA", kBadSuffix}));
 
 TEST(HandleException, SetsError200WithTheFirst199CharactersOfTheMessage) {
   const std::string message = std::string(199, 'a') + std::string(51, 'b');
@@ -182,7 +183,8 @@ TEST_P(NumericKeyword, IsResolvedAgainstTheParameterOrRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Keywords, NumericKeyword,
     testing::Values(KeywordCase{"MIN", -2.5, success()}, KeywordCase{"maximum", 40.0, success()},
-                    KeywordCase{"12.5", 12.5, success()}, KeywordCase{"100", 40.0, error(222, "Data Out of Range")},
+                    KeywordCase{"12.5", 12.5, success()},
+                    KeywordCase{"100", 40.0, error(222, "Data Out of Range")},
                     KeywordCase{"DEF", std::nullopt, error(200, "DEFault is not supported by this command")},
                     KeywordCase{"UP", std::nullopt, error(200, "UP is not supported by this command")},
                     KeywordCase{"DOWN", std::nullopt, error(200, "DOWN is not supported by this command")}));

@@ -21,12 +21,15 @@ using solvane_testing::success;
 
 std::shared_ptr<SimScalarResult> power;
 
-std::shared_ptr<IScalarResult> Power(HeaderSrun&, ParseStatusSrun&) { return power; }
+std::shared_ptr<IScalarResult> Power(HeaderSrun&, ParseStatusSrun&) {
+  return power;
+}
 
 class ReadQueries : public solvane_testing::SimulatedApplication {
  protected:
   ReadQueries() : analysis(app->System()->AddAnalysis("SignalAnalysis")) {
-    power = std::make_shared<SimScalarResult>(std::make_shared<Orvanta::RF::Kestra::Simulation::SimControl>(), "power");
+    power = std::make_shared<SimScalarResult>(std::make_shared<Orvanta::RF::Kestra::Simulation::SimControl>(),
+                                              "power");
     power->Set(-12.5);
     analysis->Parameters()->AddResultsCollection("power", true, 25);
   }

@@ -8,5 +8,6 @@
 #include "kestra/trace.h"
 
 inline void Registered(const char* family, int package) {
-  Orvanta::RF::Kestra::Shared::Trace::GPIBCommands().Trace(std::string(family) + " " + std::to_string(package));
+  Orvanta::RF::Kestra::Shared::Trace::GPIBCommands().Trace(std::string(family) + " " +
+                                                           std::to_string(package));
 }

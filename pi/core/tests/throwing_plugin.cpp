@@ -7,7 +7,9 @@
 
 namespace {
 
-void gpibTestFirstCmds(ParseTreeSrun*, int package, PTErrorSrun*) { Registered("First", package); }
+void gpibTestFirstCmds(ParseTreeSrun*, int package, PTErrorSrun*) {
+  Registered("First", package);
+}
 
 class PI final : public Orvanta::RF::Kestra::PiNativeWrapperdll::IPI {
  public:

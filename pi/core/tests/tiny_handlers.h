@@ -16,7 +16,8 @@ struct TinyCalls {
 extern TinyCalls tinyCalls;
 
 void setValue(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-void queryValue(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+void queryValue(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                ParseStatusSrun& status);
 void setMode(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status, int constant);
 void queryMode(CPSrun*, DTOListSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
 // Throws what throwingWhat says: 0 a std::runtime_error("Tiny failed"), 1 an int.

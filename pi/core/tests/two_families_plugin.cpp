@@ -5,8 +5,12 @@
 
 namespace {
 
-void gpibTestOneCmds(ParseTreeSrun*, int package, PTErrorSrun*) { Registered("One", package); }
-void gpibTestTwoCmds(ParseTreeSrun*, int package, PTErrorSrun*) { Registered("Two", package); }
+void gpibTestOneCmds(ParseTreeSrun*, int package, PTErrorSrun*) {
+  Registered("One", package);
+}
+void gpibTestTwoCmds(ParseTreeSrun*, int package, PTErrorSrun*) {
+  Registered("Two", package);
+}
 
 class PI final : public Orvanta::RF::Kestra::PiNativeWrapperdll::IPI {
  public:

@@ -68,8 +68,9 @@ void play(TestDriverSrun& driver, const std::uint8_t* data, std::size_t size) {
 void defineAliases(CPSrun& processor) {
   for (const AliasDefinition& alias : kAliasDefinitions) {
     ParseStatusSrun status;
-    processor.aliasTable().defineAlias(*processor.tree(), alias.label, static_cast<int>(std::strlen(alias.label)),
-                                       alias.body, static_cast<int>(std::strlen(alias.body)), status);
+    processor.aliasTable().defineAlias(*processor.tree(), alias.label,
+                                       static_cast<int>(std::strlen(alias.label)), alias.body,
+                                       static_cast<int>(std::strlen(alias.body)), status);
     if (!status.isSuccess()) std::abort();
   }
 }

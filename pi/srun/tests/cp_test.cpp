@@ -26,11 +26,8 @@ struct ScriptElement {
 };
 
 constexpr ScriptElement kScriptElements[] = {
-    {"<GET>", GETMsgSrun},
-    {"<DCL>", DeviceClearMsgSrun},
-    {"<QI>", QueryInterruptedMsgSrun},
-    {"<RST>", ResetMsgSrun},
-    {"<EOI>", EOIMsgSrun},
+    {"<GET>", GETMsgSrun},   {"<DCL>", DeviceClearMsgSrun}, {"<QI>", QueryInterruptedMsgSrun},
+    {"<RST>", ResetMsgSrun}, {"<EOI>", EOIMsgSrun},
 };
 
 void playScript(TestDriverSrun& driver, std::string_view script) {
@@ -66,10 +63,10 @@ std::vector<std::string> readEvents(CPSrun& processor, TestDriverSrun& driver) {
 }
 
 enum Option : unsigned {
-  kHeaders = 1,          // response headers on
-  kShortHeaders = 2,     // short-form response headers
-  kUnknownQueries = 4,   // unknown queries answered with "Query not recognized"
-  kAliases = 8,          // aliases enabled, with TWICE, LOOP, BADMAC and ASKMAC defined
+  kHeaders = 1,         // response headers on
+  kShortHeaders = 2,    // short-form response headers
+  kUnknownQueries = 4,  // unknown queries answered with "Query not recognized"
+  kAliases = 8,         // aliases enabled, with TWICE, LOOP, BADMAC and ASKMAC defined
   kErrorsInResponse = 16,
 };
 
@@ -98,8 +95,8 @@ class ProcessorRun {
  private:
   void define(std::string_view label, std::string_view body) {
     ParseStatusSrun status;
-    processor_.aliasTable().defineAlias(fixture_.tree(), label.data(), static_cast<int>(label.size()), body.data(),
-                                        static_cast<int>(body.size()), status);
+    processor_.aliasTable().defineAlias(fixture_.tree(), label.data(), static_cast<int>(label.size()),
+                                        body.data(), static_cast<int>(body.size()), status);
     ASSERT_TRUE(status.isSuccess()) << label;
   }
 
@@ -126,23 +123,40 @@ struct MessageCase {
 const MessageCase kMessageCases[] = {
     {"SetThenQuery", "FREQ:CENT 2.5MHZ\nFREQ:CENT?\n", 0, {"2.5000E+6"}, {}},
     {"CompoundQueries", "FREQ:CENT?;SPAN?\n", 0, {"1.0000E+9;1.0000E+6"}, {}},
-    {"HeadersOnCompound", "FREQ:CENT?;SPAN?\n", kHeaders,
-     {":SENSE:FREQUENCY:CENTER 1.0000E+9;:SENSE:FREQUENCY:SPAN 1.0000E+6"}, {}},
-    {"ShortHeaders", "SENS:FREQ:CENT?;:COUN?\n", kHeaders | kShortHeaders, {":FREQ:CENT 1.0000E+9;:COUN 0"}, {}},
+    {"HeadersOnCompound",
+     "FREQ:CENT?;SPAN?\n",
+     kHeaders,
+     {":SENSE:FREQUENCY:CENTER 1.0000E+9;:SENSE:FREQUENCY:SPAN 1.0000E+6"},
+     {}},
+    {"ShortHeaders",
+     "SENS:FREQ:CENT?;:COUN?\n",
+     kHeaders | kShortHeaders,
+     {":FREQ:CENT 1.0000E+9;:COUN 0"},
+     {}},
     {"RelativeAfterSeparator", "SENS:FREQ:STAR 1;STOP 2\nFREQ:STAR?;STOP?\n", 0, {"1.0000;2.0000"}, {}},
     {"AbsoluteAfterSeparator", "SENS:FREQ:STAR 1;:STOP 2\n", 0, {}, {"113 Command not found"}},
     {"CommonKeepsCurrentNode", "FREQ:STAR 5;*CLS;STOP 6\nFREQ:STOP?\n", 0, {"6.0000"}, {}},
     {"OptionalKeywords", "SENSE:FREQ:SPAN 7HZ;:FREQUENCY:SPAN?;:COUN:VAL 3;:COUN?\n", 0, {"7.0000;3"}, {}},
     {"UnitSuffixes", "FREQ:CENT 1.5GHZ;CENT?;SPAN 10KHZ;SPAN?\n", 0, {"1.5000E+9;10.0000E+3"}, {}},
-    {"MinMaxDefault", "FREQ:SPAN MAX;SPAN?;SPAN MIN;SPAN?;SPAN DEF;SPAN?\n", 0,
-     {"26.5000E+9;0.0000;1.0000E+9"}, {}},
-    {"OutOfRangeIsExecutionError", "FREQ:SPAN 30GHZ;:FREQ:SPAN?\n", 0, {"1.0000E+6"}, {"222 Data out of range"}},
+    {"MinMaxDefault",
+     "FREQ:SPAN MAX;SPAN?;SPAN MIN;SPAN?;SPAN DEF;SPAN?\n",
+     0,
+     {"26.5000E+9;0.0000;1.0000E+9"},
+     {}},
+    {"OutOfRangeIsExecutionError",
+     "FREQ:SPAN 30GHZ;:FREQ:SPAN?\n",
+     0,
+     {"1.0000E+6"},
+     {"222 Data out of range"}},
     {"SuffixedMnemonic", "DISP:TRAC3:MODE AVER;MODE?;:DISP:TRAC:MODE?\n", 0, {"AVER;WRIT"}, {}},
     {"SuffixOutOfRange", "DISP:TRAC6:MODE AVER\n", 0, {}, {"113 Command not found"}},
     {"Strings", "ECHO:STR? 'it''s'\n", 0, {"\"it's\""}, {}},
     {"Blocks", "ECHO:BLOC? #15ab;cd\n", 0, {"#15ab;cd"}, {}},
     {"EmptyUnitsAndWhiteSpace", " ;; COUN:INCR ;;\n   \n", 0, {}, {}},
-    {"CommaErrors", "COUN 1,2\nCOUN 1,\nCOUN ,1\nCOUN:INCR ,1\n", 0, {},
+    {"CommaErrors",
+     "COUN 1,2\nCOUN 1,\nCOUN ,1\nCOUN:INCR ,1\n",
+     0,
+     {},
      {"108 Too many parameters", "108 Too many parameters", "101 Unexpected character found",
       "103 Illegal comma detected"}},
     {"SurplusNumber", "COUN 1 2\n", 0, {}, {"120 Unrecognized NRf data"}},
@@ -153,31 +167,55 @@ const MessageCase kMessageCases[] = {
     {"ContinueAfterExecutionError", "FAIL;:COUN:INCR\nCOUN?\n", 0, {"1"}, {"200 Action failed"}},
     {"SetFormNotAllowed", "DIAG:FAULT 1\n", 0, {}, {"100 Command not allowed"}},
     {"QueryFormNotAllowed", "COUN:INCR?\n", 0, {}, {"100 Query not allowed"}},
-    {"EchoWithHeaders", "ECHO:NUMB? 2KHZ;:ECHO:BOOL? ON\n", kHeaders,
-     {":ECHO:NUMBER 2.0000E+3,2.0000E+3;:ECHO:BOOLEAN 1,1"}, {}},
-    {"EchoKinds", "ECHO:ENUM? maxh;:ECHO:CHAR? abc_1;:ECHO:NOND? #HFF;:ECHO:PAIR? 1,2;:ECHO:OPT?;:ECHO:OPT? 4\n", 0,
-     {"MAXH;ABC_1;255.0000;1.0000,2.0000;4.0000"}, {}},
+    {"EchoWithHeaders",
+     "ECHO:NUMB? 2KHZ;:ECHO:BOOL? ON\n",
+     kHeaders,
+     {":ECHO:NUMBER 2.0000E+3,2.0000E+3;:ECHO:BOOLEAN 1,1"},
+     {}},
+    {"EchoKinds",
+     "ECHO:ENUM? maxh;:ECHO:CHAR? abc_1;:ECHO:NOND? #HFF;:ECHO:PAIR? 1,2;:ECHO:OPT?;:ECHO:OPT? 4\n",
+     0,
+     {"MAXH;ABC_1;255.0000;1.0000,2.0000;4.0000"},
+     {}},
     {"Alternatives", "ECHO:CHO? aver,3MHZ,4\n", 0, {"AVER,3.0000E+6,4.0000"}, {}},
-    {"GroupWithOptionalTail", "ECHO:GRO? 1;GRO? 1,2,3\nECHO:GRO? 1,2\n", 0,
-     {"1.0000;1.0000,2.0000,3.0000"}, {"109 Comma not found"}},
+    {"GroupWithOptionalTail",
+     "ECHO:GRO? 1;GRO? 1,2,3\nECHO:GRO? 1,2\n",
+     0,
+     {"1.0000;1.0000,2.0000,3.0000"},
+     {"109 Comma not found"}},
     {"TriggerAtMessageStart", "COUN:INCR\n<GET>COUN?\n", 0, {"1"}, {}},
-    {"TriggerInsideMessage", "COUN:INCR;<GET>COUN:INCR\nCOUN?\n", 0, {"1"}, {"105 Illegal Group Execute Trigger"}},
+    {"TriggerInsideMessage",
+     "COUN:INCR;<GET>COUN:INCR\nCOUN?\n",
+     0,
+     {"1"},
+     {"105 Illegal Group Execute Trigger"}},
     {"QueryInterrupted", "COUN?<QI>;COUN:INCR\nCOUN?\n", 0, {"1"}, {"410"}},
-    {"UnknownQueryAnswered", "COUN?;NOSUCH?;COUN:INCR\nCOUN?\n", kUnknownQueries,
-     {"0;\"Query not recognized\"", "0"}, {}},
-    {"BranchQuery", "FREQ?\n", kHeaders,
-     {":SENSE:FREQUENCY:CENTER 1.0000E+9;SPAN 1.0000E+6;START 0.0000;STOP 2.0000E+9"}, {}},
+    {"UnknownQueryAnswered",
+     "COUN?;NOSUCH?;COUN:INCR\nCOUN?\n",
+     kUnknownQueries,
+     {"0;\"Query not recognized\"", "0"},
+     {}},
+    {"BranchQuery",
+     "FREQ?\n",
+     kHeaders,
+     {":SENSE:FREQUENCY:CENTER 1.0000E+9;SPAN 1.0000E+6;START 0.0000;STOP 2.0000E+9"},
+     {}},
     {"BranchQueryHeadersOff", "COUN:VAL 4;:FREQ?\n", 0, {"1.0000E+9;1.0000E+6;0.0000;2.0000E+9"}, {}},
-    {"BranchQueryOverNumberedKeyword", "DISP:TRAC2:STAT ON;:DISP:TRAC4:MODE MAXH;:DISP?\n", kHeaders,
+    {"BranchQueryOverNumberedKeyword",
+     "DISP:TRAC2:STAT ON;:DISP:TRAC4:MODE MAXH;:DISP?\n",
+     kHeaders,
      {":DISPLAY:TRACE1:MODE WRIT;STATE 0;:DISPLAY:TRACE2:MODE WRIT;STATE 1;:DISPLAY:TRACE3:MODE WRIT;STATE 0;"
       ":DISPLAY:TRACE4:MODE MAXH;STATE 0;:DISPLAY:TRACE5:MODE WRIT;STATE 0"},
      {}},
     {"BranchQueryWithoutAnswers", "ECHO?\n", 0, {}, {"100 Query not allowed"}},
     {"BranchQueryHandlerFails", "DIAG?\n", 0, {"0.0000"}, {"200 Branch query failed"}},
-    {"Learn", "COUN 2;*LRN?\n", kHeaders,
+    {"Learn",
+     "COUN 2;*LRN?\n",
+     kHeaders,
      {":SENSE:FREQUENCY:CENTER 1.0000E+9;SPAN 1.0000E+6;START 0.0000;STOP 2.0000E+9;"
       ":DISPLAY:TRACE1:MODE WRIT;STATE 0;:DISPLAY:TRACE2:MODE WRIT;STATE 0;:DISPLAY:TRACE3:MODE WRIT;STATE 0;"
-      ":DISPLAY:TRACE4:MODE WRIT;STATE 0;:DISPLAY:TRACE5:MODE WRIT;STATE 0;:COUNTER:VALUE 2;:DIAGNOSTIC:LEVEL "
+      ":DISPLAY:TRACE4:MODE WRIT;STATE 0;:DISPLAY:TRACE5:MODE WRIT;STATE 0;:COUNTER:VALUE "
+      "2;:DIAGNOSTIC:LEVEL "
       "0.0000"},
      {}},
     {"CommonQueryHasNoHeader", "*IDN?\n", kHeaders, {"\"QUORVA,FIXTURE,0,1.0\""}, {}},
@@ -195,7 +233,9 @@ const MessageCase kMessageCases[] = {
     {"LastUnitWithoutTerminator", "COUN", 0, {}, {"109 Unexpected termination detected"}},
 };
 
-void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MessageCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MessageTest : public testing::TestWithParam<MessageCase> {};
 
@@ -243,7 +283,9 @@ TEST(ProcessorTest, ResponseMessageClosesWhenTheInputEnds) {
   EXPECT_TRUE(run.driver().openResponse().empty());
 }
 
-DTO* makePooledNumber() { return new NrfDTO(); }
+DTO* makePooledNumber() {
+  return new NrfDTO();
+}
 void setPooled(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
   if (parameters->fetch(0)->storageClass() != PooledDTOSrun) status.setError(200, "Not pooled");
 }
@@ -268,12 +310,18 @@ TEST(ProcessorTest, ConstructorPoolsTheSharedObjectsOfTheTree) {
 int cleanups = 0;
 int setCalls = 0;
 void coupled(ParseStatusSrun&, int) {}
-void cleanup(CPSrun*, DTOListSrun*, HeaderSrun&) { ++cleanups; }
-void countSet(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&) { ++setCalls; }
+void cleanup(CPSrun*, DTOListSrun*, HeaderSrun&) {
+  ++cleanups;
+}
+void countSet(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&) {
+  ++setCalls;
+}
 void verifyUpToThree(HeaderSrun& header, ParseStatusSrun& status) {
   if (header.keyword(0)->suffix() > 3) status.setError(130, "Invalid header suffix");
 }
-DTO* makeNumber() { return new NrfDTO(); }
+DTO* makeNumber() {
+  return new NrfDTO();
+}
 const ParamWordSrun kNumberNode[] = {patternWordSrun("d"), factoryWordSrun(makeNumber)};
 const GrammarWordSrun kCoupledTable[] = {0x5018a, grammarWordSrun(kNumberNode), grammarWordSrun(countSet),
                                          grammarWordSrun(coupled), grammarWordSrun(cleanup)};

@@ -1,5 +1,5 @@
-#include "srun/aliasdriver.h"
 #include "srun/driver.h"
+#include "srun/aliasdriver.h"
 
 #include "srun_testing/probedto.h"
 #include "srun_testing/reportcapture.h"
@@ -11,259 +11,240 @@
 
 namespace {
 
-std::string lastCharactersOf(const DriverSrun& driver)
-{
-    char buffer[DriverSrun::maxLastCharacters];
-    return std::string(buffer, static_cast<std::size_t>(driver.lastCharacters(buffer)));
+std::string lastCharactersOf(const DriverSrun& driver) {
+  char buffer[DriverSrun::maxLastCharacters];
+  return std::string(buffer, static_cast<std::size_t>(driver.lastCharacters(buffer)));
 }
 
-std::string readAllCharacters(DriverSrun& driver)
-{
-    std::string text;
-    while (driver.heldElement().isChar()) {
-        text.push_back(driver.heldElement().character());
-        driver.consume();
-    }
-    return text;
-}
-
-TEST(Driver, ReleaseNoticeBetweenCharactersReleasesItsUnitUnseen)
-{
-    TestDriverSrun driver;
-    int destroyed = 0;
-    auto* response = new ProbeDTO("x", ProbeDTO::Output::ByReference, &destroyed);
-    response->makeDynamic();
-    response->setBusy(1);
-    driver.deferRelease(response);
-    driver.endResponseUnit();
-    driver.play("A").playRelease(0).play("B");
-
-    EXPECT_EQ(readAllCharacters(driver), "AB");
-    EXPECT_EQ(destroyed, 1);
-    EXPECT_TRUE(driver.releaseQueue().isEmpty());
-    EXPECT_TRUE(driver.heldElement().isEndOfInput());
-    EXPECT_TRUE(driver.endOfInput());
-}
-
-TEST(Driver, RingKeepsTheLast128CharactersOldestFirst)
-{
-    std::string input;
-    for (int i = 0; i < 200; ++i) {
-        input.push_back(static_cast<char>('!' + i % 90));
-    }
-    TestDriverSrun driver;
-    driver.play(input);
-    readAllCharacters(driver);
-    EXPECT_EQ(lastCharactersOf(driver), input.substr(72));
-    driver.clearLastCharacters();
-    EXPECT_EQ(lastCharactersOf(driver), "");
-}
-
-TEST(Driver, ResponseUnitsAreNumberedFromZero)
-{
-    TestDriverSrun driver;
-    driver.endResponseUnit();
-    driver.endResponseUnit();
-    EXPECT_EQ(driver.endedUnits(), (std::vector<int>{0, 1}));
-    EXPECT_EQ(driver.unitNumber(), 2);
-}
-
-TEST(Driver, TakeBusMessageLeavesDataHeldAndTakesBusMessages)
-{
-    TestDriverSrun driver;
-    driver.play("A").playElement(GETMsgSrun);
-    DriverMsgSrun out;
-    driver.peek();
-    EXPECT_FALSE(driver.takeBusMessage(out));
-    EXPECT_TRUE(driver.heldElement().isCharacter('A'));
+std::string readAllCharacters(DriverSrun& driver) {
+  std::string text;
+  while (driver.heldElement().isChar()) {
+    text.push_back(driver.heldElement().character());
     driver.consume();
-    driver.peek();
-    EXPECT_TRUE(driver.takePendingBusMessage(out));
-    EXPECT_EQ(out.type(), GETMsgSrun);
-    EXPECT_FALSE(driver.takePendingBusMessage(out));
+  }
+  return text;
 }
 
-TEST(Driver, CarriageReturnEndsTheMessageOnlyWithQualifierTwo)
-{
-    TestDriverSrun ending(2);
-    ending.play("  \rX");
-    ending.skipWhiteSpace();
-    EXPECT_TRUE(ending.heldElement().isMessageTerminator());
+TEST(Driver, ReleaseNoticeBetweenCharactersReleasesItsUnitUnseen) {
+  TestDriverSrun driver;
+  int destroyed = 0;
+  auto* response = new ProbeDTO("x", ProbeDTO::Output::ByReference, &destroyed);
+  response->makeDynamic();
+  response->setBusy(1);
+  driver.deferRelease(response);
+  driver.endResponseUnit();
+  driver.play("A").playRelease(0).play("B");
 
-    TestDriverSrun plain(1);
-    plain.play("  \rX");
-    plain.skipWhiteSpace();
-    EXPECT_TRUE(plain.heldElement().isCharacter('X'));
+  EXPECT_EQ(readAllCharacters(driver), "AB");
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_TRUE(driver.releaseQueue().isEmpty());
+  EXPECT_TRUE(driver.heldElement().isEndOfInput());
+  EXPECT_TRUE(driver.endOfInput());
 }
 
-TEST(Driver, SkipToEndOfMessageStopsAtTheTerminatorOrABusMessage)
-{
-    TestDriverSrun driver;
-    driver.play("abc\nZ").playElement(DeviceClearMsgSrun);
-    driver.setIndefiniteBlockWritten();
-    driver.skipToEndOfMessage();
-    EXPECT_TRUE(driver.heldElement().isCharacter('\n'));
-    EXPECT_FALSE(driver.indefiniteBlockWritten());
-    driver.consume();
-    driver.skipToEndOfMessage();
-    EXPECT_EQ(driver.heldElement().type(), DeviceClearMsgSrun);
+TEST(Driver, RingKeepsTheLast128CharactersOldestFirst) {
+  std::string input;
+  for (int i = 0; i < 200; ++i) {
+    input.push_back(static_cast<char>('!' + i % 90));
+  }
+  TestDriverSrun driver;
+  driver.play(input);
+  readAllCharacters(driver);
+  EXPECT_EQ(lastCharactersOf(driver), input.substr(72));
+  driver.clearLastCharacters();
+  EXPECT_EQ(lastCharactersOf(driver), "");
 }
 
-TEST(Driver, CharacterRunReadsTheClassAndHoldsTheEndingElement)
-{
-    TestDriverSrun driver;
-    driver.play(":FREQ:CENT").playRelease(7).play("er 1e6");
-    driver.peek();
-    char buffer[32];
-    const int count = driver.readCharacterRun(buffer, 32, HeaderCharsMaskSrun, false, true);
-    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(count)), ":FREQ:CENTer");
-    EXPECT_TRUE(driver.heldElement().isCharacter(' '));
-    EXPECT_EQ(lastCharactersOf(driver), ":FREQ:CENTer ");
-
-    driver.consume();
-    EXPECT_EQ(driver.readCharacterRun(buffer, 2, NumberCharsMaskSrun, true, false), 2);
-    EXPECT_EQ(std::string(buffer, 2), "1e");
-    EXPECT_TRUE(driver.heldElement().isCharacter('6'));
+TEST(Driver, ResponseUnitsAreNumberedFromZero) {
+  TestDriverSrun driver;
+  driver.endResponseUnit();
+  driver.endResponseUnit();
+  EXPECT_EQ(driver.endedUnits(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(driver.unitNumber(), 2);
 }
 
-TEST(Driver, CharacterRunReportsARefusedPutBack)
-{
-    TestDriverSrun driver;
-    driver.play("ab cd");
-    driver.peek();
-    driver.setRefusePutBack(true);
+TEST(Driver, TakeBusMessageLeavesDataHeldAndTakesBusMessages) {
+  TestDriverSrun driver;
+  driver.play("A").playElement(GETMsgSrun);
+  DriverMsgSrun out;
+  driver.peek();
+  EXPECT_FALSE(driver.takeBusMessage(out));
+  EXPECT_TRUE(driver.heldElement().isCharacter('A'));
+  driver.consume();
+  driver.peek();
+  EXPECT_TRUE(driver.takePendingBusMessage(out));
+  EXPECT_EQ(out.type(), GETMsgSrun);
+  EXPECT_FALSE(driver.takePendingBusMessage(out));
+}
+
+TEST(Driver, CarriageReturnEndsTheMessageOnlyWithQualifierTwo) {
+  TestDriverSrun ending(2);
+  ending.play("  \rX");
+  ending.skipWhiteSpace();
+  EXPECT_TRUE(ending.heldElement().isMessageTerminator());
+
+  TestDriverSrun plain(1);
+  plain.play("  \rX");
+  plain.skipWhiteSpace();
+  EXPECT_TRUE(plain.heldElement().isCharacter('X'));
+}
+
+TEST(Driver, SkipToEndOfMessageStopsAtTheTerminatorOrABusMessage) {
+  TestDriverSrun driver;
+  driver.play("abc\nZ").playElement(DeviceClearMsgSrun);
+  driver.setIndefiniteBlockWritten();
+  driver.skipToEndOfMessage();
+  EXPECT_TRUE(driver.heldElement().isCharacter('\n'));
+  EXPECT_FALSE(driver.indefiniteBlockWritten());
+  driver.consume();
+  driver.skipToEndOfMessage();
+  EXPECT_EQ(driver.heldElement().type(), DeviceClearMsgSrun);
+}
+
+TEST(Driver, CharacterRunReadsTheClassAndHoldsTheEndingElement) {
+  TestDriverSrun driver;
+  driver.play(":FREQ:CENT").playRelease(7).play("er 1e6");
+  driver.peek();
+  char buffer[32];
+  const int count = driver.readCharacterRun(buffer, 32, HeaderCharsMaskSrun, false, true);
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(count)), ":FREQ:CENTer");
+  EXPECT_TRUE(driver.heldElement().isCharacter(' '));
+  EXPECT_EQ(lastCharactersOf(driver), ":FREQ:CENTer ");
+
+  driver.consume();
+  EXPECT_EQ(driver.readCharacterRun(buffer, 2, NumberCharsMaskSrun, true, false), 2);
+  EXPECT_EQ(std::string(buffer, 2), "1e");
+  EXPECT_TRUE(driver.heldElement().isCharacter('6'));
+}
+
+TEST(Driver, CharacterRunReportsARefusedPutBack) {
+  TestDriverSrun driver;
+  driver.play("ab cd");
+  driver.peek();
+  driver.setRefusePutBack(true);
+  ReportCaptureSrun capture;
+  char buffer[8];
+  EXPECT_EQ(driver.readCharacterRun(buffer, 8, LetterClassSrun, false, false), 1);
+  EXPECT_EQ(capture.asserts(), 1);
+}
+
+TEST(Driver, PutBackElementHoldsTheGivenElementAndReturnsTheHeldOne) {
+  TestDriverSrun driver;
+  driver.play("bc");
+  driver.peek();
+  EXPECT_TRUE(driver.putBackElement(DriverMsgSrun('a', 1)));
+  EXPECT_EQ(readAllCharacters(driver), "abc");
+}
+
+TEST(Driver, WaitUntilReleasedReadsReleaseNoticesOnly) {
+  TestDriverSrun driver;
+  ProbeDTO shared("s", ProbeDTO::Output::ByReference);
+  shared.setBusy(1);
+  driver.deferRelease(&shared);
+  driver.endResponseUnit();
+  driver.playRelease(0);
+  DriverMsgSrun ending;
+  EXPECT_TRUE(driver.waitUntilReleased(&shared, ending));
+  EXPECT_EQ(shared.busy(), 0);
+
+  shared.setBusy(1);
+  driver.deferRelease(&shared);
+  driver.playElement(QueryInterruptedMsgSrun);
+  EXPECT_FALSE(driver.waitUntilReleased(&shared, ending));
+  EXPECT_EQ(ending.type(), QueryInterruptedMsgSrun);
+  EXPECT_EQ(shared.busy(), 1);
+  driver.releaseQueue().releaseEverything();
+}
+
+TEST(Driver, OutputChecksReportMisuse) {
+  TestDriverSrun driver;
+  ReportCaptureSrun capture;
+  driver.putBuf(nullptr, 3);
+  driver.putBufCopy("x", -1);
+  driver.setIndefiniteBlockWritten();
+  driver.putBufCopy("x", 1);
+  driver.consume();
+  driver.deferRelease(nullptr);
+  EXPECT_EQ(capture.asserts(), 5);
+  driver.endResponseMessage();
+  EXPECT_FALSE(driver.indefiniteBlockWritten());
+}
+
+TEST(AliasDriver, DeliversTheBodyThenEndOfMacroForever) {
+  TestDriverSrun host;
+  const char body[] = "A;B";
+  AliasDriverSrun alias(&host, body, 3);
+  EXPECT_EQ(readAllCharacters(alias), "A;B");
+  DriverMsgSrun element;
+  for (int i = 0; i < 3; ++i) {
+    alias.readElement(element);
+    EXPECT_EQ(element.type(), EOMacroMsgSrun);
+  }
+  EXPECT_EQ(alias.baseDriver(), &host);
+  EXPECT_EQ(host.remainingInput(), 0);
+}
+
+TEST(AliasDriver, DeviceClearSkipsTheRestOfTheBodyAndForwards) {
+  TestDriverSrun host;
+  AliasDriverSrun alias(&host, "A;B", 3);
+  {
     ReportCaptureSrun capture;
-    char buffer[8];
-    EXPECT_EQ(driver.readCharacterRun(buffer, 8, LetterClassSrun, false, false), 1);
-    EXPECT_EQ(capture.asserts(), 1);
-}
-
-TEST(Driver, PutBackElementHoldsTheGivenElementAndReturnsTheHeldOne)
-{
-    TestDriverSrun driver;
-    driver.play("bc");
-    driver.peek();
-    EXPECT_TRUE(driver.putBackElement(DriverMsgSrun('a', 1)));
-    EXPECT_EQ(readAllCharacters(driver), "abc");
-}
-
-TEST(Driver, WaitUntilReleasedReadsReleaseNoticesOnly)
-{
-    TestDriverSrun driver;
-    ProbeDTO shared("s", ProbeDTO::Output::ByReference);
-    shared.setBusy(1);
-    driver.deferRelease(&shared);
-    driver.endResponseUnit();
-    driver.playRelease(0);
-    DriverMsgSrun ending;
-    EXPECT_TRUE(driver.waitUntilReleased(&shared, ending));
-    EXPECT_EQ(shared.busy(), 0);
-
-    shared.setBusy(1);
-    driver.deferRelease(&shared);
-    driver.playElement(QueryInterruptedMsgSrun);
-    EXPECT_FALSE(driver.waitUntilReleased(&shared, ending));
-    EXPECT_EQ(ending.type(), QueryInterruptedMsgSrun);
-    EXPECT_EQ(shared.busy(), 1);
-    driver.releaseQueue().releaseEverything();
-}
-
-TEST(Driver, OutputChecksReportMisuse)
-{
-    TestDriverSrun driver;
-    ReportCaptureSrun capture;
-    driver.putBuf(nullptr, 3);
-    driver.putBufCopy("x", -1);
-    driver.setIndefiniteBlockWritten();
-    driver.putBufCopy("x", 1);
-    driver.consume();
-    driver.deferRelease(nullptr);
-    EXPECT_EQ(capture.asserts(), 5);
-    driver.endResponseMessage();
-    EXPECT_FALSE(driver.indefiniteBlockWritten());
-}
-
-TEST(AliasDriver, DeliversTheBodyThenEndOfMacroForever)
-{
-    TestDriverSrun host;
-    const char body[] = "A;B";
-    AliasDriverSrun alias(&host, body, 3);
-    EXPECT_EQ(readAllCharacters(alias), "A;B");
-    DriverMsgSrun element;
-    for (int i = 0; i < 3; ++i) {
-        alias.readElement(element);
-        EXPECT_EQ(element.type(), EOMacroMsgSrun);
-    }
-    EXPECT_EQ(alias.baseDriver(), &host);
-    EXPECT_EQ(host.remainingInput(), 0);
-}
-
-TEST(AliasDriver, DeviceClearSkipsTheRestOfTheBodyAndForwards)
-{
-    TestDriverSrun host;
-    AliasDriverSrun alias(&host, "A;B", 3);
-    {
-        ReportCaptureSrun capture;
-        DriverMsgSrun element;
-        alias.readElement(element);
-        EXPECT_TRUE(element.isCharacter('A'));
-        alias.deviceClear();
-        alias.readElement(element);
-        EXPECT_EQ(element.type(), EOMacroMsgSrun);
-        EXPECT_EQ(host.deviceClears(), 1);
-    }
-}
-
-TEST(AliasDriver, PendingBusMessageOfTheHostComesBeforeTheNextBodyCharacter)
-{
-    TestDriverSrun host;
-    AliasDriverSrun alias(&host, "AB", 2);
     DriverMsgSrun element;
     alias.readElement(element);
     EXPECT_TRUE(element.isCharacter('A'));
-    host.playElement(GETMsgSrun);
-    host.peek();
+    alias.deviceClear();
     alias.readElement(element);
-    EXPECT_EQ(element.type(), GETMsgSrun);
-    alias.readElement(element);
-    EXPECT_TRUE(element.isCharacter('B'));
+    EXPECT_EQ(element.type(), EOMacroMsgSrun);
+    EXPECT_EQ(host.deviceClears(), 1);
+  }
 }
 
-TEST(AliasDriver, PutBackOfACharacterRereadsIt)
-{
-    TestDriverSrun host;
-    AliasDriverSrun alias(&host, "XY", 2);
+TEST(AliasDriver, PendingBusMessageOfTheHostComesBeforeTheNextBodyCharacter) {
+  TestDriverSrun host;
+  AliasDriverSrun alias(&host, "AB", 2);
+  DriverMsgSrun element;
+  alias.readElement(element);
+  EXPECT_TRUE(element.isCharacter('A'));
+  host.playElement(GETMsgSrun);
+  host.peek();
+  alias.readElement(element);
+  EXPECT_EQ(element.type(), GETMsgSrun);
+  alias.readElement(element);
+  EXPECT_TRUE(element.isCharacter('B'));
+}
+
+TEST(AliasDriver, PutBackOfACharacterRereadsIt) {
+  TestDriverSrun host;
+  AliasDriverSrun alias(&host, "XY", 2);
+  alias.peek();
+  char buffer[4];
+  EXPECT_EQ(alias.readCharacterRun(buffer, 4, LetterClassSrun, false, true), 2);
+  EXPECT_EQ(std::string(buffer, 2), "XY");
+  EXPECT_EQ(alias.heldElement().type(), EOMacroMsgSrun);
+  EXPECT_EQ(alias.readCharacterRun(buffer, 4, LetterClassSrun, false, true), 0);
+  EXPECT_EQ(alias.heldElement().type(), EOMacroMsgSrun);
+  EXPECT_EQ(host.remainingInput(), 0);
+}
+
+TEST(AliasDriver, NotesWhenDestroyedBeforeItsBodyWasRead) {
+  TestDriverSrun host;
+  ReportCaptureSrun capture;
+  {
+    AliasDriverSrun alias(&host, "ABC", 3);
     alias.peek();
-    char buffer[4];
-    EXPECT_EQ(alias.readCharacterRun(buffer, 4, LetterClassSrun, false, true), 2);
-    EXPECT_EQ(std::string(buffer, 2), "XY");
-    EXPECT_EQ(alias.heldElement().type(), EOMacroMsgSrun);
-    EXPECT_EQ(alias.readCharacterRun(buffer, 4, LetterClassSrun, false, true), 0);
-    EXPECT_EQ(alias.heldElement().type(), EOMacroMsgSrun);
-    EXPECT_EQ(host.remainingInput(), 0);
+  }
+  EXPECT_EQ(capture.text(), "Deleting alias driver with pos(1) < bufferSize(3).  Flush mode = 0\n");
 }
 
-TEST(AliasDriver, NotesWhenDestroyedBeforeItsBodyWasRead)
-{
-    TestDriverSrun host;
-    ReportCaptureSrun capture;
-    {
-        AliasDriverSrun alias(&host, "ABC", 3);
-        alias.peek();
-    }
-    EXPECT_EQ(capture.text(), "Deleting alias driver with pos(1) < bufferSize(3).  Flush mode = 0\n");
+TEST(AliasDriver, ForwardsOutputAndUnitsToTheHost) {
+  TestDriverSrun host;
+  AliasDriverSrun alias(&host, "", 0);
+  alias.putCharacter('1');
+  alias.putBufCopy(",2", 2);
+  alias.endResponseUnit();
+  alias.endResponseMessage();
+  EXPECT_EQ(host.responses(), (std::vector<std::string>{"1,2"}));
+  EXPECT_EQ(host.endedUnits(), (std::vector<int>{0}));
 }
 
-TEST(AliasDriver, ForwardsOutputAndUnitsToTheHost)
-{
-    TestDriverSrun host;
-    AliasDriverSrun alias(&host, "", 0);
-    alias.putCharacter('1');
-    alias.putBufCopy(",2", 2);
-    alias.endResponseUnit();
-    alias.endResponseMessage();
-    EXPECT_EQ(host.responses(), (std::vector<std::string>{"1,2"}));
-    EXPECT_EQ(host.endedUnits(), (std::vector<int>{0}));
-}
-
-} // namespace
+}  // namespace

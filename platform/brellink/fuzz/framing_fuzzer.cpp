@@ -11,7 +11,8 @@
 
 namespace {
 
-std::vector<brellink::FramedMessage> frame(const char* data, std::size_t size, std::size_t chunk, std::size_t limit) {
+std::vector<brellink::FramedMessage> frame(const char* data, std::size_t size, std::size_t chunk,
+                                           std::size_t limit) {
   brellink::MessageFramer framer(limit);
   std::vector<brellink::FramedMessage> out;
   for (std::size_t at = 0; at < size; at += chunk) framer.feed(data + at, std::min(chunk, size - at), out);

@@ -77,7 +77,8 @@ TEST_F(EndToEnd, CommonCommands) {
       {"*RST;*WAI;*OPC?", "1"},
       {"*TST?;*IDN?", "0;" + identity},
   };
-  for (const auto& exchange : exchanges) EXPECT_EQ(client().ask(exchange.sent), exchange.answer) << exchange.sent;
+  for (const auto& exchange : exchanges)
+    EXPECT_EQ(client().ask(exchange.sent), exchange.answer) << exchange.sent;
   const std::string learned = client().ask("*ESE 4;*SRE 0;*LRN?");
   EXPECT_NE(learned.find("*ESE 4;"), std::string::npos) << learned;
   EXPECT_NE(learned.find("*SRE 0"), std::string::npos) << learned;
@@ -145,7 +146,8 @@ TEST_F(EndToEnd, BinaryBlockAnswer) {
   start();
   client().send(":TEST:BLOC?\n");
   const float values[] = {1.0f, 2.0f, 3.0f, 4.0f};
-  const std::string expected = "#216" + std::string(reinterpret_cast<const char*>(values), sizeof values) + "\n";
+  const std::string expected =
+      "#216" + std::string(reinterpret_cast<const char*>(values), sizeof values) + "\n";
   EXPECT_EQ(client().receive(expected.size()), expected);
 }
 
@@ -241,7 +243,8 @@ TEST(StdioEndToEnd, ScriptOnStandardInputIsAnsweredOnStandardOutput) {
   std::string answers;
   std::thread reader([&] {
     char buffer[4096];
-    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;) answers.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;)
+      answers.append(buffer, static_cast<std::size_t>(got));
   });
   Host::instance().serve(settings, nullptr, stop);
   close(output[1]);

@@ -56,7 +56,8 @@ class WordRunner : public MessageRunner {
     } else if (word == "ERR?") {
       EEInfoSrun record;
       host_.status().getEvent(record, &driver);
-      answer = std::to_string(record.errorCode()) + "," + (record.secondaryString() ? record.secondaryString() : "");
+      answer = std::to_string(record.errorCode()) + "," +
+               (record.secondaryString() ? record.secondaryString() : "");
     } else if (word == "ESR?") {
       answer = std::to_string(host_.status().readCondition(StandardEventRegisterSrun, &driver));
     }
@@ -202,7 +203,8 @@ void recordRegistration(ParseTreeSrun* tree, int package, PTErrorSrun* error) {
 }
 
 void registerTheIdentityQueryAgain(ParseTreeSrun* tree, int package, PTErrorSrun* error) {
-  static const GrammarWordSrun table[] = {0x50020, reinterpret_cast<GrammarWordSrun>(&registerTheIdentityQueryAgain)};
+  static const GrammarWordSrun table[] = {0x50020,
+                                          reinterpret_cast<GrammarWordSrun>(&registerTheIdentityQueryAgain)};
   tree->addCommand("*IDN", table, CRRInheritSrun, package, error);
 }
 
@@ -223,7 +225,8 @@ TEST(Registration, ErrorIsLoggedWithItsCodeAndTextAndLaterFamiliesStillRegister)
   ::testing::internal::CaptureStderr();
   EXPECT_TRUE(host.addGrammar(registerTheIdentityQueryAgain));
   const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("registration of package 1 failed: 9 Both conflicting commands"), std::string::npos) << log;
+  EXPECT_NE(log.find("registration of package 1 failed: 9 Both conflicting commands"), std::string::npos)
+      << log;
   EXPECT_NE(log.find("*IDN"), std::string::npos) << log;
   registrationCalls.clear();
   EXPECT_TRUE(host.addGrammar(recordRegistration));

@@ -20,7 +20,9 @@ class ScriptedLink : public DriverLink {
     ++taken;
     return true;
   }
-  void send(std::string_view response) override { sent.push_back(std::to_string(taken) + ":" + std::string(response)); }
+  void send(std::string_view response) override {
+    sent.push_back(std::to_string(taken) + ":" + std::string(response));
+  }
 
   int taken = 0;
   std::vector<std::string> sent;
@@ -73,7 +75,8 @@ TEST(HostDriver, SendsTheResponseWhenTheParserReadsBeyondTheMessage) {
   EXPECT_TRUE(driver.endOfInput());
   EXPECT_EQ(link.sent, (std::vector<std::string>{"1:1;2\n", "3:3\n"}));
   driver.putBufCopy("4", 1);
-  EXPECT_EQ(link.sent.size(), 2u) << "an answer written after the end of the input waits for the host's flush";
+  EXPECT_EQ(link.sent.size(), 2u)
+      << "an answer written after the end of the input waits for the host's flush";
   driver.flushResponse();
   EXPECT_EQ(link.sent.back(), "3:4\n");
 }

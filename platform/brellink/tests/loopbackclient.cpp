@@ -23,7 +23,9 @@ LoopbackClient::LoopbackClient(int port, int receiveBuffer) : fd_(socket(AF_INET
   EXPECT_EQ(connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 }
 
-LoopbackClient::~LoopbackClient() { closeNow(); }
+LoopbackClient::~LoopbackClient() {
+  closeNow();
+}
 
 void LoopbackClient::send(const std::string& bytes) {
   EXPECT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));

@@ -130,7 +130,9 @@ TEST_F(TcpServerTest, ClientThatNeverReadsIsDroppedAndTheNextOneServed) {
 TEST_F(TcpServerTest, TasksFromOtherThreadsRunOnTheServerThreadWhileIdle) {
   start();
   std::promise<std::thread::id> ranOn;
-  std::thread([this, &ranOn] { tasks_.post([&ranOn] { ranOn.set_value(std::this_thread::get_id()); }); }).join();
+  std::thread([this, &ranOn] {
+    tasks_.post([&ranOn] { ranOn.set_value(std::this_thread::get_id()); });
+  }).join();
   EXPECT_EQ(ranOn.get_future().get(), serverThread_);
   // The session's idle hook follows the tasks; a client round trip orders the check after it.
   Client client(port());

@@ -20,7 +20,9 @@ bool shutdownSignalled() {
   return poll(&entry, 1, 0) == 1;
 }
 
-void tellPort(const char*, int port, void* context) { static_cast<std::promise<int>*>(context)->set_value(port); }
+void tellPort(const char*, int port, void* context) {
+  static_cast<std::promise<int>*>(context)->set_value(port);
+}
 
 TEST(Shutdown, SigtermEndsServingCleanlyAndSignalsTheShutdownEvent) {
   std::promise<int> port;

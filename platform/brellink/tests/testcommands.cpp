@@ -28,7 +28,9 @@ void readError(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, DriverSr
   responses->addString(text.c_str(), status);
 }
 
-void markPending(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&) { AILsetOperationPending(-1); }
+void markPending(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&) {
+  AILsetOperationPending(-1);
+}
 
 void reportFromThread(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun&) {
   const int code = static_cast<int>(parameters->fetch(0)->asNrf()->value());
@@ -38,7 +40,8 @@ void reportFromThread(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&
   }).join();
 }
 
-void answerBlock(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void answerBlock(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
+                 ParseStatusSrun& status) {
   const float values[] = {1.0f, 2.0f, 3.0f, 4.0f};
   auto* block = new BlockDTO(reinterpret_cast<const char*>(values), sizeof values, 1, 1);
   block->makeDynamic();
@@ -47,10 +50,16 @@ void answerBlock(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, Hea
 
 void takeBlock(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&) {}
 
-void fail(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) { status.setError(200, "Test failure"); }
+void fail(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+  status.setError(200, "Test failure");
+}
 
-DTO* makeNumber() { return new NrfDTO(); }
-DTO* makeBlock() { return new BlockDTO(nullptr, 4096, 1, 1); }
+DTO* makeNumber() {
+  return new NrfDTO();
+}
+DTO* makeBlock() {
+  return new BlockDTO(nullptr, 4096, 1, 1);
+}
 
 constexpr GrammarWordSrun kQuery = 0x50020;
 constexpr GrammarWordSrun kSet = 0x50008;
@@ -65,9 +74,9 @@ const GrammarWordSrun kReportTable[] = {kSetWithNode, reinterpret_cast<GrammarWo
                                         reinterpret_cast<GrammarWordSrun>(&reportFromThread)};
 const GrammarWordSrun kBlockNode[] = {reinterpret_cast<GrammarWordSrun>("d"),
                                       reinterpret_cast<GrammarWordSrun>(&makeBlock)};
-const GrammarWordSrun kBlockTable[] = {kSetWithNodeAndQueryNotLearned, reinterpret_cast<GrammarWordSrun>(kBlockNode),
-                                       reinterpret_cast<GrammarWordSrun>(&takeBlock),
-                                       reinterpret_cast<GrammarWordSrun>(&answerBlock)};
+const GrammarWordSrun kBlockTable[] = {
+    kSetWithNodeAndQueryNotLearned, reinterpret_cast<GrammarWordSrun>(kBlockNode),
+    reinterpret_cast<GrammarWordSrun>(&takeBlock), reinterpret_cast<GrammarWordSrun>(&answerBlock)};
 const GrammarWordSrun kFailTable[] = {kSet, reinterpret_cast<GrammarWordSrun>(&fail)};
 
 struct TestCommand {
@@ -76,8 +85,8 @@ struct TestCommand {
 };
 
 const TestCommand kTestCommands[] = {
-    {":TEST:ERRor", kErrorTable},   {":TEST:PENDing", kPendingTable}, {":TEST:REPort", kReportTable},
-    {":TEST:BLOCk", kBlockTable},   {":TEST:FAIL", kFailTable},
+    {":TEST:ERRor", kErrorTable}, {":TEST:PENDing", kPendingTable}, {":TEST:REPort", kReportTable},
+    {":TEST:BLOCk", kBlockTable}, {":TEST:FAIL", kFailTable},
 };
 
 }  // namespace

@@ -8,9 +8,9 @@
 
 namespace Orvanta::RF::Kestra::Simulation {
 
-std::shared_ptr<SimAnalysisParameters> SimAnalysisParameters::Create(std::shared_ptr<SimControl> control,
-                                                                     std::string name, Shared::Identifier analysis,
-                                                                     std::shared_ptr<SimStateDatabase> database) {
+std::shared_ptr<SimAnalysisParameters> SimAnalysisParameters::Create(
+    std::shared_ptr<SimControl> control, std::string name, Shared::Identifier analysis,
+    std::shared_ptr<SimStateDatabase> database) {
   std::shared_ptr<SimAnalysisParameters> parameters(
       new SimAnalysisParameters(std::move(control), std::move(name), analysis, std::move(database)));
   parameters->Wire();
@@ -18,7 +18,8 @@ std::shared_ptr<SimAnalysisParameters> SimAnalysisParameters::Create(std::shared
 }
 
 SimAnalysisParameters::SimAnalysisParameters(std::shared_ptr<SimControl> control, std::string name,
-                                             Shared::Identifier analysis, std::shared_ptr<SimStateDatabase> database)
+                                             Shared::Identifier analysis,
+                                             std::shared_ptr<SimStateDatabase> database)
     : SimObject(control, name), database_(std::move(database)) {
   const auto boolean = [&](const char* member) {
     return std::make_shared<SimBooleanParameter>(control, name + "." + member, false);
@@ -37,8 +38,8 @@ SimAnalysisParameters::SimAnalysisParameters(std::shared_ptr<SimControl> control
   timing_ = std::make_shared<SimAnalysisTiming>(control, name + ".AnalysisTiming");
   powerUnits_ = std::make_shared<SimEnumParameter>(
       control, name + ".PowerUnits",
-      std::vector<std::string>{"dBm", "dBV", "Volts", "Watts", "dBuW", "dBW", "dBuV", "dBmV", "dBuA", "dBuVPerMeter",
-                               "dBuAPerMeter", "Amps"},
+      std::vector<std::string>{"dBm", "dBV", "Volts", "Watts", "dBuW", "dBW", "dBuV", "dBmV", "dBuA",
+                               "dBuVPerMeter", "dBuAPerMeter", "Amps"},
       "dBm");
   frequency_ = numeric("MeasurementFrequency", 1e9, 0.0, 6.2e9);
   startFrequency_ = numeric("MeasurementStartFrequency", 0.95e9, 0.0, 6.2e9);
@@ -97,11 +98,21 @@ std::shared_ptr<T> SimAnalysisParameters::Unless(const std::shared_ptr<T>& objec
   return object;
 }
 
-std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::Run() { return Unless(run_); }
-std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::FreeRun() { return Unless(freeRun_); }
-std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::Abort() { return Unless(abort_); }
-std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::Resume() { return Unless(resume_); }
-std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::RefreshHardwareSettings() { return Unless(refresh_); }
+std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::Run() {
+  return Unless(run_);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::FreeRun() {
+  return Unless(freeRun_);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::Abort() {
+  return Unless(abort_);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::Resume() {
+  return Unless(resume_);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::RefreshHardwareSettings() {
+  return Unless(refresh_);
+}
 
 std::optional<Shared::ResultsCollections> SimAnalysisParameters::ResultsConsumedParameters() {
   if (Control().IsMissing(Name() + ".results")) return std::nullopt;
@@ -109,16 +120,27 @@ std::optional<Shared::ResultsCollections> SimAnalysisParameters::ResultsConsumed
   return Shared::ResultsCollections(collections_.begin(), collections_.end());
 }
 
-std::shared_ptr<Shared::IStatusConditionsManager> SimAnalysisParameters::StatusManager() { return Unless(status_); }
-std::shared_ptr<Shared::IMarkers> SimAnalysisParameters::Markers() { return Unless(markers_); }
+std::shared_ptr<Shared::IStatusConditionsManager> SimAnalysisParameters::StatusManager() {
+  return Unless(status_);
+}
+std::shared_ptr<Shared::IMarkers> SimAnalysisParameters::Markers() {
+  return Unless(markers_);
+}
 std::shared_ptr<Shared::IAcquisitionHistoryProvider> SimAnalysisParameters::AcquisitionHistoryProvider() {
   return Unless(history_);
 }
 
-std::shared_ptr<Pelvane::IAnalysisTimingParameters> SimAnalysisParameters::AnalysisTiming() { return Unless(timing_); }
-std::shared_ptr<Shared::IEnumParameterBase> SimAnalysisParameters::PowerUnits() { return Unless(powerUnits_); }
-std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::MeasurementFrequency() { return Unless(frequency_); }
-std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::LockCenterFrequencyToMeasurementFrequency() {
+std::shared_ptr<Pelvane::IAnalysisTimingParameters> SimAnalysisParameters::AnalysisTiming() {
+  return Unless(timing_);
+}
+std::shared_ptr<Shared::IEnumParameterBase> SimAnalysisParameters::PowerUnits() {
+  return Unless(powerUnits_);
+}
+std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::MeasurementFrequency() {
+  return Unless(frequency_);
+}
+std::shared_ptr<Shared::IBooleanParameter>
+SimAnalysisParameters::LockCenterFrequencyToMeasurementFrequency() {
   return Unless(lockCenter_);
 }
 std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::MeasurementStartFrequency() {
@@ -127,34 +149,62 @@ std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::MeasurementSta
 std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::MeasurementStopFrequency() {
   return Unless(stopFrequency_);
 }
-std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::MeasurementBandwidth() { return Unless(bandwidth_); }
+std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::MeasurementBandwidth() {
+  return Unless(bandwidth_);
+}
 std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::MeasurementFrequencyStepSize() {
   return Unless(stepSize_);
 }
-std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::TimeAxisScale() { return Unless(timeAxisScale_); }
-std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::TimeAxisOffset() { return Unless(timeAxisOffset_); }
-std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::ResetTimeScale() { return Unless(resetTimeScale_); }
-std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::RFReferenceLevel() { return Unless(referenceLevel_); }
+std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::TimeAxisScale() {
+  return Unless(timeAxisScale_);
+}
+std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::TimeAxisOffset() {
+  return Unless(timeAxisOffset_);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::ResetTimeScale() {
+  return Unless(resetTimeScale_);
+}
+std::shared_ptr<Shared::INumericParameter> SimAnalysisParameters::RFReferenceLevel() {
+  return Unless(referenceLevel_);
+}
 std::shared_ptr<Pelvane::IExternalCorrections> SimAnalysisParameters::ExternalCorrections() {
   return Unless(corrections_);
 }
-std::shared_ptr<Shared::ISearchSystem> SimAnalysisParameters::SearchSystem() { return Unless(search_); }
+std::shared_ptr<Shared::ISearchSystem> SimAnalysisParameters::SearchSystem() {
+  return Unless(search_);
+}
 
 std::shared_ptr<Shared::INumericParameterEx> SimAnalysisParameters::AcquisitionStart() {
   return Unless(acquisitionStart_);
 }
-std::shared_ptr<Shared::INumericParameterEx> SimAnalysisParameters::AcquisitionStop() { return Unless(acquisitionStop_); }
-std::shared_ptr<Shared::INumericParameterEx> SimAnalysisParameters::FrameStart() { return Unless(frameStart_); }
-std::shared_ptr<Shared::INumericParameterEx> SimAnalysisParameters::FrameStop() { return Unless(frameStop_); }
+std::shared_ptr<Shared::INumericParameterEx> SimAnalysisParameters::AcquisitionStop() {
+  return Unless(acquisitionStop_);
+}
+std::shared_ptr<Shared::INumericParameterEx> SimAnalysisParameters::FrameStart() {
+  return Unless(frameStart_);
+}
+std::shared_ptr<Shared::INumericParameterEx> SimAnalysisParameters::FrameStop() {
+  return Unless(frameStop_);
+}
 std::shared_ptr<Shared::INumericParameterEx> SimAnalysisParameters::TimestampDecimalPlaces() {
   return Unless(decimals_);
 }
-std::shared_ptr<Shared::INumericParameterEx> SimAnalysisParameters::ReplaySpeed() { return Unless(replaySpeed_); }
-std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::Reanalysing() { return Unless(reanalysing_); }
-std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::Paused() { return Unless(paused_); }
-std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::Stop() { return Unless(stop_); }
+std::shared_ptr<Shared::INumericParameterEx> SimAnalysisParameters::ReplaySpeed() {
+  return Unless(replaySpeed_);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::Reanalysing() {
+  return Unless(reanalysing_);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::Paused() {
+  return Unless(paused_);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimAnalysisParameters::Stop() {
+  return Unless(stop_);
+}
 
-void SimAnalysisParameters::SelectAll() { Received("SelectAll"); }
+void SimAnalysisParameters::SelectAll() {
+  Received("SelectAll");
+}
 
 Shared::CurrentAnalysis SimAnalysisParameters::GetCurrentAnalysis() {
   Received("GetCurrentAnalysis");
@@ -177,19 +227,33 @@ void SimAnalysisParameters::ReAnalyze(Shared::ReanalysisSelection selection) {
   run_->Assign(true);
 }
 
-std::shared_ptr<SimMarkers> SimAnalysisParameters::MarkerCollection() const { return markers_; }
-std::shared_ptr<SimAcquisitionHistory> SimAnalysisParameters::History() const { return history_; }
-std::shared_ptr<SimExternalCorrections> SimAnalysisParameters::Corrections() const { return corrections_; }
-std::shared_ptr<SimSearchSystem> SimAnalysisParameters::Search() const { return search_; }
+std::shared_ptr<SimMarkers> SimAnalysisParameters::MarkerCollection() const {
+  return markers_;
+}
+std::shared_ptr<SimAcquisitionHistory> SimAnalysisParameters::History() const {
+  return history_;
+}
+std::shared_ptr<SimExternalCorrections> SimAnalysisParameters::Corrections() const {
+  return corrections_;
+}
+std::shared_ptr<SimSearchSystem> SimAnalysisParameters::Search() const {
+  return search_;
+}
 
-std::shared_ptr<SimBooleanParameter> SimAnalysisParameters::RunParameter() const { return run_; }
-std::shared_ptr<SimBooleanParameter> SimAnalysisParameters::FreeRunParameter() const { return freeRun_; }
-std::shared_ptr<SimStatusConditionsManager> SimAnalysisParameters::Status() const { return status_; }
+std::shared_ptr<SimBooleanParameter> SimAnalysisParameters::RunParameter() const {
+  return run_;
+}
+std::shared_ptr<SimBooleanParameter> SimAnalysisParameters::FreeRunParameter() const {
+  return freeRun_;
+}
+std::shared_ptr<SimStatusConditionsManager> SimAnalysisParameters::Status() const {
+  return status_;
+}
 
-std::shared_ptr<SimResultsCollection> SimAnalysisParameters::AddResultsCollection(const std::string& name,
-                                                                                 bool producerAvailable,
-                                                                                 long long completionDelayMilliseconds) {
-  auto collection = std::make_shared<SimResultsCollection>(SharedControl(), Name() + ".results." + name, producerAvailable);
+std::shared_ptr<SimResultsCollection> SimAnalysisParameters::AddResultsCollection(
+    const std::string& name, bool producerAvailable, long long completionDelayMilliseconds) {
+  auto collection =
+      std::make_shared<SimResultsCollection>(SharedControl(), Name() + ".results." + name, producerAvailable);
   collection->SetCompletionDelay(completionDelayMilliseconds);
   std::lock_guard lock(mutex_);
   collections_.push_back(collection);
@@ -277,17 +341,30 @@ void SimAnalysisParameters::Cancel() {
 }
 
 SimMeasurement::SimMeasurement(std::shared_ptr<SimControl> control, std::string name,
-                               std::string measurementIdentifier, std::weak_ptr<Shared::IAnalysisParameters> analysis)
+                               std::string measurementIdentifier,
+                               std::weak_ptr<Shared::IAnalysisParameters> analysis)
     : SimObject(std::move(control), std::move(name)),
       identifier_(std::move(measurementIdentifier)),
       analysis_(std::move(analysis)) {}
 
-std::string SimMeasurement::MeasurementIdentifier() const { return identifier_; }
-bool SimMeasurement::Optimized() const { return optimized_.load(); }
-bool SimMeasurement::IsOverview() const { return overview_.load(); }
-std::shared_ptr<Shared::IAnalysisParameters> SimMeasurement::Analysis() { return analysis_.lock(); }
-void SimMeasurement::SetOptimized(bool optimized) { optimized_.store(optimized); }
-void SimMeasurement::SetOverview(bool overview) { overview_.store(overview); }
+std::string SimMeasurement::MeasurementIdentifier() const {
+  return identifier_;
+}
+bool SimMeasurement::Optimized() const {
+  return optimized_.load();
+}
+bool SimMeasurement::IsOverview() const {
+  return overview_.load();
+}
+std::shared_ptr<Shared::IAnalysisParameters> SimMeasurement::Analysis() {
+  return analysis_.lock();
+}
+void SimMeasurement::SetOptimized(bool optimized) {
+  optimized_.store(optimized);
+}
+void SimMeasurement::SetOverview(bool overview) {
+  overview_.store(overview);
+}
 
 SimAnalysis::SimAnalysis(std::shared_ptr<SimControl> control, Shared::AnalysisInformation info, int index,
                          Shared::Identifier id, std::shared_ptr<SimStateDatabase> database)
@@ -295,11 +372,18 @@ SimAnalysis::SimAnalysis(std::shared_ptr<SimControl> control, Shared::AnalysisIn
       info_(std::move(info)),
       index_(index),
       id_(id),
-      parameters_(SimAnalysisParameters::Create(control, Name() + ".SystemParameters", id, std::move(database))) {}
+      parameters_(
+          SimAnalysisParameters::Create(control, Name() + ".SystemParameters", id, std::move(database))) {}
 
-Shared::Identifier SimAnalysis::ID() const { return id_; }
-int SimAnalysis::Index() const { return index_; }
-Shared::AnalysisInformation SimAnalysis::Info() const { return info_; }
+Shared::Identifier SimAnalysis::ID() const {
+  return id_;
+}
+int SimAnalysis::Index() const {
+  return index_;
+}
+Shared::AnalysisInformation SimAnalysis::Info() const {
+  return info_;
+}
 
 std::shared_ptr<Shared::IAnalysisParameters> SimAnalysis::SystemParameters() {
   if (Control().IsMissing(parameters_->Name())) return nullptr;
@@ -315,7 +399,8 @@ std::shared_ptr<Shared::IMeasurement> SimAnalysis::GetMeasurement(const std::str
     if (attached.measurement->MeasurementIdentifier() == measurementIdentifier)
       return Control().IsMissing(attached.name) ? nullptr : attached.measurement;
   for (const auto& measurement : measurements_)
-    if (measurement->MeasurementIdentifier() == measurementIdentifier && !Control().IsMissing(measurement->Name()))
+    if (measurement->MeasurementIdentifier() == measurementIdentifier &&
+        !Control().IsMissing(measurement->Name()))
       return measurement;
   return nullptr;
 }
@@ -337,7 +422,9 @@ std::optional<std::vector<std::shared_ptr<Shared::IMeasurement>>> SimAnalysis::M
   return running;
 }
 
-std::shared_ptr<SimAnalysisParameters> SimAnalysis::Parameters() const { return parameters_; }
+std::shared_ptr<SimAnalysisParameters> SimAnalysis::Parameters() const {
+  return parameters_;
+}
 
 std::shared_ptr<SimMeasurement> SimAnalysis::AddMeasurement(const std::string& measurementIdentifier) {
   std::lock_guard lock(mutex_);
@@ -351,8 +438,11 @@ std::shared_ptr<SimMeasurement> SimAnalysis::AddMeasurement(const std::string& m
 
 void SimAnalysis::RemoveMeasurement(const std::string& measurementIdentifier) {
   std::lock_guard lock(mutex_);
-  std::erase_if(measurements_, [&](const auto& m) { return m->MeasurementIdentifier() == measurementIdentifier; });
-  std::erase_if(attached_, [&](const auto& a) { return a.measurement->MeasurementIdentifier() == measurementIdentifier; });
+  std::erase_if(measurements_,
+                [&](const auto& m) { return m->MeasurementIdentifier() == measurementIdentifier; });
+  std::erase_if(attached_, [&](const auto& a) {
+    return a.measurement->MeasurementIdentifier() == measurementIdentifier;
+  });
 }
 
 void SimAnalysis::AttachMeasurement(std::string name, std::shared_ptr<Shared::IMeasurement> measurement) {

@@ -8,11 +8,17 @@ namespace Orvanta::RF::Kestra::Simulation {
 RemoteControlClient::RemoteControlClient(std::shared_ptr<Shared::EventLoopThread> applicationThread, int id)
     : thread_(std::move(applicationThread)), id_(id) {}
 
-void RemoteControlClient::InvokeCall(const std::function<void()>& call) { thread_->Invoke(call); }
+void RemoteControlClient::InvokeCall(const std::function<void()>& call) {
+  thread_->Invoke(call);
+}
 
-void RemoteControlClient::BlindInvoke(std::function<void()> call) { thread_->Post(std::move(call)); }
+void RemoteControlClient::BlindInvoke(std::function<void()> call) {
+  thread_->Post(std::move(call));
+}
 
-int RemoteControlClient::ID() const { return id_; }
+int RemoteControlClient::ID() const {
+  return id_;
+}
 
 void RemoteControlClient::StartWait(const std::shared_ptr<IOverlappedCommand>& command) {
   {
@@ -51,12 +57,20 @@ SimApplication::~SimApplication() {
   if (Shared::KestraSystem::System() == system_) Shared::KestraSystem::SetSystem(nullptr);
 }
 
-Shared::EventLoopThread& SimApplication::Thread() { return *thread_; }
+Shared::EventLoopThread& SimApplication::Thread() {
+  return *thread_;
+}
 
-const std::shared_ptr<SimSystem>& SimApplication::System() const { return system_; }
+const std::shared_ptr<SimSystem>& SimApplication::System() const {
+  return system_;
+}
 
-const std::shared_ptr<RemoteControlClient>& SimApplication::Client() const { return client_; }
+const std::shared_ptr<RemoteControlClient>& SimApplication::Client() const {
+  return client_;
+}
 
-SimControl& SimApplication::Control() const { return system_->Control(); }
+SimControl& SimApplication::Control() const {
+  return system_->Control();
+}
 
 }  // namespace Orvanta::RF::Kestra::Simulation

@@ -54,7 +54,9 @@ void SimControl::Received(const std::string& object, const std::string& member, 
   ThrowIfScripted(object, member);
 }
 
-void SimControl::Read(const std::string& object, const std::string& member) const { ThrowIfScripted(object, member); }
+void SimControl::Read(const std::string& object, const std::string& member) const {
+  ThrowIfScripted(object, member);
+}
 
 void SimControl::ThrowIfScripted(const std::string& object, const std::string& member) const {
   std::string message;
@@ -91,16 +93,24 @@ SimObject::SimObject(std::shared_ptr<SimControl> control, std::string name)
 
 SimObject::~SimObject() = default;
 
-const std::string& SimObject::Name() const { return name_; }
+const std::string& SimObject::Name() const {
+  return name_;
+}
 
-SimControl& SimObject::Control() const { return *control_; }
+SimControl& SimObject::Control() const {
+  return *control_;
+}
 
 void SimObject::Received(const std::string& member, const std::string& argument) const {
   control_->Received(name_, member, argument);
 }
 
-void SimObject::Read(const std::string& member) const { control_->Read(name_, member); }
+void SimObject::Read(const std::string& member) const {
+  control_->Read(name_, member);
+}
 
-std::shared_ptr<SimControl> SimObject::SharedControl() const { return control_; }
+std::shared_ptr<SimControl> SimObject::SharedControl() const {
+  return control_;
+}
 
 }  // namespace Orvanta::RF::Kestra::Simulation

@@ -19,12 +19,16 @@ const char* DomainName(IXDomainDescription domain) {
   return "Unknown";
 }
 
-std::size_t DomainIndex(IXDomainDescription domain) { return static_cast<std::size_t>(domain) % 3; }
+std::size_t DomainIndex(IXDomainDescription domain) {
+  return static_cast<std::size_t>(domain) % 3;
+}
 
 template <class Entries>
 void MakeXEntries(Entries& entries, const std::shared_ptr<SimControl>& control, const std::string& owner) {
-  for (auto domain : {IXDomainDescription::Time, IXDomainDescription::Frequency, IXDomainDescription::Amplitude})
-    entries[DomainIndex(domain)] = std::make_shared<SimMarkerXValue>(control, owner + ".X." + DomainName(domain));
+  for (auto domain :
+       {IXDomainDescription::Time, IXDomainDescription::Frequency, IXDomainDescription::Amplitude})
+    entries[DomainIndex(domain)] =
+        std::make_shared<SimMarkerXValue>(control, owner + ".X." + DomainName(domain));
 }
 
 std::vector<std::string> TraceSelections() {
@@ -76,9 +80,14 @@ void SimMarkerXValue::Set(double x, bool valid, double deltaX, bool deltaValid) 
   deltaValid_ = deltaValid;
 }
 
-SimExtendedMarkerResult::SimExtendedMarkerResult(double value, double deltaValue) : value_(value), delta_(deltaValue) {}
-double SimExtendedMarkerResult::Value() const { return value_; }
-double SimExtendedMarkerResult::DeltaValue() const { return delta_; }
+SimExtendedMarkerResult::SimExtendedMarkerResult(double value, double deltaValue)
+    : value_(value), delta_(deltaValue) {}
+double SimExtendedMarkerResult::Value() const {
+  return value_;
+}
+double SimExtendedMarkerResult::DeltaValue() const {
+  return delta_;
+}
 
 std::shared_ptr<Shared::IExtendedMarkerResult> SimMarkerExtension::SelectedExtendedResults() const {
   std::lock_guard lock(mutex_);
@@ -91,7 +100,8 @@ bool SimMarkerExtension::IgnoreBuiltinResults() const {
   return ignoreBuiltin_;
 }
 
-std::shared_ptr<Shared::IExtendedMarkerResult> SimMarkerExtension::GetExtendedResult(const std::string& name) const {
+std::shared_ptr<Shared::IExtendedMarkerResult> SimMarkerExtension::GetExtendedResult(
+    const std::string& name) const {
   std::lock_guard lock(mutex_);
   const auto it = results_.find(name);
   return it == results_.end() ? nullptr : it->second;
@@ -112,13 +122,18 @@ SimMeasurementMarker::SimMeasurementMarker(std::shared_ptr<SimControl> control, 
                                            std::shared_ptr<const std::atomic<bool>> markerEnabled)
     : SimObject(control, name),
       markerEnabled_(std::move(markerEnabled)),
-      trace_(std::make_shared<SimEnumParameter>(control, name + ".TraceConnection", TraceSelections(), "Trace1")) {
+      trace_(std::make_shared<SimEnumParameter>(control, name + ".TraceConnection", TraceSelections(),
+                                                "Trace1")) {
   MakeXEntries(xs_, control, name);
 }
 
-bool SimMeasurementMarker::Enabled() const { return markerEnabled_->load(); }
+bool SimMeasurementMarker::Enabled() const {
+  return markerEnabled_->load();
+}
 
-std::shared_ptr<Shared::IMarkerXValue> SimMeasurementMarker::X(IXDomainDescription domain) { return XEntry(domain); }
+std::shared_ptr<Shared::IMarkerXValue> SimMeasurementMarker::X(IXDomainDescription domain) {
+  return XEntry(domain);
+}
 
 std::shared_ptr<SimMarkerXValue> SimMeasurementMarker::XEntry(IXDomainDescription domain) {
   return xs_[DomainIndex(domain)];
@@ -143,9 +158,13 @@ void SimMeasurementMarker::GetValue(Shared::WaveformValue& value) const {
   value.yMinimum = static_cast<float>(y_);
 }
 
-Shared::Event<Shared::IMeasurementMarkerParameter*>& SimMeasurementMarker::YValueChanged() { return yChanged_; }
+Shared::Event<Shared::IMeasurementMarkerParameter*>& SimMeasurementMarker::YValueChanged() {
+  return yChanged_;
+}
 
-std::shared_ptr<Shared::IEnumParameterBase> SimMeasurementMarker::TraceConnection() { return trace_; }
+std::shared_ptr<Shared::IEnumParameterBase> SimMeasurementMarker::TraceConnection() {
+  return trace_;
+}
 
 SetVal SimMeasurementMarker::SetXValues(Shared::SearchMode mode, const std::optional<std::vector<double>>&) {
   Received("SetXValues", std::to_string(static_cast<int>(mode)));
@@ -177,7 +196,9 @@ SimMarker::SimMarker(std::shared_ptr<SimControl> control, std::string name,
   MakeXEntries(xs_, control, name);
 }
 
-bool SimMarker::Enabled() const { return enabled_->load(); }
+bool SimMarker::Enabled() const {
+  return enabled_->load();
+}
 
 void SimMarker::SetEnabled(bool enabled) {
   Received("SetEnabled", enabled ? "true" : "false");
@@ -189,9 +210,13 @@ void SimMarker::Activate() {
   onActivate_(*this);
 }
 
-std::shared_ptr<Shared::IMarkerXValue> SimMarker::Xs(IXDomainDescription domain) { return XEntry(domain); }
+std::shared_ptr<Shared::IMarkerXValue> SimMarker::Xs(IXDomainDescription domain) {
+  return XEntry(domain);
+}
 
-std::shared_ptr<SimMarkerXValue> SimMarker::XEntry(IXDomainDescription domain) { return xs_[DomainIndex(domain)]; }
+std::shared_ptr<SimMarkerXValue> SimMarker::XEntry(IXDomainDescription domain) {
+  return xs_[DomainIndex(domain)];
+}
 
 std::shared_ptr<Shared::IMeasurementMarkerParameter> SimMarker::GetMeasurementMarker(
     const std::string& measurementIdentifier) {
@@ -204,14 +229,16 @@ std::shared_ptr<Shared::IMeasurementMarkerParameter> SimMarker::GetMeasurementMa
 std::shared_ptr<SimMeasurementMarker> SimMarker::View(const std::string& measurementIdentifier) {
   std::lock_guard lock(mutex_);
   auto& view = views_[measurementIdentifier];
-  if (!view) view = std::make_shared<SimMeasurementMarker>(SharedControl(), Name() + "." + measurementIdentifier, enabled_);
+  if (!view)
+    view = std::make_shared<SimMeasurementMarker>(SharedControl(), Name() + "." + measurementIdentifier,
+                                                  enabled_);
   return view;
 }
 
 SimMarkers::SimMarkers(std::shared_ptr<SimControl> control, std::string name)
     : SimObject(control, name),
-      mode_(std::make_shared<SimEnumParameter>(control, name + ".Mode", std::vector<std::string>{"Absolute", "Delta"},
-                                               "Absolute")) {
+      mode_(std::make_shared<SimEnumParameter>(control, name + ".Mode",
+                                               std::vector<std::string>{"Absolute", "Delta"}, "Absolute")) {
   const auto numeric = [&](const char* member, double value, double minimum, double maximum) {
     return std::make_shared<SimNumericParameter>(control, name + "." + member, value, minimum, maximum);
   };
@@ -226,7 +253,9 @@ SimMarkers::SimMarkers(std::shared_ptr<SimControl> control, std::string name)
   }
 }
 
-int SimMarkers::Count() const { return kCount; }
+int SimMarkers::Count() const {
+  return kCount;
+}
 
 std::shared_ptr<Shared::IMarkerParameter> SimMarkers::GetMarker(int index) {
   Received("GetMarker", std::to_string(index));
@@ -238,13 +267,27 @@ std::shared_ptr<SimMarker> SimMarkers::Marker(int index) const {
   return markers_[static_cast<std::size_t>(index)];
 }
 
-int SimMarkers::ActiveMarker() const { return active_.load(); }
+int SimMarkers::ActiveMarker() const {
+  return active_.load();
+}
 
-std::shared_ptr<Shared::IEnumParameterBase> SimMarkers::Mode() { return mode_; }
-std::shared_ptr<Shared::INumericParameter> SimMarkers::PeakThreshold() { return peakThreshold_; }
-std::shared_ptr<Shared::INumericParameter> SimMarkers::PeakExcursion() { return peakExcursion_; }
-std::shared_ptr<Shared::INumericParameter> SimMarkers::LumenThreshold() { return lumenThreshold_; }
-std::shared_ptr<Shared::INumericParameter> SimMarkers::LumenExcursion() { return lumenExcursion_; }
-std::shared_ptr<Shared::INumericParameter> SimMarkers::LumenSmoothing() { return lumenSmoothing_; }
+std::shared_ptr<Shared::IEnumParameterBase> SimMarkers::Mode() {
+  return mode_;
+}
+std::shared_ptr<Shared::INumericParameter> SimMarkers::PeakThreshold() {
+  return peakThreshold_;
+}
+std::shared_ptr<Shared::INumericParameter> SimMarkers::PeakExcursion() {
+  return peakExcursion_;
+}
+std::shared_ptr<Shared::INumericParameter> SimMarkers::LumenThreshold() {
+  return lumenThreshold_;
+}
+std::shared_ptr<Shared::INumericParameter> SimMarkers::LumenExcursion() {
+  return lumenExcursion_;
+}
+std::shared_ptr<Shared::INumericParameter> SimMarkers::LumenSmoothing() {
+  return lumenSmoothing_;
+}
 
 }  // namespace Orvanta::RF::Kestra::Simulation

@@ -16,7 +16,9 @@ std::string Text(double value) {
   return out.str();
 }
 
-std::string Text(bool value) { return value ? "true" : "false"; }
+std::string Text(bool value) {
+  return value ? "true" : "false";
+}
 
 }  // namespace
 
@@ -50,7 +52,9 @@ SimNumericParameter::SimNumericParameter(std::shared_ptr<SimControl> control, st
       maximum_(maximum),
       resolution_(resolution) {}
 
-Event<IParameter*>& SimNumericParameter::ValueChanged() { return changed_; }
+Event<IParameter*>& SimNumericParameter::ValueChanged() {
+  return changed_;
+}
 
 double SimNumericParameter::Value() const {
   Read("Value");
@@ -70,7 +74,8 @@ SetVal SimNumericParameter::SetValue(double value) {
       written = maximum_;
       return SetVal::AboveMaximum;
     }
-    if (resolution_ > 0.0) written = std::clamp(std::round(value / resolution_) * resolution_, minimum_, maximum_);
+    if (resolution_ > 0.0)
+      written = std::clamp(std::round(value / resolution_) * resolution_, minimum_, maximum_);
     return written == value ? SetVal::Accepted : SetVal::AcceptedAdjusted;
   });
   const bool forced = Control().ForcedVerdict(Name()).has_value();
@@ -116,9 +121,13 @@ double SimNumericParameter::Maximum() const {
   return maximum_;
 }
 
-long double SimNumericParameter::ValueDecimal() const { return Value(); }
+long double SimNumericParameter::ValueDecimal() const {
+  return Value();
+}
 
-long double SimNumericParameter::MaximumDecimal() const { return Maximum(); }
+long double SimNumericParameter::MaximumDecimal() const {
+  return Maximum();
+}
 
 void SimNumericParameter::SetRange(double minimum, double maximum) {
   std::lock_guard lock(mutex_);
@@ -129,7 +138,9 @@ void SimNumericParameter::SetRange(double minimum, double maximum) {
 SimBooleanParameter::SimBooleanParameter(std::shared_ptr<SimControl> control, std::string name, bool value)
     : SimParameterBase(std::move(control), std::move(name)), value_(value) {}
 
-Event<IParameter*>& SimBooleanParameter::ValueChanged() { return changed_; }
+Event<IParameter*>& SimBooleanParameter::ValueChanged() {
+  return changed_;
+}
 
 bool SimBooleanParameter::Value() const {
   Read("Value");
@@ -155,9 +166,13 @@ void SimBooleanParameter::Assign(bool value) {
 
 SimEnumParameter::SimEnumParameter(std::shared_ptr<SimControl> control, std::string name,
                                    std::vector<std::string> memberNames, std::string value)
-    : SimParameterBase(std::move(control), std::move(name)), members_(std::move(memberNames)), value_(std::move(value)) {}
+    : SimParameterBase(std::move(control), std::move(name)),
+      members_(std::move(memberNames)),
+      value_(std::move(value)) {}
 
-Event<IParameter*>& SimEnumParameter::ValueChanged() { return changed_; }
+Event<IParameter*>& SimEnumParameter::ValueChanged() {
+  return changed_;
+}
 
 std::string SimEnumParameter::ValueString() const {
   Read("ValueString");
@@ -181,12 +196,17 @@ SetVal SimEnumParameter::SetValueString(const std::string& memberName) {
   return verdict;
 }
 
-std::vector<std::string> SimEnumParameter::MemberNames() const { return members_; }
+std::vector<std::string> SimEnumParameter::MemberNames() const {
+  return members_;
+}
 
-SimStringParameter::SimStringParameter(std::shared_ptr<SimControl> control, std::string name, std::string value)
+SimStringParameter::SimStringParameter(std::shared_ptr<SimControl> control, std::string name,
+                                       std::string value)
     : SimParameterBase(std::move(control), std::move(name)), value_(std::move(value)) {}
 
-Event<IParameter*>& SimStringParameter::ValueChanged() { return changed_; }
+Event<IParameter*>& SimStringParameter::ValueChanged() {
+  return changed_;
+}
 
 std::string SimStringParameter::Value() const {
   Read("Value");
@@ -211,7 +231,9 @@ SimArrayParameter::SimArrayParameter(std::shared_ptr<SimControl> control, std::s
                                      std::vector<std::int16_t> values)
     : SimParameterBase(std::move(control), std::move(name)), values_(std::move(values)) {}
 
-Event<IParameter*>& SimArrayParameter::ValueChanged() { return changed_; }
+Event<IParameter*>& SimArrayParameter::ValueChanged() {
+  return changed_;
+}
 
 std::size_t SimArrayParameter::Count() const {
   Read("Count");

@@ -5,15 +5,18 @@ namespace Orvanta::RF::Kestra::Simulation {
 
 namespace {
 
-std::shared_ptr<SimNumericParameter> Numeric(const std::shared_ptr<SimControl>& control, const std::string& owner,
-                                             const char* member, double value, double minimum, double maximum) {
+std::shared_ptr<SimNumericParameter> Numeric(const std::shared_ptr<SimControl>& control,
+                                             const std::string& owner, const char* member, double value,
+                                             double minimum, double maximum) {
   return std::make_shared<SimNumericParameter>(control, owner + "." + member, value, minimum, maximum);
 }
 
-std::shared_ptr<SimEnumParameter> Enumeration(const std::shared_ptr<SimControl>& control, const std::string& owner,
-                                              const char* member, std::vector<std::string> members) {
+std::shared_ptr<SimEnumParameter> Enumeration(const std::shared_ptr<SimControl>& control,
+                                              const std::string& owner, const char* member,
+                                              std::vector<std::string> members) {
   auto first = members.front();
-  return std::make_shared<SimEnumParameter>(control, owner + "." + member, std::move(members), std::move(first));
+  return std::make_shared<SimEnumParameter>(control, owner + "." + member, std::move(members),
+                                            std::move(first));
 }
 
 }  // namespace
@@ -29,14 +32,30 @@ SimAnalysisTiming::SimAnalysisTiming(std::shared_ptr<SimControl> control, std::s
       offset_(Numeric(control, name, "Offset", 0.0, -1.0, 1.0)),
       lengthActual_(Numeric(control, name, "LengthActual", 1e-3, 0.0, 1.0)) {}
 
-std::shared_ptr<Shared::IEnumParameterBase> SimAnalysisTiming::StartReference() { return startReference_; }
-std::shared_ptr<Shared::IEnumParameterBase> SimAnalysisTiming::SpectrumMode() { return spectrumMode_; }
-std::shared_ptr<Shared::INumericParameter> SimAnalysisTiming::SpectrumOffset() { return spectrumOffset_; }
-std::shared_ptr<Shared::INumericParameter> SimAnalysisTiming::SpectrumLengthRequested() { return spectrumLength_; }
-std::shared_ptr<Shared::INumericParameter> SimAnalysisTiming::SpectrumLengthActual() { return spectrumLengthActual_; }
-std::shared_ptr<Shared::INumericParameter> SimAnalysisTiming::LengthRequested() { return length_; }
-std::shared_ptr<Shared::INumericParameter> SimAnalysisTiming::Offset() { return offset_; }
-std::shared_ptr<Shared::INumericParameter> SimAnalysisTiming::LengthActual() { return lengthActual_; }
+std::shared_ptr<Shared::IEnumParameterBase> SimAnalysisTiming::StartReference() {
+  return startReference_;
+}
+std::shared_ptr<Shared::IEnumParameterBase> SimAnalysisTiming::SpectrumMode() {
+  return spectrumMode_;
+}
+std::shared_ptr<Shared::INumericParameter> SimAnalysisTiming::SpectrumOffset() {
+  return spectrumOffset_;
+}
+std::shared_ptr<Shared::INumericParameter> SimAnalysisTiming::SpectrumLengthRequested() {
+  return spectrumLength_;
+}
+std::shared_ptr<Shared::INumericParameter> SimAnalysisTiming::SpectrumLengthActual() {
+  return spectrumLengthActual_;
+}
+std::shared_ptr<Shared::INumericParameter> SimAnalysisTiming::LengthRequested() {
+  return length_;
+}
+std::shared_ptr<Shared::INumericParameter> SimAnalysisTiming::Offset() {
+  return offset_;
+}
+std::shared_ptr<Shared::INumericParameter> SimAnalysisTiming::LengthActual() {
+  return lengthActual_;
+}
 
 std::vector<Pelvane::CorrectionTableElement> SimCorrectionTableValue::GetValue() const {
   std::lock_guard lock(mutex_);
@@ -60,19 +79,31 @@ SimCorrectionTable::SimCorrectionTable(std::shared_ptr<SimControl> control, std:
       interpolation_(Enumeration(control, name, "Interpolation", {"Linear", "Logarithmic"})),
       value_(std::make_shared<SimCorrectionTableValue>(control, name + ".Value")) {}
 
-std::shared_ptr<Shared::IBooleanParameter> SimCorrectionTable::Enabled() { return enabled_; }
-std::shared_ptr<Shared::IStringParameter> SimCorrectionTable::Label() { return label_; }
-std::shared_ptr<Shared::IEnumParameterBase> SimCorrectionTable::Interpolation() { return interpolation_; }
-std::shared_ptr<Pelvane::ICorrectionTableValue> SimCorrectionTable::Value() { return value_; }
+std::shared_ptr<Shared::IBooleanParameter> SimCorrectionTable::Enabled() {
+  return enabled_;
+}
+std::shared_ptr<Shared::IStringParameter> SimCorrectionTable::Label() {
+  return label_;
+}
+std::shared_ptr<Shared::IEnumParameterBase> SimCorrectionTable::Interpolation() {
+  return interpolation_;
+}
+std::shared_ptr<Pelvane::ICorrectionTableValue> SimCorrectionTable::Value() {
+  return value_;
+}
 
 SetVal SimCorrectionTable::LoadTable(const std::string& file) {
   Received("LoadTable", file);
   return Control().ForcedVerdict(Name()).value_or(SetVal::Accepted);
 }
 
-void SimCorrectionTable::StoreTable(const std::string& file) { Received("StoreTable", file); }
+void SimCorrectionTable::StoreTable(const std::string& file) {
+  Received("StoreTable", file);
+}
 
-std::shared_ptr<SimCorrectionTableValue> SimCorrectionTable::Points() const { return value_; }
+std::shared_ptr<SimCorrectionTableValue> SimCorrectionTable::Points() const {
+  return value_;
+}
 
 SimExternalCorrections::SimExternalCorrections(std::shared_ptr<SimControl> control, std::string name)
     : SimObject(control, name),
@@ -83,16 +114,26 @@ SimExternalCorrections::SimExternalCorrections(std::shared_ptr<SimControl> contr
     tables_.push_back(std::make_shared<SimCorrectionTable>(control, name + ".Table" + std::to_string(i)));
 }
 
-std::shared_ptr<Shared::IBooleanParameter> SimExternalCorrections::GainCorrectionEnabled() { return gainEnabled_; }
-std::shared_ptr<Shared::INumericParameter> SimExternalCorrections::GainCorrection() { return gain_; }
-std::shared_ptr<Shared::IEnumParameterBase> SimExternalCorrections::CorrectionType() { return type_; }
-bool SimExternalCorrections::DataCorrectionsAvailable() const { return dataAvailable_.load(); }
+std::shared_ptr<Shared::IBooleanParameter> SimExternalCorrections::GainCorrectionEnabled() {
+  return gainEnabled_;
+}
+std::shared_ptr<Shared::INumericParameter> SimExternalCorrections::GainCorrection() {
+  return gain_;
+}
+std::shared_ptr<Shared::IEnumParameterBase> SimExternalCorrections::CorrectionType() {
+  return type_;
+}
+bool SimExternalCorrections::DataCorrectionsAvailable() const {
+  return dataAvailable_.load();
+}
 
 std::vector<std::shared_ptr<Pelvane::ICorrectionTable>> SimExternalCorrections::CorrectionTables() {
   return {tables_.begin(), tables_.end()};
 }
 
-void SimExternalCorrections::SetDataCorrectionsAvailable(bool available) { dataAvailable_.store(available); }
+void SimExternalCorrections::SetDataCorrectionsAvailable(bool available) {
+  dataAvailable_.store(available);
+}
 
 std::shared_ptr<SimCorrectionTable> SimExternalCorrections::Table(int index) const {
   return tables_.at(static_cast<std::size_t>(index));
@@ -102,25 +143,36 @@ SimGlobalHIParameters::SimGlobalHIParameters(std::shared_ptr<SimControl> control
     : SimObject(control, name),
       colorScheme_(Enumeration(control, name, "ColorScheme", {"Dark", "Light", "Classic"})),
       colorGradient_(Enumeration(control, name, "IntensityColorGradient",
-                                 {"Temperature", "Red", "Green", "Blue", "Cyan", "BinaryCyan", "Yellow", "Magenta",
-                                  "Gray", "Spectral"})),
+                                 {"Temperature", "Red", "Green", "Blue", "Cyan", "BinaryCyan", "Yellow",
+                                  "Magenta", "Gray", "Spectral"})),
       saveDataTime_(Enumeration(control, name, "SaveDataTime", {"EntireRecord", "Selection"})),
-      saveDataRecords_(Enumeration(control, name, "SaveDataRecords",
-                                   {"CurrentAcquisition", "CurrentInHistory", "SelectedFromHistory", "AllFromHistory"})) {}
+      saveDataRecords_(
+          Enumeration(control, name, "SaveDataRecords",
+                      {"CurrentAcquisition", "CurrentInHistory", "SelectedFromHistory", "AllFromHistory"})) {}
 
-std::shared_ptr<Shared::IEnumParameterBase> SimGlobalHIParameters::ColorScheme() { return colorScheme_; }
-std::shared_ptr<Shared::IEnumParameterBase> SimGlobalHIParameters::IntensityColorGradient() { return colorGradient_; }
-std::shared_ptr<Shared::IEnumParameterBase> SimGlobalHIParameters::SaveDataTime() { return saveDataTime_; }
-std::shared_ptr<Shared::IEnumParameterBase> SimGlobalHIParameters::SaveDataRecords() { return saveDataRecords_; }
+std::shared_ptr<Shared::IEnumParameterBase> SimGlobalHIParameters::ColorScheme() {
+  return colorScheme_;
+}
+std::shared_ptr<Shared::IEnumParameterBase> SimGlobalHIParameters::IntensityColorGradient() {
+  return colorGradient_;
+}
+std::shared_ptr<Shared::IEnumParameterBase> SimGlobalHIParameters::SaveDataTime() {
+  return saveDataTime_;
+}
+std::shared_ptr<Shared::IEnumParameterBase> SimGlobalHIParameters::SaveDataRecords() {
+  return saveDataRecords_;
+}
 
 SimGlobalPIParameters::SimGlobalPIParameters(std::shared_ptr<SimControl> control, std::string name)
     : SimObject(control, name), address_(Numeric(control, name, "GPIBPrimaryAddress", 1.0, 0.0, 30.0)) {}
 
-std::shared_ptr<Shared::INumericParameter> SimGlobalPIParameters::GPIBPrimaryAddress() { return address_; }
+std::shared_ptr<Shared::INumericParameter> SimGlobalPIParameters::GPIBPrimaryAddress() {
+  return address_;
+}
 
 int SimAcquisitionHistory::GetRecordSetId(int acquisition, int count, Shared::WhichRecordSetId which) {
-  Received("GetRecordSetId",
-           std::to_string(acquisition) + ";" + std::to_string(count) + ";" + std::to_string(static_cast<int>(which)));
+  Received("GetRecordSetId", std::to_string(acquisition) + ";" + std::to_string(count) + ";" +
+                                 std::to_string(static_cast<int>(which)));
   return acquisition;
 }
 

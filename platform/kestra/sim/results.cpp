@@ -26,9 +26,13 @@ void SimScalarResult::Set(double value, int status) {
 
 SimWaveform::SimWaveform(std::vector<Shared::WaveformPoint> points) : points_(std::move(points)) {}
 
-std::size_t SimWaveform::Count() const { return points_.size(); }
+std::size_t SimWaveform::Count() const {
+  return points_.size();
+}
 
-Shared::WaveformPoint SimWaveform::Point(std::size_t index) const { return points_.at(index); }
+Shared::WaveformPoint SimWaveform::Point(std::size_t index) const {
+  return points_.at(index);
+}
 
 SimWaveformResult::SimWaveformResult(std::shared_ptr<SimControl> control, std::string name)
     : SimObject(std::move(control), std::move(name)),
@@ -40,7 +44,8 @@ std::shared_ptr<Shared::IWaveform> SimWaveformResult::GetValue() const {
   return waveform_;
 }
 
-void SimWaveformResult::SetValue(std::shared_ptr<Shared::IWaveform> waveform, Shared::AcquisitionTimeSpan span) {
+void SimWaveformResult::SetValue(std::shared_ptr<Shared::IWaveform> waveform,
+                                 Shared::AcquisitionTimeSpan span) {
   Received("SetValue", std::to_string(waveform ? waveform->Count() : 0));
   if (!waveform) waveform = std::make_shared<SimWaveform>(std::vector<Shared::WaveformPoint>{});
   std::lock_guard lock(mutex_);
@@ -64,13 +69,17 @@ bool SimPassFailResult::Value() const {
   return passed_.load();
 }
 
-void SimPassFailResult::Set(bool passed) { passed_.store(passed); }
+void SimPassFailResult::Set(bool passed) {
+  passed_.store(passed);
+}
 
 SimResultsCollection::SimResultsCollection(std::shared_ptr<SimControl> control, std::string name,
                                            bool producerAvailable)
     : SimObject(std::move(control), std::move(name)), producer_(producerAvailable) {}
 
-std::string SimResultsCollection::Name() const { return SimObject::Name(); }
+std::string SimResultsCollection::Name() const {
+  return SimObject::Name();
+}
 
 bool SimResultsCollection::ProducerAvailable() const {
   Read("ProducerAvailable");
@@ -78,7 +87,9 @@ bool SimResultsCollection::ProducerAvailable() const {
   return producer_;
 }
 
-Shared::Event<Shared::IResultsCollectionParameter*>& SimResultsCollection::ResultsComplete() { return complete_; }
+Shared::Event<Shared::IResultsCollectionParameter*>& SimResultsCollection::ResultsComplete() {
+  return complete_;
+}
 
 Shared::Event<Shared::IResultsCollectionParameter*>& SimResultsCollection::CompleteResultsConsumed() {
   return consumed_;

@@ -9,7 +9,9 @@ bool SameSource(const Shared::ResultLimitInformation& a, const Shared::ResultLim
   return a.MeasurementName == b.MeasurementName && a.Name == b.Name;
 }
 
-bool IsScalar(const std::string& name) { return name == "LessThan" || name == "GreaterThan"; }
+bool IsScalar(const std::string& name) {
+  return name == "LessThan" || name == "GreaterThan";
+}
 
 }  // namespace
 
@@ -25,44 +27,75 @@ SimSearchActions::SimSearchActions(std::shared_ptr<SimControl> control, std::str
   saveTrace_ = action("SaveTrace");
 }
 
-std::shared_ptr<Shared::IBooleanParameter> SimSearchActions::Beep() { return beep_; }
-std::shared_ptr<Shared::IBooleanParameter> SimSearchActions::Stop() { return stop_; }
-std::shared_ptr<Shared::IBooleanParameter> SimSearchActions::SaveData() { return saveData_; }
-std::shared_ptr<Shared::IBooleanParameter> SimSearchActions::SavePicture() { return savePicture_; }
-std::shared_ptr<Shared::IBooleanParameter> SimSearchActions::SaveTrace() { return saveTrace_; }
+std::shared_ptr<Shared::IBooleanParameter> SimSearchActions::Beep() {
+  return beep_;
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSearchActions::Stop() {
+  return stop_;
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSearchActions::SaveData() {
+  return saveData_;
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSearchActions::SavePicture() {
+  return savePicture_;
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSearchActions::SaveTrace() {
+  return saveTrace_;
+}
 
-void SimLimitMask::Load(const std::string& file) { Received("Load", file); }
+void SimLimitMask::Load(const std::string& file) {
+  Received("Load", file);
+}
 
-void SimLimitMask::Store(const std::string& file) { Received("Store", file); }
+void SimLimitMask::Store(const std::string& file) {
+  Received("Store", file);
+}
 
-SimScalarSearchOperation::SimScalarSearchOperation(std::string output, std::shared_ptr<SimNumericParameter> limit)
+SimScalarSearchOperation::SimScalarSearchOperation(std::string output,
+                                                   std::shared_ptr<SimNumericParameter> limit)
     : output_(std::move(output)), limit_(std::move(limit)) {}
 
-std::string SimScalarSearchOperation::Output() const { return output_; }
+std::string SimScalarSearchOperation::Output() const {
+  return output_;
+}
 
-std::shared_ptr<Shared::INumericParameter> SimScalarSearchOperation::LimitValue() { return limit_; }
+std::shared_ptr<Shared::INumericParameter> SimScalarSearchOperation::LimitValue() {
+  return limit_;
+}
 
 SimMaskSearchOperation::SimMaskSearchOperation(std::string output, std::shared_ptr<SimLimitMask> mask)
     : output_(std::move(output)), mask_(std::move(mask)) {}
 
-std::string SimMaskSearchOperation::Output() const { return output_; }
+std::string SimMaskSearchOperation::Output() const {
+  return output_;
+}
 
-std::shared_ptr<Shared::ILimitMask> SimMaskSearchOperation::LimitValue() { return mask_; }
+std::shared_ptr<Shared::ILimitMask> SimMaskSearchOperation::LimitValue() {
+  return mask_;
+}
 
 SimSearchContext::SimSearchContext(double begin, double end) : begin_(begin), end_(end) {}
-double SimSearchContext::Begin() const { return begin_; }
-double SimSearchContext::End() const { return end_; }
+double SimSearchContext::Begin() const {
+  return begin_;
+}
+double SimSearchContext::End() const {
+  return end_;
+}
 
 SimSearchResult::SimSearchResult(std::vector<std::pair<double, double>> matches) {
   for (const auto& [begin, end] : matches) matches_.push_back(std::make_shared<SimSearchContext>(begin, end));
 }
 
-std::vector<std::shared_ptr<Shared::ISearchContext>> SimSearchResult::Matches() const { return matches_; }
+std::vector<std::shared_ptr<Shared::ISearchContext>> SimSearchResult::Matches() const {
+  return matches_;
+}
 
-SimSearchCatalog::SimSearchCatalog(std::shared_ptr<SimLimitMask> mask, std::shared_ptr<SimNumericParameter> limit)
+SimSearchCatalog::SimSearchCatalog(std::shared_ptr<SimLimitMask> mask,
+                                   std::shared_ptr<SimNumericParameter> limit)
     : mask_(std::move(mask)), limit_(std::move(limit)) {}
 
-void SimSearchCatalog::AddSource(Shared::ResultLimitInformation source, std::vector<std::string> operationNames) {
+void SimSearchCatalog::AddSource(Shared::ResultLimitInformation source,
+                                 std::vector<std::string> operationNames) {
   std::lock_guard lock(mutex_);
   sources_.emplace_back(std::move(source), std::move(operationNames));
 }
@@ -93,9 +126,13 @@ std::optional<std::vector<std::shared_ptr<Shared::ISearchOperation>>> SimSearchC
   return operations;
 }
 
-std::shared_ptr<SimLimitMask> SimSearchCatalog::Mask() const { return mask_; }
+std::shared_ptr<SimLimitMask> SimSearchCatalog::Mask() const {
+  return mask_;
+}
 
-std::shared_ptr<SimNumericParameter> SimSearchCatalog::Limit() const { return limit_; }
+std::shared_ptr<SimNumericParameter> SimSearchCatalog::Limit() const {
+  return limit_;
+}
 
 SimSearchNode::SimSearchNode(std::shared_ptr<SimControl> control, std::string name,
                              std::shared_ptr<SimSearchCatalog> catalog)
@@ -140,21 +177,26 @@ void SimSearchNode::SetSearchOperation(const std::string& operationName) {
 
 SimSearchDefinition::SimSearchDefinition(std::shared_ptr<SimControl> control, std::string name,
                                          std::shared_ptr<SimSearchCatalog> catalog)
-    : SimObject(control, name), node_(std::make_shared<SimSearchNode>(control, name + ".Node", std::move(catalog))) {}
+    : SimObject(control, name),
+      node_(std::make_shared<SimSearchNode>(control, name + ".Node", std::move(catalog))) {}
 
 std::vector<std::shared_ptr<Shared::ISearchNode>> SimSearchDefinition::Nodes() {
   if (Control().IsMissing(node_->Name())) return {};
   return {node_};
 }
 
-std::optional<std::vector<std::shared_ptr<Shared::ISearchResult>>> SimSearchDefinition::LatestSearchResults() {
+std::optional<std::vector<std::shared_ptr<Shared::ISearchResult>>>
+SimSearchDefinition::LatestSearchResults() {
   std::lock_guard lock(mutex_);
   return results_;
 }
 
-std::shared_ptr<SimSearchNode> SimSearchDefinition::Node() const { return node_; }
+std::shared_ptr<SimSearchNode> SimSearchDefinition::Node() const {
+  return node_;
+}
 
-void SimSearchDefinition::SetResults(std::optional<std::vector<std::vector<std::pair<double, double>>>> results) {
+void SimSearchDefinition::SetResults(
+    std::optional<std::vector<std::vector<std::pair<double, double>>>> results) {
   std::lock_guard lock(mutex_);
   if (!results) {
     results_.reset();
@@ -173,7 +215,9 @@ SimSearchSystem::SimSearchSystem(std::shared_ptr<SimControl> control, std::strin
           std::make_shared<SimNumericParameter>(control, name + ".LimitValue", 0.0, -1000.0, 1000.0))),
       definition_(std::make_shared<SimSearchDefinition>(control, name + ".Definition", catalog_)) {}
 
-std::shared_ptr<Shared::IBooleanParameter> SimSearchSystem::SearchEnabled() { return enabled_; }
+std::shared_ptr<Shared::IBooleanParameter> SimSearchSystem::SearchEnabled() {
+  return enabled_;
+}
 
 std::shared_ptr<Shared::ISearchActions> SimSearchSystem::SearchActions() {
   if (Control().IsMissing(actions_->Name())) return nullptr;
@@ -185,20 +229,31 @@ std::shared_ptr<Shared::ISearchDefinition> SimSearchSystem::CurrentSearch() {
   return definition_;
 }
 
-std::vector<Shared::ResultLimitInformation> SimSearchSystem::Sources() { return catalog_->Sources(); }
+std::vector<Shared::ResultLimitInformation> SimSearchSystem::Sources() {
+  return catalog_->Sources();
+}
 
 std::optional<std::vector<std::shared_ptr<Shared::ISearchOperation>>> SimSearchSystem::GetOperations(
     const Shared::ResultLimitInformation& source) {
   return catalog_->Operations(source);
 }
 
-void SimSearchSystem::AddSource(Shared::ResultLimitInformation source, std::vector<std::string> operationNames) {
+void SimSearchSystem::AddSource(Shared::ResultLimitInformation source,
+                                std::vector<std::string> operationNames) {
   catalog_->AddSource(std::move(source), std::move(operationNames));
 }
 
-std::shared_ptr<SimSearchDefinition> SimSearchSystem::Definition() const { return definition_; }
-std::shared_ptr<SimSearchActions> SimSearchSystem::Actions() const { return actions_; }
-std::shared_ptr<SimLimitMask> SimSearchSystem::Mask() const { return catalog_->Mask(); }
-std::shared_ptr<SimNumericParameter> SimSearchSystem::ScalarLimit() const { return catalog_->Limit(); }
+std::shared_ptr<SimSearchDefinition> SimSearchSystem::Definition() const {
+  return definition_;
+}
+std::shared_ptr<SimSearchActions> SimSearchSystem::Actions() const {
+  return actions_;
+}
+std::shared_ptr<SimLimitMask> SimSearchSystem::Mask() const {
+  return catalog_->Mask();
+}
+std::shared_ptr<SimNumericParameter> SimSearchSystem::ScalarLimit() const {
+  return catalog_->Limit();
+}
 
 }  // namespace Orvanta::RF::Kestra::Simulation

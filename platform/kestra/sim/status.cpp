@@ -12,26 +12,37 @@ std::shared_ptr<const Shared::PIErrorInformation> SimStatusCondition::ErrorInfor
   return spec_.errorInformation;
 }
 
-std::optional<std::string> SimStatusCondition::Message() const { return spec_.message; }
+std::optional<std::string> SimStatusCondition::Message() const {
+  return spec_.message;
+}
 
-Shared::SourceOfCondition SimStatusCondition::Source() const { return spec_.source; }
+Shared::SourceOfCondition SimStatusCondition::Source() const {
+  return spec_.source;
+}
 
-std::string SimStatusCondition::MeasurementIdentifier() const { return spec_.measurementIdentifier; }
+std::string SimStatusCondition::MeasurementIdentifier() const {
+  return spec_.measurementIdentifier;
+}
 
-int SimStatusCondition::Group() const { return spec_.group; }
+int SimStatusCondition::Group() const {
+  return spec_.group;
+}
 
 namespace {
 
 class FilteredConditions final : public Shared::IFilteredStatusConditions {
  public:
-  explicit FilteredConditions(std::vector<std::shared_ptr<Shared::IStatusCondition>> all) : all_(std::move(all)) {}
+  explicit FilteredConditions(std::vector<std::shared_ptr<Shared::IStatusCondition>> all)
+      : all_(std::move(all)) {}
 
   void SetGroupFilter(int minimum, int maximum) override {
     minimum_ = minimum;
     maximum_ = maximum;
   }
 
-  void SetMeasurementFilter(const std::string& measurementIdentifier) override { measurement_ = measurementIdentifier; }
+  void SetMeasurementFilter(const std::string& measurementIdentifier) override {
+    measurement_ = measurementIdentifier;
+  }
 
   std::vector<std::shared_ptr<Shared::IStatusCondition>> CurrentConditions() const override {
     std::vector<std::shared_ptr<Shared::IStatusCondition>> kept;
@@ -56,14 +67,17 @@ SimStatusConditionsManager::SimStatusConditionsManager(std::shared_ptr<SimContro
                                                        Shared::Identifier analysis)
     : SimObject(std::move(control), std::move(name)), analysis_(analysis) {}
 
-Shared::Identifier SimStatusConditionsManager::AnalysisID() const { return analysis_; }
+Shared::Identifier SimStatusConditionsManager::AnalysisID() const {
+  return analysis_;
+}
 
 Shared::Event<Shared::IStatusConditionsManager*, std::shared_ptr<Shared::IStatusCondition>, bool>&
 SimStatusConditionsManager::StatusConditionChanged() {
   return changed_;
 }
 
-std::unique_ptr<Shared::IFilteredStatusConditions> SimStatusConditionsManager::GetFilteredConditionsInterface() {
+std::unique_ptr<Shared::IFilteredStatusConditions>
+SimStatusConditionsManager::GetFilteredConditionsInterface() {
   Received("GetFilteredConditionsInterface");
   return std::make_unique<FilteredConditions>(Current());
 }

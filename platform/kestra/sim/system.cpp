@@ -18,7 +18,9 @@ class Transaction final : public Shared::ITransaction {
   std::lock_guard<std::recursive_mutex> lock_;
 };
 
-std::string Text(const std::optional<std::string>& text) { return text.value_or(""); }
+std::string Text(const std::optional<std::string>& text) {
+  return text.value_or("");
+}
 
 }  // namespace
 
@@ -27,9 +29,13 @@ std::unique_ptr<Shared::ITransaction> SimStateDatabase::BeginTransaction() {
   return std::make_unique<Transaction>(lock_);
 }
 
-std::recursive_mutex& SimStateDatabase::Lock() { return lock_; }
+std::recursive_mutex& SimStateDatabase::Lock() {
+  return lock_;
+}
 
-int SimStateDatabase::TransactionsBegun() const { return begun_.load(); }
+int SimStateDatabase::TransactionsBegun() const {
+  return begun_.load();
+}
 
 SimAnalysisChain::SimAnalysisChain(std::shared_ptr<SimControl> control, std::shared_ptr<SimAnalysis> analysis,
                                    std::shared_ptr<std::atomic<long long>> changeDelay)
@@ -37,9 +43,13 @@ SimAnalysisChain::SimAnalysisChain(std::shared_ptr<SimControl> control, std::sha
       analysis_(std::move(analysis)),
       changeDelay_(std::move(changeDelay)) {}
 
-Shared::Identifier SimAnalysisChain::AnalysisID() const { return analysis_->ID(); }
+Shared::Identifier SimAnalysisChain::AnalysisID() const {
+  return analysis_->ID();
+}
 
-int SimAnalysisChain::Index() const { return analysis_->Index(); }
+int SimAnalysisChain::Index() const {
+  return analysis_->Index();
+}
 
 std::vector<std::string> SimAnalysisChain::MeasurementViews() const {
   Read("MeasurementViews");
@@ -97,9 +107,13 @@ Shared::Event<Shared::IAnalysisChainParameter*>& SimAnalysisChain::PrimaryMeasur
   return primaryChanged_;
 }
 
-void SimAnalysisChain::OpenView(const std::string& windowName) { AddView(windowName); }
+void SimAnalysisChain::OpenView(const std::string& windowName) {
+  AddView(windowName);
+}
 
-std::shared_ptr<SimAnalysis> SimAnalysisChain::Analysis() const { return analysis_; }
+std::shared_ptr<SimAnalysis> SimAnalysisChain::Analysis() const {
+  return analysis_;
+}
 
 // Chain changes keep the chain alive until they have been carried out.
 void SimAnalysisChain::Later(std::function<void()> change) {
@@ -149,29 +163,50 @@ std::shared_ptr<Pelvane::IGlobalPIParameters> SimSystem::GlobalPIParameters() {
   return piParameters_;
 }
 
-std::shared_ptr<SimGlobalHIParameters> SimSystem::HIParameters() const { return hiParameters_; }
+std::shared_ptr<SimGlobalHIParameters> SimSystem::HIParameters() const {
+  return hiParameters_;
+}
 
-std::shared_ptr<SimGlobalPIParameters> SimSystem::PIParameters() const { return piParameters_; }
+std::shared_ptr<SimGlobalPIParameters> SimSystem::PIParameters() const {
+  return piParameters_;
+}
 
-Shared::IAnalyses& SimSystem::Analyses() { return *this; }
-Shared::IAnalysisChains& SimSystem::AnalysisChains() { return *this; }
-Shared::ISources& SimSystem::Sources() { return *this; }
-Shared::ISystemOptions& SimSystem::Options() { return *this; }
-Shared::IFileNames& SimSystem::FileNames() { return *this; }
-Shared::IStateDatabase& SimSystem::RAZI() { return *database_; }
+Shared::IAnalyses& SimSystem::Analyses() {
+  return *this;
+}
+Shared::IAnalysisChains& SimSystem::AnalysisChains() {
+  return *this;
+}
+Shared::ISources& SimSystem::Sources() {
+  return *this;
+}
+Shared::ISystemOptions& SimSystem::Options() {
+  return *this;
+}
+Shared::IFileNames& SimSystem::FileNames() {
+  return *this;
+}
+Shared::IStateDatabase& SimSystem::RAZI() {
+  return *database_;
+}
 
-void SimSystem::Preset() { Received("Preset"); }
+void SimSystem::Preset() {
+  Received("Preset");
+}
 
-void SimSystem::Save(const std::string& fileName, Shared::SaveSubset subset, const std::optional<Shared::Identifier>&) {
+void SimSystem::Save(const std::string& fileName, Shared::SaveSubset subset,
+                     const std::optional<Shared::Identifier>&) {
   Received("Save", fileName + ";" + std::to_string(subset));
 }
 
-void SimSystem::Restore(const std::string& fileName, Shared::SaveSubset subset, const std::optional<Shared::Identifier>&) {
+void SimSystem::Restore(const std::string& fileName, Shared::SaveSubset subset,
+                        const std::optional<Shared::Identifier>&) {
   Received("Restore", fileName + ";" + std::to_string(subset));
 }
 
 void SimSystem::SaveData(const std::string& fileName, bool, Shared::DataFormat format,
-                         const std::optional<Shared::Identifier>&, const std::optional<std::vector<Shared::DataRange>>&) {
+                         const std::optional<Shared::Identifier>&,
+                         const std::optional<std::vector<Shared::DataRange>>&) {
   Received("SaveData", fileName + ";" + std::to_string(format));
 }
 
@@ -191,7 +226,8 @@ std::shared_ptr<Shared::IAnalysis> SimSystem::GetAnalysisInstance(const Shared::
   return Analysis(id);
 }
 
-std::shared_ptr<Shared::IAnalysis> SimSystem::GetAnalysisInstance(const std::string& analysisType, int index) {
+std::shared_ptr<Shared::IAnalysis> SimSystem::GetAnalysisInstance(const std::string& analysisType,
+                                                                  int index) {
   Received("GetAnalysisInstance", analysisType + "[" + std::to_string(index) + "]");
   std::lock_guard lock(mutex_);
   for (const auto& analysis : analyses_)
@@ -240,14 +276,16 @@ bool SimSystem::PendingChanges() const {
   return pending_ > 0;
 }
 
-std::shared_ptr<Shared::IAnalysisChainParameter> SimSystem::GetAnalysisChain(const Shared::Identifier& analysis) {
+std::shared_ptr<Shared::IAnalysisChainParameter> SimSystem::GetAnalysisChain(
+    const Shared::Identifier& analysis) {
   Received("GetAnalysisChain", analysis.ToString());
   auto chain = Chain(analysis);
   if (chain && Control().IsMissing(chain->SimObject::Name())) return nullptr;
   return chain;
 }
 
-SetVal SimSystem::RequestAddAnalysisChain(const Shared::Identifier& newAnalysis, const std::string& analysisType,
+SetVal SimSystem::RequestAddAnalysisChain(const Shared::Identifier& newAnalysis,
+                                          const std::string& analysisType,
                                           const std::optional<std::string>& name,
                                           const std::optional<Shared::AcquisitionSourceInformation>& source) {
   Received("RequestAddAnalysisChain",
@@ -284,7 +322,8 @@ SetVal SimSystem::RequestRemoveAnalysisChain(const Shared::Identifier& analysis)
   return SetVal::Accepted;
 }
 
-SetVal SimSystem::RequestReplaceAnalysisChain(const Shared::Identifier& analysis, const std::string& analysisType) {
+SetVal SimSystem::RequestReplaceAnalysisChain(const Shared::Identifier& analysis,
+                                              const std::string& analysisType) {
   Received("RequestReplaceAnalysisChain", analysis.ToString() + ";" + analysisType);
   {
     std::lock_guard lock(mutex_);
@@ -304,9 +343,15 @@ SetVal SimSystem::RequestReplaceAnalysisChain(const Shared::Identifier& analysis
   return SetVal::Accepted;
 }
 
-Shared::Event<const Shared::ClientNotifyArgs&>& SimSystem::AnalysisChainAdded() { return chainAdded_; }
-Shared::Event<const Shared::ClientNotifyArgs&>& SimSystem::AnalysisChainRemoved() { return chainRemoved_; }
-Shared::Event<const Shared::ClientNotifyArgs&>& SimSystem::ActiveAnalysisChanged() { return activeChanged_; }
+Shared::Event<const Shared::ClientNotifyArgs&>& SimSystem::AnalysisChainAdded() {
+  return chainAdded_;
+}
+Shared::Event<const Shared::ClientNotifyArgs&>& SimSystem::AnalysisChainRemoved() {
+  return chainRemoved_;
+}
+Shared::Event<const Shared::ClientNotifyArgs&>& SimSystem::ActiveAnalysisChanged() {
+  return activeChanged_;
+}
 
 std::vector<std::string> SimSystem::AvailableSources() const {
   std::lock_guard lock(mutex_);
@@ -364,7 +409,9 @@ std::shared_ptr<SimAnalysis> SimSystem::AddAnalysis(const std::string& analysisT
   return CreateAnalysis(analysisType, Shared::Identifier::NewIdentifier());
 }
 
-void SimSystem::RemoveAnalysis(const Shared::Identifier& id) { Discard(id); }
+void SimSystem::RemoveAnalysis(const Shared::Identifier& id) {
+  Discard(id);
+}
 
 std::shared_ptr<SimAnalysis> SimSystem::Analysis(const Shared::Identifier& id) const {
   std::lock_guard lock(mutex_);
@@ -385,20 +432,23 @@ void SimSystem::SetOptions(bool calibrationEnabled, bool debuggingEnabled) {
   debugging_ = debuggingEnabled;
 }
 
-void SimSystem::SetChangeDelay(long long milliseconds) { changeDelay_->store(milliseconds); }
+void SimSystem::SetChangeDelay(long long milliseconds) {
+  changeDelay_->store(milliseconds);
+}
 
 void SimSystem::SetActivationHonoured(bool honoured) {
   std::lock_guard lock(mutex_);
   activationHonoured_ = honoured;
 }
 
-std::shared_ptr<SimStateDatabase> SimSystem::Database() const { return database_; }
+std::shared_ptr<SimStateDatabase> SimSystem::Database() const {
+  return database_;
+}
 
 // A change runs later on the clock; the system is kept alive until it has run.
 void SimSystem::Later(std::function<void()> change) {
-  Shared::Clock::Current()->Schedule(changeDelay_->load(), [self = shared_from_this(), change = std::move(change)] {
-    change();
-  });
+  Shared::Clock::Current()->Schedule(changeDelay_->load(),
+                                     [self = shared_from_this(), change = std::move(change)] { change(); });
 }
 
 Shared::AnalysisInformation SimSystem::InfoOf(const std::string& analysisType) {
@@ -410,7 +460,8 @@ Shared::AnalysisInformation SimSystem::InfoOf(const std::string& analysisType) {
   return info;
 }
 
-std::shared_ptr<SimAnalysis> SimSystem::CreateAnalysis(const std::string& analysisType, Shared::Identifier id) {
+std::shared_ptr<SimAnalysis> SimSystem::CreateAnalysis(const std::string& analysisType,
+                                                       Shared::Identifier id) {
   std::lock_guard lock(mutex_);
   int index = 1;
   while (std::any_of(analyses_.begin(), analyses_.end(), [&](const auto& a) {

@@ -9,19 +9,31 @@ namespace Orvanta::RF::Kestra::Shared {
 STADelegator::STADelegator(std::string threadName) : loop_(std::move(threadName)) {}
 STADelegator::~STADelegator() = default;
 
-void STADelegator::BlindInvoke(std::function<void()> call) { loop_.Post(std::move(call)); }
+void STADelegator::BlindInvoke(std::function<void()> call) {
+  loop_.Post(std::move(call));
+}
 
-void STADelegator::Invoke(const std::function<void()>& call) { loop_.Invoke(call); }
+void STADelegator::Invoke(const std::function<void()>& call) {
+  loop_.Invoke(call);
+}
 
-EventLoopThread& STADelegator::Loop() { return loop_; }
+EventLoopThread& STADelegator::Loop() {
+  return loop_;
+}
 
 ClientID::ClientID(ClientType type, int id) : type_(type), id_(id), delegator_("ClientDelegator") {}
 
-ClientType ClientID::Type() const { return type_; }
+ClientType ClientID::Type() const {
+  return type_;
+}
 
-int ClientID::ID() const { return id_; }
+int ClientID::ID() const {
+  return id_;
+}
 
-STADelegator& ClientID::Delegator() { return delegator_; }
+STADelegator& ClientID::Delegator() {
+  return delegator_;
+}
 
 namespace {
 

@@ -61,7 +61,9 @@ SystemClock::~SystemClock() {
   if (timers_->thread.joinable()) timers_->thread.join();
 }
 
-std::int64_t SystemClock::NowMilliseconds() const { return SteadyMilliseconds(); }
+std::int64_t SystemClock::NowMilliseconds() const {
+  return SteadyMilliseconds();
+}
 
 void SystemClock::Sleep(std::int64_t milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

@@ -102,13 +102,21 @@ std::size_t EventLoopThread::RunPending() {
   return ran;
 }
 
-bool EventLoopThread::IsCurrent() const { return std::this_thread::get_id() == state_->thread.get_id(); }
+bool EventLoopThread::IsCurrent() const {
+  return std::this_thread::get_id() == state_->thread.get_id();
+}
 
-std::thread::id EventLoopThread::ThreadId() const { return state_->thread.get_id(); }
+std::thread::id EventLoopThread::ThreadId() const {
+  return state_->thread.get_id();
+}
 
-const std::string& EventLoopThread::Name() const { return state_->name; }
+const std::string& EventLoopThread::Name() const {
+  return state_->name;
+}
 
-EventLoopThread* EventLoopThread::Current() { return currentLoop; }
+EventLoopThread* EventLoopThread::Current() {
+  return currentLoop;
+}
 
 void Application::DoEvents() {
   if (auto* loop = EventLoopThread::Current()) loop->RunPending();

@@ -10,6 +10,8 @@ Identifier Identifier::NewIdentifier() {
   return Identifier(next.fetch_add(1));
 }
 
-std::string Identifier::ToString() const { return std::to_string(value_); }
+std::string Identifier::ToString() const {
+  return std::to_string(value_);
+}
 
 }  // namespace Orvanta::RF::Kestra::Shared

@@ -18,12 +18,16 @@ PluginLoadException::PluginLoadException(const std::string& file, const std::str
 
 PluginLoadException::~PluginLoadException() = default;
 
-const std::string& PluginLoadException::File() const { return file_; }
+const std::string& PluginLoadException::File() const {
+  return file_;
+}
 
 PluginInstance::PluginInstance(std::shared_ptr<void> object, std::string interfaceName)
     : object_(std::move(object)), interfaceName_(std::move(interfaceName)) {}
 
-const std::string& PluginInstance::InterfaceName() const { return interfaceName_; }
+const std::string& PluginInstance::InterfaceName() const {
+  return interfaceName_;
+}
 
 namespace {
 
@@ -44,7 +48,8 @@ std::vector<std::filesystem::path> MatchingFiles(const std::string& folder, cons
   std::vector<std::filesystem::path> files;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.is_regular_file(error) && PluginManager::MatchesPattern(entry.path().filename().string(), pattern))
+    if (entry.is_regular_file(error) &&
+        PluginManager::MatchesPattern(entry.path().filename().string(), pattern))
       files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
@@ -71,8 +76,8 @@ const KestraPluginTypes* OfferedTypes(void* handle) {
   return types;
 }
 
-void Sort(const KestraPluginTypes& offered, const std::string& file, const std::vector<std::string>& interfaceNames,
-          std::vector<std::vector<PluginType>>& lists) {
+void Sort(const KestraPluginTypes& offered, const std::string& file,
+          const std::vector<std::string>& interfaceNames, std::vector<std::vector<PluginType>>& lists) {
   for (std::size_t t = 0; t < offered.count; ++t) {
     const KestraPluginType& type = offered.types[t];
     if (type.typeName == nullptr || type.interfaceName == nullptr) continue;
@@ -85,7 +90,9 @@ void Sort(const KestraPluginTypes& offered, const std::string& file, const std::
 
 }  // namespace
 
-std::string PluginManager::DefaultPluginPath() { return KestraSystem::KestraDirectoryRelative() + "Subsystems"; }
+std::string PluginManager::DefaultPluginPath() {
+  return KestraSystem::KestraDirectoryRelative() + "Subsystems";
+}
 
 void PluginManager::AppendPrivatePath(const std::string& folder) {
   auto& state = State();
@@ -111,14 +118,15 @@ void PluginManager::SetPluginPath(const std::string& path) {
   state.pluginPath = path;
 }
 
-std::vector<std::vector<PluginType>> PluginManager::LoadPluginTypes(const std::vector<std::string>& interfaceNames,
-                                                                     const std::string& filePattern) {
+std::vector<std::vector<PluginType>> PluginManager::LoadPluginTypes(
+    const std::vector<std::string>& interfaceNames, const std::string& filePattern) {
   auto& state = State();
   std::lock_guard lock(state.mutex);
   std::vector<std::vector<PluginType>> lists(interfaceNames.size());
   for (const auto& path : MatchingFiles(state.pluginPath, filePattern)) {
     const std::string file = path.string();
-    if (const KestraPluginTypes* offered = OfferedTypes(Load(state, file))) Sort(*offered, file, interfaceNames, lists);
+    if (const KestraPluginTypes* offered = OfferedTypes(Load(state, file)))
+      Sort(*offered, file, interfaceNames, lists);
   }
   return lists;
 }
@@ -130,8 +138,9 @@ PluginInstance PluginManager::CreateInstance(const PluginType& type) {
   if (object == nullptr)
     throw std::runtime_error("The plug-in type \"" + type.TypeName + "\" failed to create an instance");
   // A closure as deleter keeps the deleter's type private to this library.
-  return PluginInstance(std::shared_ptr<void>(object, [destroy = type.Entry->destroy](void* p) { destroy(p); }),
-                        type.InterfaceName);
+  return PluginInstance(
+      std::shared_ptr<void>(object, [destroy = type.Entry->destroy](void* p) { destroy(p); }),
+      type.InterfaceName);
 }
 
 bool PluginManager::MatchesPattern(const std::string& name, const std::string& pattern) {

@@ -3,6 +3,8 @@
 
 namespace Orvanta::RF::Pelvane {
 
-bool PowerUnitsFormatHelper::LogScale(const std::string& powerUnit) { return powerUnit.rfind("dB", 0) == 0; }
+bool PowerUnitsFormatHelper::LogScale(const std::string& powerUnit) {
+  return powerUnit.rfind("dB", 0) == 0;
+}
 
 }  // namespace Orvanta::RF::Pelvane

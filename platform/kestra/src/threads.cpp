@@ -35,6 +35,8 @@ void ThreadName::SetCurrent(const std::string& name) {
   pthread_setname_np(pthread_self(), name.substr(0, kSystemThreadNameBytes).c_str());
 }
 
-std::string ThreadName::Current() { return currentThreadName; }
+std::string ThreadName::Current() {
+  return currentThreadName;
+}
 
 }  // namespace Orvanta::RF::Kestra::Shared

@@ -27,9 +27,11 @@ class Acquisition : public ::testing::Test {
   // Records (collection name, event) for every completion event of every collection.
   void Watch() {
     for (const auto& collection : parameters->Collections()) {
-      collection->ResultsComplete().Add([this](IResultsCollectionParameter* c) { log.push_back(c->Name() + " complete"); });
+      collection->ResultsComplete().Add(
+          [this](IResultsCollectionParameter* c) { log.push_back(c->Name() + " complete"); });
       collection->CompleteResultsConsumed().Add([this](IResultsCollectionParameter* c) {
-        log.push_back(c->Name() + " consumed" + (parameters->RunParameter()->Value() ? " running" : " stopped"));
+        log.push_back(c->Name() + " consumed" +
+                      (parameters->RunParameter()->Value() ? " running" : " stopped"));
       });
     }
   }
@@ -51,8 +53,9 @@ TEST_F(Acquisition, SingleRoundCompletesProducersAfterTheirDelaysAndStopsBeforeT
   EXPECT_TRUE(log.empty());
   clock->Advance(1000);
   const std::string prefix = analysis->SimObject::Name() + ".SystemParameters.results.";
-  EXPECT_EQ(log, (std::vector<std::string>{prefix + "trace complete", prefix + "trace consumed running",
-                                           prefix + "spectrum complete", prefix + "spectrum consumed stopped"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{prefix + "trace complete", prefix + "trace consumed running",
+                                      prefix + "spectrum complete", prefix + "spectrum consumed stopped"}));
   EXPECT_FALSE(parameters->Run()->Value());
   EXPECT_EQ(parameters->CompletedRounds(), 1);
 }

@@ -66,8 +66,9 @@ TEST_F(Analyzer, MarkersAreFiveWithViewsThatFollowTheirMarker) {
 
   EXPECT_EQ(view->TraceConnection()->SetValueString("Trace3"), SetVal::Accepted);
   EXPECT_EQ(view->TraceConnection()->SetValueString("Trace9"), SetVal::Invalid);
-  system->Control().ForceVerdict(parameters->MarkerCollection()->Marker(2)->View("specan")->XEntry(MarkerX::Time)->Name(),
-                                 SetVal::BelowMinimum);
+  system->Control().ForceVerdict(
+      parameters->MarkerCollection()->Marker(2)->View("specan")->XEntry(MarkerX::Time)->Name(),
+      SetVal::BelowMinimum);
   EXPECT_EQ(view->X(MarkerX::Time)->SetValue(1e-6), SetVal::BelowMinimum);
   EXPECT_FALSE(view->X(MarkerX::Time)->XValueValid());
   EXPECT_EQ(view->X(MarkerX::Frequency)->SetValue(1e9), SetVal::Accepted);
@@ -143,7 +144,8 @@ TEST_F(Analyzer, SearchNodeTakesOnlyOperationsItsSourceOffers) {
   EXPECT_THROW(mask->LimitValue()->Load("mask.csv"), SimulationFailure);
 
   EXPECT_FALSE(system.CurrentSearch()->LatestSearchResults().has_value());
-  search->Definition()->SetResults(std::vector<std::vector<std::pair<double, double>>>{{{1.0, 2.0}, {3.0, 4.0}}, {}});
+  search->Definition()->SetResults(
+      std::vector<std::vector<std::pair<double, double>>>{{{1.0, 2.0}, {3.0, 4.0}}, {}});
   const auto results = system.CurrentSearch()->LatestSearchResults();
   ASSERT_EQ(results->size(), 2u);
   EXPECT_EQ((*results)[0]->Matches().size(), 2u);
@@ -161,9 +163,11 @@ TEST_F(Analyzer, GlobalSettingsOfTheSystem) {
 }
 
 TEST(PowerUnitsFormatHelper, DbUnitsAreLogarithmic) {
-  for (const char* unit : {"dBm", "dBV", "dBuW", "dBW", "dBuV", "dBmV", "dBuA", "dBuVPerMeter", "dBuAPerMeter"})
+  for (const char* unit :
+       {"dBm", "dBV", "dBuW", "dBW", "dBuV", "dBmV", "dBuA", "dBuVPerMeter", "dBuAPerMeter"})
     EXPECT_TRUE(Pelvane::PowerUnitsFormatHelper::LogScale(unit)) << unit;
-  for (const char* unit : {"Volts", "Watts", "Amps"}) EXPECT_FALSE(Pelvane::PowerUnitsFormatHelper::LogScale(unit)) << unit;
+  for (const char* unit : {"Volts", "Watts", "Amps"})
+    EXPECT_FALSE(Pelvane::PowerUnitsFormatHelper::LogScale(unit)) << unit;
 }
 
 }  // namespace

@@ -23,9 +23,11 @@ class Chains : public ::testing::Test {
 TEST_F(Chains, AddedChainIsPendingUntilCarriedOutThenAnnouncedWithItsIdentifier) {
   system->SetChangeDelay(50);
   std::optional<Identifier> announced;
-  system->AnalysisChainAdded().Add([&](const ClientNotifyArgs& args) { announced = std::any_cast<Identifier>(args.Argument); });
+  system->AnalysisChainAdded().Add(
+      [&](const ClientNotifyArgs& args) { announced = std::any_cast<Identifier>(args.Argument); });
   const auto id = Identifier::NewIdentifier();
-  system->RequestAddAnalysisChain(id, "PulseAnalysis", std::nullopt, AcquisitionSourceInformation(Identifier::NewIdentifier(), "Digitizer"));
+  system->RequestAddAnalysisChain(id, "PulseAnalysis", std::nullopt,
+                                  AcquisitionSourceInformation(Identifier::NewIdentifier(), "Digitizer"));
   EXPECT_TRUE(system->PendingChanges());
   EXPECT_EQ(system->GetAnalysisInstance(id), nullptr);
   clock->Advance(50);
@@ -47,7 +49,8 @@ TEST_F(Chains, IndicesCountPerTypeAndRemovalFreesTheChain) {
   EXPECT_EQ(other->Index(), 1);
   EXPECT_EQ(system->ActiveAnalysis(), first->ID());
   std::optional<Identifier> removed;
-  system->AnalysisChainRemoved().Add([&](const ClientNotifyArgs& args) { removed = std::any_cast<Identifier>(args.Argument); });
+  system->AnalysisChainRemoved().Add(
+      [&](const ClientNotifyArgs& args) { removed = std::any_cast<Identifier>(args.Argument); });
   system->RequestRemoveAnalysisChain(first->ID());
   clock->Advance(0);
   EXPECT_EQ(removed, first->ID());

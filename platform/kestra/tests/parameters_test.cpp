@@ -12,7 +12,9 @@ namespace {
 using namespace Orvanta::RF::Kestra::Simulation;
 using Orvanta::RF::Kestra::Shared::SetVal;
 
-std::shared_ptr<SimControl> NewControl() { return std::make_shared<SimControl>(); }
+std::shared_ptr<SimControl> NewControl() {
+  return std::make_shared<SimControl>();
+}
 
 struct NumericCase {
   const char* name;
@@ -33,12 +35,13 @@ TEST_P(NumericVerdicts, AnswerTheApplicationsVerdictAndKeepItsValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NumericVerdicts,
-    ::testing::Values(NumericCase{"OnResolution", "in range, on the resolution", 20.5, SetVal::Accepted, 20.5},
-                      NumericCase{"Rounded", "in range, rounded to the resolution", 20.3, SetVal::AcceptedAdjusted, 20.5},
-                      NumericCase{"BelowMinimum", "below the minimum", 0.5, SetVal::BelowMinimum, 1.0},
-                      NumericCase{"AboveMaximum", "above the maximum", 1e9, SetVal::AboveMaximum, 100.0},
-                      NumericCase{"NotANumber", "not a number", std::nan(""), SetVal::Invalid, 10.0},
-                      NumericCase{"Minimum", "the minimum itself", 1.0, SetVal::Accepted, 1.0}),
+    ::testing::Values(
+        NumericCase{"OnResolution", "in range, on the resolution", 20.5, SetVal::Accepted, 20.5},
+        NumericCase{"Rounded", "in range, rounded to the resolution", 20.3, SetVal::AcceptedAdjusted, 20.5},
+        NumericCase{"BelowMinimum", "below the minimum", 0.5, SetVal::BelowMinimum, 1.0},
+        NumericCase{"AboveMaximum", "above the maximum", 1e9, SetVal::AboveMaximum, 100.0},
+        NumericCase{"NotANumber", "not a number", std::nan(""), SetVal::Invalid, 10.0},
+        NumericCase{"Minimum", "the minimum itself", 1.0, SetVal::Accepted, 1.0}),
     [](const ::testing::TestParamInfo<NumericCase>& info) { return std::string(info.param.name); });
 
 TEST(NumericParameter, DisabledParameterRefusesEveryWrite) {
@@ -68,8 +71,8 @@ TEST(ForcedVerdict, AcceptingVerdictsWriteRefusingOnesDoNot) {
   const struct {
     SetVal forced;
     double valueAfter;
-  } cases[] = {{SetVal::Invalid, 10.0},        {SetVal::Accepted, 50.0},     {SetVal::AcceptedAdjusted, 50.0},
-               {SetVal::BelowMinimum, 10.0},   {SetVal::AboveMaximum, 10.0}, {SetVal::ChangeDisabled, 10.0},
+  } cases[] = {{SetVal::Invalid, 10.0},       {SetVal::Accepted, 50.0},     {SetVal::AcceptedAdjusted, 50.0},
+               {SetVal::BelowMinimum, 10.0},  {SetVal::AboveMaximum, 10.0}, {SetVal::ChangeDisabled, 10.0},
                {static_cast<SetVal>(7), 50.0}};
   for (const auto& c : cases) {
     span.SetValue(10.0);

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "kestra/system.h"
 #include "test_plugin_interfaces.h"
@@ -43,9 +43,10 @@ TEST_F(PluginFolder, ListsTypesOfMatchingFilesPerInterfaceInFileOrder) {
   Copy(KESTRA_TEST_PLUGIN, "KestraTestPI.so");
   Copy(KESTRA_TEST_OTHER_PLUGIN, "KestraTestOther.so");
   Copy(KESTRA_TEST_NO_ENTRY_PLUGIN, "KestraNoEntryPI.so");
-  const auto lists = PluginManager::LoadPluginTypes(
-      {KestraTest::IGreeter::PluginInterfaceName, KestraTest::ICounter::PluginInterfaceName, "Nobody.IImplements"},
-      kPattern);
+  const auto lists =
+      PluginManager::LoadPluginTypes({KestraTest::IGreeter::PluginInterfaceName,
+                                      KestraTest::ICounter::PluginInterfaceName, "Nobody.IImplements"},
+                                     kPattern);
   ASSERT_EQ(lists.size(), 3u);
   ASSERT_EQ(lists[0].size(), 2u);
   EXPECT_EQ(lists[0][0].TypeName, "KestraTest.Hello");
@@ -104,12 +105,14 @@ TEST_F(PluginFolder, MissingFolderHoldsNoPlugins) {
 }
 
 TEST(PluginManager, TypeThatCannotCreateAnInstanceFails) {
-  static const KestraPluginType failing{"KestraTest.Failing", "KestraTest.IGreeter", [] () -> void* { return nullptr; },
-                                        [](void*) {}};
-  EXPECT_THROW(PluginManager::CreateInstance(PluginType{"KestraTest.Failing", "KestraTest.IGreeter", "", &failing}),
-               std::runtime_error);
-  EXPECT_THROW(PluginManager::CreateInstance(PluginType{"KestraTest.Nothing", "KestraTest.IGreeter", "", nullptr}),
-               std::runtime_error);
+  static const KestraPluginType failing{"KestraTest.Failing", "KestraTest.IGreeter",
+                                        []() -> void* { return nullptr; }, [](void*) {}};
+  EXPECT_THROW(
+      PluginManager::CreateInstance(PluginType{"KestraTest.Failing", "KestraTest.IGreeter", "", &failing}),
+      std::runtime_error);
+  EXPECT_THROW(
+      PluginManager::CreateInstance(PluginType{"KestraTest.Nothing", "KestraTest.IGreeter", "", nullptr}),
+      std::runtime_error);
 }
 
 TEST(PluginManager, DefaultPathIsTheSubsystemsFolderBesideTheApplication) {
@@ -122,10 +125,17 @@ TEST(PluginManager, PatternMatching) {
     const char* name;
     const char* pattern;
     bool matches;
-  } cases[] = {{"KorbelPI.so", "*PI.so", true},   {"PI.so", "*PI.so", true},         {"KorbelPI.so.1", "*PI.so", false},
-               {"Korbelpi.so", "*PI.so", false},  {"libSolvane.so", "*PI.so", false}, {"aPIbPI.so", "*PI.so", true},
-               {"x.so", "?.so", true},            {"xy.so", "?.so", false},          {"", "*", true}};
-  for (const auto& c : cases) EXPECT_EQ(PluginManager::MatchesPattern(c.name, c.pattern), c.matches) << c.name;
+  } cases[] = {{"KorbelPI.so", "*PI.so", true},
+               {"PI.so", "*PI.so", true},
+               {"KorbelPI.so.1", "*PI.so", false},
+               {"Korbelpi.so", "*PI.so", false},
+               {"libSolvane.so", "*PI.so", false},
+               {"aPIbPI.so", "*PI.so", true},
+               {"x.so", "?.so", true},
+               {"xy.so", "?.so", false},
+               {"", "*", true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(PluginManager::MatchesPattern(c.name, c.pattern), c.matches) << c.name;
 }
 
 }  // namespace

@@ -37,9 +37,10 @@ TEST(StatusConditions, InjectionAndWithdrawalRaiseTheChangeOnTheInjectingThread)
     std::thread::id thread;
   };
   std::vector<Seen> seen;
-  manager.StatusConditionChanged().Add([&](IStatusConditionsManager* m, std::shared_ptr<IStatusCondition> c, bool added) {
-    seen.push_back({m, std::move(c), added, std::this_thread::get_id()});
-  });
+  manager.StatusConditionChanged().Add(
+      [&](IStatusConditionsManager* m, std::shared_ptr<IStatusCondition> c, bool added) {
+        seen.push_back({m, std::move(c), added, std::this_thread::get_id()});
+      });
   std::shared_ptr<IStatusCondition> overload;
   std::thread injector([&] { overload = manager.Inject(Condition(55, true, 2903, "Input overload", 1)); });
   const auto injectorId = injector.get_id();
@@ -58,7 +59,8 @@ TEST(StatusConditions, InjectionAndWithdrawalRaiseTheChangeOnTheInjectingThread)
 }
 
 TEST(StatusConditions, FilteredViewKeepsTheGroupRangeAndTheMeasurement) {
-  SimStatusConditionsManager manager(std::make_shared<SimControl>(), "a.StatusManager", Identifier::NewIdentifier());
+  SimStatusConditionsManager manager(std::make_shared<SimControl>(), "a.StatusManager",
+                                     Identifier::NewIdentifier());
   manager.Inject(Condition(1, true, 2901, "spectrum overload", 3, "specan"));
   manager.Inject(Condition(2, false, 0, "acpr uncal", 3, "acpr"));
   manager.Inject(Condition(3, false, 0, "most negative group", std::numeric_limits<int>::min(), "specan"));

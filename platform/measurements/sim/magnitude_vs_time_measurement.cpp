@@ -11,9 +11,10 @@ std::shared_ptr<SimMagnitudeVsTimeMeasurement> SimMagnitudeVsTimeMeasurement::St
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
   measurement->collection_ = parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds);
   std::weak_ptr<SimMagnitudeVsTimeMeasurement> weak = measurement;
-  measurement->token_ = measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-    if (auto self = weak.lock()) self->Produce();
-  });
+  measurement->token_ =
+      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
+        if (auto self = weak.lock()) self->Produce();
+      });
   analysis.AttachMeasurement(measurement->Name(), measurement);
   if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
   return measurement;
@@ -31,17 +32,33 @@ SimMagnitudeVsTimeMeasurement::~SimMagnitudeVsTimeMeasurement() {
   if (collection_) collection_->ResultsComplete().Remove(token_);
 }
 
-std::string SimMagnitudeVsTimeMeasurement::MeasurementIdentifier() const { return kIdentifier; }
-bool SimMagnitudeVsTimeMeasurement::Optimized() const { return false; }
-bool SimMagnitudeVsTimeMeasurement::IsOverview() const { return false; }
-std::shared_ptr<Shared::IAnalysisParameters> SimMagnitudeVsTimeMeasurement::Analysis() { return analysis_.lock(); }
-std::shared_ptr<IMagnitudeVsTimeParameters> SimMagnitudeVsTimeMeasurement::Parameters() { return parameters_; }
-std::shared_ptr<IMagnitudeVsTimeResults> SimMagnitudeVsTimeMeasurement::Results() { return results_; }
+std::string SimMagnitudeVsTimeMeasurement::MeasurementIdentifier() const {
+  return kIdentifier;
+}
+bool SimMagnitudeVsTimeMeasurement::Optimized() const {
+  return false;
+}
+bool SimMagnitudeVsTimeMeasurement::IsOverview() const {
+  return false;
+}
+std::shared_ptr<Shared::IAnalysisParameters> SimMagnitudeVsTimeMeasurement::Analysis() {
+  return analysis_.lock();
+}
+std::shared_ptr<IMagnitudeVsTimeParameters> SimMagnitudeVsTimeMeasurement::Parameters() {
+  return parameters_;
+}
+std::shared_ptr<IMagnitudeVsTimeResults> SimMagnitudeVsTimeMeasurement::Results() {
+  return results_;
+}
 std::shared_ptr<SimMagnitudeVsTimeParameters> SimMagnitudeVsTimeMeasurement::SimParameters() const {
   return parameters_;
 }
-std::shared_ptr<SimMagnitudeVsTimeResults> SimMagnitudeVsTimeMeasurement::SimResults() const { return results_; }
-int SimMagnitudeVsTimeMeasurement::Acquisitions() const { return acquisitions_.load(); }
+std::shared_ptr<SimMagnitudeVsTimeResults> SimMagnitudeVsTimeMeasurement::SimResults() const {
+  return results_;
+}
+int SimMagnitudeVsTimeMeasurement::Acquisitions() const {
+  return acquisitions_.load();
+}
 
 void SimMagnitudeVsTimeMeasurement::Produce() {
   const auto analysis = analysis_.lock();

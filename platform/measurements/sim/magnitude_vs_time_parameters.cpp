@@ -8,19 +8,21 @@ namespace Orvanta::RF::Pelvane::Measurements::Simulation {
 namespace {
 
 template <std::size_t N>
-std::shared_ptr<SimEnumParameter> Enumeration(const std::shared_ptr<SimControl>& control, const std::string& name,
-                                              const char* const (&members)[N], const char* value) {
-  return std::make_shared<SimEnumParameter>(control, name, std::vector<std::string>(std::begin(members), std::end(members)),
-                                            value);
+std::shared_ptr<SimEnumParameter> Enumeration(const std::shared_ptr<SimControl>& control,
+                                              const std::string& name, const char* const (&members)[N],
+                                              const char* value) {
+  return std::make_shared<SimEnumParameter>(
+      control, name, std::vector<std::string>(std::begin(members), std::end(members)), value);
 }
 
-std::shared_ptr<SimNumericParameter> Numeric(const std::shared_ptr<SimControl>& control, const std::string& name,
-                                             double value, double minimum, double maximum) {
+std::shared_ptr<SimNumericParameter> Numeric(const std::shared_ptr<SimControl>& control,
+                                             const std::string& name, double value, double minimum,
+                                             double maximum) {
   return std::make_shared<SimNumericParameter>(control, name, value, minimum, maximum);
 }
 
-std::shared_ptr<SimBooleanParameter> Boolean(const std::shared_ptr<SimControl>& control, const std::string& name,
-                                             bool value) {
+std::shared_ptr<SimBooleanParameter> Boolean(const std::shared_ptr<SimControl>& control,
+                                             const std::string& name, bool value) {
   return std::make_shared<SimBooleanParameter>(control, name, value);
 }
 
@@ -32,19 +34,33 @@ SimSignalVsTimeTrace::SimSignalVsTimeTrace(std::shared_ptr<SimControl> control, 
       detection_(Enumeration(control, name + ".Detection", kTraceDetectionNames, "PositivePeak")),
       processing_(Enumeration(control, name + ".MultiTraceProcessing", kTraceProcessingNames, "None")) {}
 
-std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::Enable() { return shared_->Enable(); }
-std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::Active() { return shared_->Active(); }
-std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::FreezeInView() { return shared_->FreezeInView(); }
+std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::Enable() {
+  return shared_->Enable();
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::Active() {
+  return shared_->Active();
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::FreezeInView() {
+  return shared_->FreezeInView();
+}
 std::shared_ptr<Shared::INumericParameter> SimSignalVsTimeTrace::NumberOfProcessedTraces() {
   return shared_->NumberOfProcessedTraces();
 }
 std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::EnableCountedTraceProcessing() {
   return shared_->EnableCountedTraceProcessing();
 }
-std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::ResetProcessing() { return shared_->ResetProcessing(); }
-std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::ShowSavedTrace() { return shared_->ShowSavedTrace(); }
-std::shared_ptr<Shared::IEnumParameterBase> SimSignalVsTimeTrace::Detection() { return detection_; }
-std::shared_ptr<Shared::IEnumParameterBase> SimSignalVsTimeTrace::MultiTraceProcessing() { return processing_; }
+std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::ResetProcessing() {
+  return shared_->ResetProcessing();
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::ShowSavedTrace() {
+  return shared_->ShowSavedTrace();
+}
+std::shared_ptr<Shared::IEnumParameterBase> SimSignalVsTimeTrace::Detection() {
+  return detection_;
+}
+std::shared_ptr<Shared::IEnumParameterBase> SimSignalVsTimeTrace::MultiTraceProcessing() {
+  return processing_;
+}
 
 SimMagnitudeVsTimeTraces::SimMagnitudeVsTimeTraces(std::shared_ptr<SimControl> control, std::string name)
     : SimObject(control, name),
@@ -53,14 +69,21 @@ SimMagnitudeVsTimeTraces::SimMagnitudeVsTimeTraces(std::shared_ptr<SimControl> c
     processed_[i] = std::make_shared<SimSignalVsTimeTrace>(control, name + ".Trace" + std::to_string(i + 1));
 }
 
-std::shared_ptr<ISignalVsTimeTraceParameters> SimMagnitudeVsTimeTraces::ProcessedUnlessMissing(int number) const {
+std::shared_ptr<ISignalVsTimeTraceParameters> SimMagnitudeVsTimeTraces::ProcessedUnlessMissing(
+    int number) const {
   const auto& trace = processed_[number - 1];
   return Control().IsMissing(trace->Name()) ? nullptr : trace;
 }
 
-std::shared_ptr<ISignalVsTimeTraceParameters> SimMagnitudeVsTimeTraces::Trace1() { return ProcessedUnlessMissing(1); }
-std::shared_ptr<ISignalVsTimeTraceParameters> SimMagnitudeVsTimeTraces::Trace2() { return ProcessedUnlessMissing(2); }
-std::shared_ptr<ISignalVsTimeTraceParameters> SimMagnitudeVsTimeTraces::Trace3() { return ProcessedUnlessMissing(3); }
+std::shared_ptr<ISignalVsTimeTraceParameters> SimMagnitudeVsTimeTraces::Trace1() {
+  return ProcessedUnlessMissing(1);
+}
+std::shared_ptr<ISignalVsTimeTraceParameters> SimMagnitudeVsTimeTraces::Trace2() {
+  return ProcessedUnlessMissing(2);
+}
+std::shared_ptr<ISignalVsTimeTraceParameters> SimMagnitudeVsTimeTraces::Trace3() {
+  return ProcessedUnlessMissing(3);
+}
 std::shared_ptr<Shared::IMathTraceParameters> SimMagnitudeVsTimeTraces::Trace4() {
   return Control().IsMissing(math_->Name()) ? nullptr : math_;
 }
@@ -72,9 +95,12 @@ std::vector<std::shared_ptr<Shared::ITraceParameters>> SimMagnitudeVsTimeTraces:
 std::shared_ptr<SimSignalVsTimeTrace> SimMagnitudeVsTimeTraces::Processed(int number) const {
   return processed_[number - 1];
 }
-std::shared_ptr<Kestra::Simulation::SimMathTraceParameters> SimMagnitudeVsTimeTraces::Math() const { return math_; }
+std::shared_ptr<Kestra::Simulation::SimMathTraceParameters> SimMagnitudeVsTimeTraces::Math() const {
+  return math_;
+}
 
-SimMagnitudeVsTimeParameters::SimMagnitudeVsTimeParameters(std::shared_ptr<SimControl> control, std::string name)
+SimMagnitudeVsTimeParameters::SimMagnitudeVsTimeParameters(std::shared_ptr<SimControl> control,
+                                                           std::string name)
     : SimObject(control, name),
       verticalScale_(Numeric(control, name + ".VerticalScale", 100.0, 1e-3, 400.0)),
       top_(Numeric(control, name + ".TopOfGraph", 0.0, -200.0, 100.0)),
@@ -94,27 +120,39 @@ std::shared_ptr<T> SimMagnitudeVsTimeParameters::Unless(const std::shared_ptr<T>
   return Control().IsMissing(object->Name()) ? nullptr : object;
 }
 
-std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::VerticalScale() { return Unless(verticalScale_); }
-std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::TopOfGraph() { return Unless(top_); }
-std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::BottomOfGraph() { return Unless(bottom_); }
+std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::VerticalScale() {
+  return Unless(verticalScale_);
+}
+std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::TopOfGraph() {
+  return Unless(top_);
+}
+std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::BottomOfGraph() {
+  return Unless(bottom_);
+}
 std::shared_ptr<Shared::IBooleanParameter> SimMagnitudeVsTimeParameters::VerticalAutoScale() {
   return Unless(verticalAutoScale_);
 }
-std::shared_ptr<Shared::IGraphParameters> SimMagnitudeVsTimeParameters::Graph() { return Unless(graph_); }
+std::shared_ptr<Shared::IGraphParameters> SimMagnitudeVsTimeParameters::Graph() {
+  return Unless(graph_);
+}
 std::shared_ptr<Shared::ITraceParametersCollection> SimMagnitudeVsTimeParameters::GenericTraces() {
   return Unless(traces_);
 }
 std::shared_ptr<Shared::IEnumParameterBase> SimMagnitudeVsTimeParameters::MaximumTracePoints() {
   return Unless(maxTracePoints_);
 }
-std::shared_ptr<IMagnitudeVsTimeTraces> SimMagnitudeVsTimeParameters::Traces() { return Unless(traces_); }
+std::shared_ptr<IMagnitudeVsTimeTraces> SimMagnitudeVsTimeParameters::Traces() {
+  return Unless(traces_);
+}
 std::shared_ptr<Shared::IEnumParameterBase> SimMagnitudeVsTimeParameters::BandwidthMethod() {
   return Unless(bandwidthMethod_);
 }
 std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::MeasurementBandwidth() {
   return Unless(measurementBandwidth_);
 }
-std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::TimeDomainBW() { return Unless(timeDomainBW_); }
+std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::TimeDomainBW() {
+  return Unless(timeDomainBW_);
+}
 std::shared_ptr<Shared::IBooleanParameter> SimMagnitudeVsTimeParameters::ShowTriggerLevel() {
   return Unless(showTriggerLevel_);
 }
@@ -122,8 +160,14 @@ std::shared_ptr<Shared::IBooleanParameter> SimMagnitudeVsTimeParameters::Vertica
   return Unless(verticalResetScale_);
 }
 
-std::shared_ptr<SimMagnitudeVsTimeTraces> SimMagnitudeVsTimeParameters::SimTraces() const { return traces_; }
-std::shared_ptr<SimEnumParameter> SimMagnitudeVsTimeParameters::SimBandwidthMethod() const { return bandwidthMethod_; }
-std::shared_ptr<SimNumericParameter> SimMagnitudeVsTimeParameters::SimTimeDomainBW() const { return timeDomainBW_; }
+std::shared_ptr<SimMagnitudeVsTimeTraces> SimMagnitudeVsTimeParameters::SimTraces() const {
+  return traces_;
+}
+std::shared_ptr<SimEnumParameter> SimMagnitudeVsTimeParameters::SimBandwidthMethod() const {
+  return bandwidthMethod_;
+}
+std::shared_ptr<SimNumericParameter> SimMagnitudeVsTimeParameters::SimTimeDomainBW() const {
+  return timeDomainBW_;
+}
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

@@ -35,21 +35,40 @@ SimMagnitudeVsTimeResults::SimMagnitudeVsTimeResults(std::shared_ptr<SimControl>
       minLocation_(std::make_shared<SimScalarResult>(control, name + ".MinLocation")) {
   for (int i = 0; i < 4; ++i)
     traces_[i] = std::make_shared<SimWaveformResult>(control, name + ".Trace" + std::to_string(i + 1));
-  for (const auto& scalar : {average_, actualTimeDomainBW_, max_, maxLocation_, min_, minLocation_}) scalar->Set(0.0, 0);
+  for (const auto& scalar : {average_, actualTimeDomainBW_, max_, maxLocation_, min_, minLocation_})
+    scalar->Set(0.0, 0);
 }
 
-std::shared_ptr<Shared::IWaveformResult> SimMagnitudeVsTimeResults::Trace1() { return traces_[0]; }
-std::shared_ptr<Shared::IWaveformResult> SimMagnitudeVsTimeResults::Trace2() { return traces_[1]; }
-std::shared_ptr<Shared::IWaveformResult> SimMagnitudeVsTimeResults::Trace3() { return traces_[2]; }
-std::shared_ptr<Shared::IWaveformResult> SimMagnitudeVsTimeResults::Trace4() { return traces_[3]; }
-std::shared_ptr<Shared::IScalarResult> SimMagnitudeVsTimeResults::Average() { return average_; }
+std::shared_ptr<Shared::IWaveformResult> SimMagnitudeVsTimeResults::Trace1() {
+  return traces_[0];
+}
+std::shared_ptr<Shared::IWaveformResult> SimMagnitudeVsTimeResults::Trace2() {
+  return traces_[1];
+}
+std::shared_ptr<Shared::IWaveformResult> SimMagnitudeVsTimeResults::Trace3() {
+  return traces_[2];
+}
+std::shared_ptr<Shared::IWaveformResult> SimMagnitudeVsTimeResults::Trace4() {
+  return traces_[3];
+}
+std::shared_ptr<Shared::IScalarResult> SimMagnitudeVsTimeResults::Average() {
+  return average_;
+}
 std::shared_ptr<Shared::IScalarResult> SimMagnitudeVsTimeResults::ActualTimeDomainBandwidth() {
   return actualTimeDomainBW_;
 }
-std::shared_ptr<Shared::IScalarResult> SimMagnitudeVsTimeResults::Max() { return max_; }
-std::shared_ptr<Shared::IScalarResult> SimMagnitudeVsTimeResults::MaxLocation() { return maxLocation_; }
-std::shared_ptr<Shared::IScalarResult> SimMagnitudeVsTimeResults::Min() { return min_; }
-std::shared_ptr<Shared::IScalarResult> SimMagnitudeVsTimeResults::MinLocation() { return minLocation_; }
+std::shared_ptr<Shared::IScalarResult> SimMagnitudeVsTimeResults::Max() {
+  return max_;
+}
+std::shared_ptr<Shared::IScalarResult> SimMagnitudeVsTimeResults::MaxLocation() {
+  return maxLocation_;
+}
+std::shared_ptr<Shared::IScalarResult> SimMagnitudeVsTimeResults::Min() {
+  return min_;
+}
+std::shared_ptr<Shared::IScalarResult> SimMagnitudeVsTimeResults::MinLocation() {
+  return minLocation_;
+}
 
 void SimMagnitudeVsTimeResults::Produce(int round, double timeOffset, double timeScale,
                                         IMagnitudeVsTimeParameters& parameters) {

@@ -111,8 +111,9 @@ TEST_F(MagnitudeVsTime, EachRoundProducesTracesAndScalarsBeforeItsCollectionRepo
   const auto results = Lookup()->Results();
   std::size_t pointsSeenAtCompletion = 0;
   for (const auto& collection : analysis->Parameters()->Collections())
-    collection->ResultsComplete().Add(
-        [&](IResultsCollectionParameter*) { pointsSeenAtCompletion = results->Trace1()->GetValue()->Count(); });
+    collection->ResultsComplete().Add([&](IResultsCollectionParameter*) {
+      pointsSeenAtCompletion = results->Trace1()->GetValue()->Count();
+    });
   Acquire();
   EXPECT_EQ(measurement->Acquisitions(), 1);
   EXPECT_EQ(pointsSeenAtCompletion, SimMagnitudeVsTimeResults::kTracePoints);
@@ -134,7 +135,8 @@ TEST_F(MagnitudeVsTime, EachRoundProducesTracesAndScalarsBeforeItsCollectionRepo
   EXPECT_DOUBLE_EQ(results->MaxLocation()->Value(), location);
   EXPECT_NEAR(results->Average()->Value(), sum / static_cast<double>(trace1->Count()), 1e-9);
   EXPECT_DOUBLE_EQ(trace1->Point(trace1->Count() - 1).x, analysis->Parameters()->TimeAxisScale()->Value());
-  EXPECT_DOUBLE_EQ(results->ActualTimeDomainBandwidth()->Value(), Lookup()->Parameters()->TimeDomainBW()->Value());
+  EXPECT_DOUBLE_EQ(results->ActualTimeDomainBandwidth()->Value(),
+                   Lookup()->Parameters()->TimeDomainBW()->Value());
 
   const float firstRound = trace1->Point(0).yMaximum;
   Acquire();

@@ -31,7 +31,8 @@ TEST(Convolution, DirectAndTransformMethodsAgree) {
     Convolve(a.data(), c.na, b.data(), c.nb, transform.data(), ConvolutionMethod::Transform);
     // Within a few units of 1e-16 sum|a| sum|b| (each sum at most the length here).
     const double bound = 1e-15 * c.na * c.nb / std::sqrt(std::min(c.na, c.nb)) + 1e-15;
-    for (size_t i = 0; i < direct.size(); ++i) EXPECT_NEAR(direct[i], transform[i], bound) << c.na << "x" << c.nb << " " << i;
+    for (size_t i = 0; i < direct.size(); ++i)
+      EXPECT_NEAR(direct[i], transform[i], bound) << c.na << "x" << c.nb << " " << i;
   }
 }
 

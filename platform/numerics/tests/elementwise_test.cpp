@@ -13,13 +13,14 @@ namespace {
 // Distance in units in the last place of float between a float and the exact (double) value.
 double UlpError(float got, double exact) {
   const float nearest = static_cast<float>(exact);
-  const double ulp = std::nextafter(std::fabs(nearest), std::numeric_limits<float>::infinity()) - std::fabs(nearest);
+  const double ulp =
+      std::nextafter(std::fabs(nearest), std::numeric_limits<float>::infinity()) - std::fabs(nearest);
   return std::fabs(static_cast<double>(got) - exact) / ulp;
 }
 
 TEST(Elementwise, Log10WithinOneUlpOverTheWholeRange) {
-  std::vector<float> x = {1.0f, 10.0f, 1e-40f, 1.4e-45f, 1.17549435e-38f, 3.4e38f, 0.5f, 2.0f, 0.999999f, 1.000001f,
-                          1.41421354f, 1.41421366f, 7.0f, 1e-10f};
+  std::vector<float> x = {1.0f, 10.0f,     1e-40f,    1.4e-45f,    1.17549435e-38f, 3.4e38f, 0.5f,
+                          2.0f, 0.999999f, 1.000001f, 1.41421354f, 1.41421366f,     7.0f,    1e-10f};
   std::mt19937 gen(9);
   std::uniform_real_distribution<double> exponent(-45.0, 38.5);
   for (int i = 0; i < 20000; ++i) x.push_back(static_cast<float>(std::pow(10.0, exponent(gen))));

@@ -29,14 +29,16 @@ TEST(FirDesign, UnitGainWhereEachBandIsScaledAndSymmetricTaps) {
     double unitGainAt;
     double stopAt;
   };
-  for (const Case c : {Case{FilterBand::LowPass, 63, 0.1, 0, 0.0, 0.3}, {FilterBand::LowPass, 64, 0.2, 0, 0.0, 0.4},
+  for (const Case c : {Case{FilterBand::LowPass, 63, 0.1, 0, 0.0, 0.3},
+                       {FilterBand::LowPass, 64, 0.2, 0, 0.0, 0.4},
                        {FilterBand::HighPass, 63, 0.3, 0, 0.5, 0.1},
                        {FilterBand::BandPass, 64, 0.15, 0.3, 0.225, 0.45}}) {
     std::vector<double> h(static_cast<size_t>(c.n));
     ASSERT_TRUE(DesignWindowedSinc(h.data(), c.n, c.band, c.low, c.high));
     EXPECT_NEAR(Gain(h, c.unitGainAt), 1.0, 1e-12);
     EXPECT_LT(Gain(h, c.stopAt), 0.01);
-    for (int i = 0; i < c.n; ++i) EXPECT_NEAR(h[static_cast<size_t>(i)], h[static_cast<size_t>(c.n - 1 - i)], 1e-16);
+    for (int i = 0; i < c.n; ++i)
+      EXPECT_NEAR(h[static_cast<size_t>(i)], h[static_cast<size_t>(c.n - 1 - i)], 1e-16);
   }
 }
 

@@ -40,7 +40,8 @@ TEST_F(AmpVsTimeLookups, AMeasurementOfAnotherKindIsAReportedFailedCast) {
 TEST_F(AmpVsTimeLookups, TracesByNumberWithTheMathTraceAsFour) {
   const auto traces = display->SimParameters()->SimTraces();
   const std::vector<Orvanta::RF::Kestra::Shared::ITraceParameters*> expected{
-      traces->Processed(1).get(), traces->Processed(2).get(), traces->Processed(3).get(), traces->Math().get()};
+      traces->Processed(1).get(), traces->Processed(2).get(), traces->Processed(3).get(),
+      traces->Math().get()};
   for (unsigned n = 1; n <= 4; ++n) {
     ParseStatusSrun status;
     EXPECT_EQ(AmpVsTimeGlobals::GetTraceParameters(n, status).get(), expected[n - 1]) << n;
@@ -64,7 +65,8 @@ TEST_F(AmpVsTimeLookups, MissingTraceObjectsAreReportedNotDereferenced) {
 TEST_F(AmpVsTimeLookups, LogModeFollowsTheAnalysisPowerUnit) {
   ParseStatusSrun status;
   EXPECT_TRUE(AmpVsTimeGlobals::LogModeAVT(status));
-  ASSERT_EQ(analysis->Parameters()->PowerUnits()->SetValueString("Volts"), Orvanta::RF::Kestra::Shared::SetVal::Accepted);
+  ASSERT_EQ(analysis->Parameters()->PowerUnits()->SetValueString("Volts"),
+            Orvanta::RF::Kestra::Shared::SetVal::Accepted);
   EXPECT_FALSE(AmpVsTimeGlobals::LogModeAVT(status));
 }
 

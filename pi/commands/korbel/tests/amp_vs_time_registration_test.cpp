@@ -56,15 +56,22 @@ TEST_F(AmpVsTimeRegistration, RegistersItsHeadersInGroupOrder) {
   const auto& headers = tree.registered;
   ASSERT_EQ(headers.size(), 123u);
   // Markers, display, FETCh (4 waveforms, 30 scalars), READ, settings and status, traces, files.
-  const std::vector<std::pair<std::size_t, std::string>> landmarks{
-      {0, ":CALCulate:AVTime:MARKer?:MAXimum"},       {9, ":CALCulate:AVTime:MARKer?:DELTa:Y"},
-      {10, ":DISplay:AVTime:SELect:FIRSt"},           {30, ":DISplay:AVTime:MARKer:SHOW:STATe"},
-      {31, ":FETCh:AVTime:FIRSt"},                     {35, ":FETCh:AVTime:MAXimum"},
-      {40, ":FETCh:AVTime:MAXLocation"},               {64, ":FETCh:AVTime:RESult:FOURth"},
-      {65, ":READ:AVTime:FIRSt"},                      {98, ":READ:AVTime:RESult:FOURth"},
-      {99, "[:SENSe]:AVTime:BANDwidth"},               {107, ":STATus:AVTime:EVENts"},
-      {108, ":TRACe?:AVTime"},                         {119, ":TRACe?:AVTime:SELect"},
-      {120, ":MMEMory:AVTime:LOAD:TRACe?"},            {122, ":MMEMory:AVTime:SHOW:TRACe?"}};
+  const std::vector<std::pair<std::size_t, std::string>> landmarks{{0, ":CALCulate:AVTime:MARKer?:MAXimum"},
+                                                                   {9, ":CALCulate:AVTime:MARKer?:DELTa:Y"},
+                                                                   {10, ":DISplay:AVTime:SELect:FIRSt"},
+                                                                   {30, ":DISplay:AVTime:MARKer:SHOW:STATe"},
+                                                                   {31, ":FETCh:AVTime:FIRSt"},
+                                                                   {35, ":FETCh:AVTime:MAXimum"},
+                                                                   {40, ":FETCh:AVTime:MAXLocation"},
+                                                                   {64, ":FETCh:AVTime:RESult:FOURth"},
+                                                                   {65, ":READ:AVTime:FIRSt"},
+                                                                   {98, ":READ:AVTime:RESult:FOURth"},
+                                                                   {99, "[:SENSe]:AVTime:BANDwidth"},
+                                                                   {107, ":STATus:AVTime:EVENts"},
+                                                                   {108, ":TRACe?:AVTime"},
+                                                                   {119, ":TRACe?:AVTime:SELect"},
+                                                                   {120, ":MMEMory:AVTime:LOAD:TRACe?"},
+                                                                   {122, ":MMEMory:AVTime:SHOW:TRACe?"}};
   for (const auto& [index, header] : landmarks) EXPECT_EQ(headers[index], header) << index;
   for (const CRRSrun rule : tree.rules) EXPECT_EQ(rule, CRRInheritSrun);
 }

@@ -29,8 +29,12 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-inline Outcome success() { return {}; }
-inline Outcome error(int code, std::string text) { return {code, std::move(text)}; }
+inline Outcome success() {
+  return {};
+}
+inline Outcome error(int code, std::string text) {
+  return {code, std::move(text)};
+}
 inline std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
   return out << "{" << outcome.code << ", \"" << outcome.text << "\"}";
 }
@@ -41,7 +45,8 @@ class SimulatedDisplay : public testing::Test {
     Orvanta::RF::Kestra::Shared::Clock::SetCurrent(clock);
     app = std::make_unique<Orvanta::RF::Kestra::Simulation::SimApplication>();
     analysis = app->System()->AddAnalysis("SignalAnalysis");
-    display = Orvanta::RF::Pelvane::Measurements::Simulation::SimMagnitudeVsTimeMeasurement::Start(*app->System(), *analysis);
+    display = Orvanta::RF::Pelvane::Measurements::Simulation::SimMagnitudeVsTimeMeasurement::Start(
+        *app->System(), *analysis);
     ca.SetClient(app->Client());
     ca.SetSystem(app->System());
   }

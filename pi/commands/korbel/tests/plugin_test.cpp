@@ -17,7 +17,9 @@ using Orvanta::RF::Kestra::PiNativeWrapperdll::IPI;
 using Orvanta::RF::Kestra::Shared::PluginManager;
 
 int probedPackage = 0;
-void gpibProbeCmds(ParseTreeSrun*, int package, PTErrorSrun*) { probedPackage = package; }
+void gpibProbeCmds(ParseTreeSrun*, int package, PTErrorSrun*) {
+  probedPackage = package;
+}
 
 // The package number the host gave the latest registration (it counts every registration).
 int LatestPackage() {
@@ -26,10 +28,11 @@ int LatestPackage() {
 }
 
 TEST(KorbelPlugin, TheFamiliesInTheirFixedOrder) {
-  const std::vector<RegistrationFunction> expected{gpibAmpVsTimeCmds,   gpibSpecanCmds,      gpibLMSACmds,
-                                                   gpibSignalVsTimeCmds, gpibOverviewsCmds, gpibSpectrogramCmds,
-                                                   gpibGeneralMeasCmds};
-  EXPECT_EQ(std::vector<RegistrationFunction>(std::begin(KorbelFamilies), std::end(KorbelFamilies)), expected);
+  const std::vector<RegistrationFunction> expected{
+      gpibAmpVsTimeCmds, gpibSpecanCmds,      gpibLMSACmds,       gpibSignalVsTimeCmds,
+      gpibOverviewsCmds, gpibSpectrogramCmds, gpibGeneralMeasCmds};
+  EXPECT_EQ(std::vector<RegistrationFunction>(std::begin(KorbelFamilies), std::end(KorbelFamilies)),
+            expected);
 }
 
 TEST(KorbelPlugin, IsFoundInSubsystemsAndHandsTheHostSevenFamilies) {

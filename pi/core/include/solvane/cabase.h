@@ -106,13 +106,16 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   std::shared_ptr<Shared::IAnalysis> GetSelectedAnalysis(ParseStatusSrun& status);
   // Selects the analysis of that type and index and makes it active; a null type only clears.
   std::shared_ptr<Shared::IAnalysis> SetSelectedAnalysis(ParseStatusSrun& status,
-                                                         const std::optional<std::string>& analysisType, int index);
+                                                         const std::optional<std::string>& analysisType,
+                                                         int index);
   // Asks the application to make the analysis active and waits (limit 5000 ms) until it is.
   bool SetActiveAnalysis(const Shared::Identifier& analysis, ParseStatusSrun& status);
   std::shared_ptr<Shared::IAnalysisParameters> GetSelectedAnalysisParameters(ParseStatusSrun& status);
-  std::shared_ptr<Pelvane::IPelvaneAnalysisParameters> GetSelectedPelvaneAnalysisParameters(ParseStatusSrun& status);
+  std::shared_ptr<Pelvane::IPelvaneAnalysisParameters> GetSelectedPelvaneAnalysisParameters(
+      ParseStatusSrun& status);
   std::shared_ptr<Shared::IAnalysisChainParameter> GetSelectedAnalysisChain(ParseStatusSrun& status);
-  std::shared_ptr<Shared::IMeasurement> GetMeasurement(ParseStatusSrun& status, const std::string& measurementId);
+  std::shared_ptr<Shared::IMeasurement> GetMeasurement(ParseStatusSrun& status,
+                                                       const std::string& measurementId);
   std::optional<std::vector<std::shared_ptr<Shared::IMeasurement>>> GetMeasurements(ParseStatusSrun& status);
   static bool IsMeasurementOpen(const std::shared_ptr<Shared::IAnalysisChainParameter>& chain,
                                 std::string_view windowName);
@@ -192,29 +195,41 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   // ---- Shared analysis settings of the selected analysis (analyzer parameters) ----
   // Handler shapes, so that grammar tables bind them directly.
   void SetAnalysisStartReference(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-  void QueryAnalysisStartReference(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QueryAnalysisStartReference(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                                   ParseStatusSrun& status);
   void SetPowerUnits(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-  void QueryPowerUnits(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QueryPowerUnits(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                       ParseStatusSrun& status);
   void SetMeasurementFrequency(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-  void QueryMeasurementFrequency(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QueryMeasurementFrequency(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                                 ParseStatusSrun& status);
   void SetFreqCenterLock(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-  void QryFreqCenterLock(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QryFreqCenterLock(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                         ParseStatusSrun& status);
   void SetSpectrumTimeMode(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-  void QuerySpectrumTimeMode(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QuerySpectrumTimeMode(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                             ParseStatusSrun& status);
   void SetSpectrumStart(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-  void QuerySpectrumStart(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QuerySpectrumStart(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                          ParseStatusSrun& status);
   void SetAutoSpectrumLength(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-  void QueryAutoSpectrumLength(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QueryAutoSpectrumLength(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                               ParseStatusSrun& status);
   void SetSpectrumLength(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-  void QuerySpectrumLength(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QuerySpectrumLength(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                           ParseStatusSrun& status);
   void SetAutoAnalysisLength(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-  void QueryAutoAnalysisLength(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QueryAutoAnalysisLength(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                               ParseStatusSrun& status);
   void SetAnalysisLength(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-  void QueryAnalysisLength(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QueryAnalysisLength(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                           ParseStatusSrun& status);
   void SetAnalysisStartAuto(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-  void QueryAnalysisStartAuto(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QueryAnalysisStartAuto(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                              ParseStatusSrun& status);
   void SetAnalysisStart(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-  void QueryAnalysisStart(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void QueryAnalysisStart(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                          ParseStatusSrun& status);
   void QuerySpectrumLengthActual(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
                                  ParseStatusSrun& status);
   void QueryAnalysisLengthActual(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
@@ -232,7 +247,8 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   void QueryMeasurementFreqStepAuto(DTOListSrun* out, ParseStatusSrun& status);
   // The intensity colour gradient of the system's display settings.
   void setColor(CPSrun*, DTOListSrun* in, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-  void queryColor(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
+  void queryColor(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
+                  ParseStatusSrun& status);
   // Limits of the time-axis scale and offset; 113 "Command not found" without analyzer parameters.
   void QryTimeScalingMaxMin(CPSrun*, DTOListSrun* in, DTOListSrun* out, DriverSrun*, HeaderSrun&,
                             ParseStatusSrun& status, bool maximum);
@@ -248,9 +264,10 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   // ---- Markers of the selected analysis (numbers 0, the reference marker, to Count - 1) ----
   std::shared_ptr<Shared::IMarkers> GetMarkers(ParseStatusSrun& status);
   std::shared_ptr<Shared::IMarkerParameter> GetMarkerParameter(ParseStatusSrun& status, int number);
-  std::shared_ptr<Shared::IMeasurementMarkerParameter> GetMeasurementMarkerParameter(ParseStatusSrun& status, int number,
-                                                                                     const std::string& measurementId);
-  static double GetMarkerXValue(Shared::IMeasurementMarkerParameter& view, Shared::IXDomainDescription xDomain);
+  std::shared_ptr<Shared::IMeasurementMarkerParameter> GetMeasurementMarkerParameter(
+      ParseStatusSrun& status, int number, const std::string& measurementId);
+  static double GetMarkerXValue(Shared::IMeasurementMarkerParameter& view,
+                                Shared::IXDomainDescription xDomain);
   static double GetMarkerXValue(Shared::IMarkerParameter& marker, Shared::IXDomainDescription xDomain);
   void SetAllMarkersDisabled(ParseStatusSrun& status);
   void MarkerAdd(ParseStatusSrun& status);
@@ -270,22 +287,24 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   void SetMarkerTrace(const std::string& measurementId, int number, const EnumMappings& map, DTOListSrun* in,
                       ParseStatusSrun& status);
   void SetMarkerTrace(const std::string& measurementId, int number, DTOListSrun* in, ParseStatusSrun& status);
-  void QueryMarkerTrace(const std::string& measurementId, int number, const EnumMappings& map, DTOListSrun* out,
+  void QueryMarkerTrace(const std::string& measurementId, int number, const EnumMappings& map,
+                        DTOListSrun* out, ParseStatusSrun& status);
+  void QueryMarkerTrace(const std::string& measurementId, int number, DTOListSrun* out,
                         ParseStatusSrun& status);
-  void QueryMarkerTrace(const std::string& measurementId, int number, DTOListSrun* out, ParseStatusSrun& status);
   void SetMarkerMaximum(const std::string& measurementId, int number, ParseStatusSrun& status);
   void SetMarkerPeakLeft(const std::string& measurementId, int number, ParseStatusSrun& status);
   void SetMarkerPeakRight(const std::string& measurementId, int number, ParseStatusSrun& status);
   void SetMarkerPeakHigher(const std::string& measurementId, int number, ParseStatusSrun& status);
   void SetMarkerPeakLower(const std::string& measurementId, int number, ParseStatusSrun& status);
-  void SetMarkerXValue(const std::string& measurementId, Shared::IXDomainDescription xDomain, int number, double x,
-                       ParseStatusSrun& status);
+  void SetMarkerXValue(const std::string& measurementId, Shared::IXDomainDescription xDomain, int number,
+                       double x, ParseStatusSrun& status);
   void QueryMarkerXValue(const std::string& measurementId, Shared::IXDomainDescription xDomain, int number,
                          DTOListSrun* out, ParseStatusSrun& status);
   // `property`: Shared::YMaximum or YMinimum (X answers through QueryMarkerXValue).
   void QueryMarkerYValue(const std::string& measurementId, int number, int property, DTOListSrun* out,
                          ParseStatusSrun& status);
-  void GetMarkerDeltaY(const std::string& measurementId, int number, DTOListSrun* out, ParseStatusSrun& status);
+  void GetMarkerDeltaY(const std::string& measurementId, int number, DTOListSrun* out,
+                       ParseStatusSrun& status);
   void GetMarkerDeltaX(const std::string& measurementId, Shared::IXDomainDescription xDomain, int number,
                        DTOListSrun* out, ParseStatusSrun& status);
   struct MarkerCriterion;
@@ -298,13 +317,15 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   // The same for a measurement's file with the application's default save action set; the
   // extension is the file name's own unless `defaultExtension`.
   std::optional<std::string> GetFileName(const std::string& measurementId, const std::string& fileName,
-                                         ParseStatusSrun& status, int saveAction, bool defaultExtension = true);
+                                         ParseStatusSrun& status, int saveAction,
+                                         bool defaultExtension = true);
   void SaveTrace(const std::string& windowName, const std::string& fileName, Shared::ITraceParameters& trace,
                  ParseStatusSrun& status);
   void LoadTrace(const std::string& windowName, const std::string& fileName, Shared::ITraceParameters& trace,
                  ParseStatusSrun& status);
   // On the client's thread; a failure is error 200 with `message` and the application's reason.
-  void Save(const std::string& fileName, Shared::SaveSubset subset, ParseStatusSrun& status, const std::string& message);
+  void Save(const std::string& fileName, Shared::SaveSubset subset, ParseStatusSrun& status,
+            const std::string& message);
   void Restore(const std::string& fileName, Shared::SaveSubset subset, ParseStatusSrun& status,
                const std::string& message);
   void SaveData(const std::string& fileName, bool flag, Shared::DataFormat format, ParseStatusSrun& status,
@@ -348,17 +369,18 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   // A refused append becomes 200 "Invalid enumeration value".
   bool OutputEnumDto(const char* mnemonic, ParseStatusSrun& status, DTOListSrun* out);
   // The short form of the mnemonic mapped to the application value; an unmapped value is error 200.
-  bool OutputEnum(std::string_view valueName, const EnumMappings& map, ParseStatusSrun& status, DTOListSrun* out);
-  bool OutputNumericParameter(const std::shared_ptr<Shared::INumericSetting>& setting, ParseStatusSrun& status,
-                              DTOListSrun* out);
+  bool OutputEnum(std::string_view valueName, const EnumMappings& map, ParseStatusSrun& status,
+                  DTOListSrun* out);
+  bool OutputNumericParameter(const std::shared_ptr<Shared::INumericSetting>& setting,
+                              ParseStatusSrun& status, DTOListSrun* out);
   bool OutputNumericParameterAuto(const std::shared_ptr<Shared::INumericParameter>& parameter,
                                   ParseStatusSrun& status, DTOListSrun* out);
-  bool OutputBooleanParameter(const std::shared_ptr<Shared::IBooleanParameter>& parameter, ParseStatusSrun& status,
-                              DTOListSrun* out);
-  bool OutputStringParameter(const std::shared_ptr<Shared::IStringParameter>& parameter, ParseStatusSrun& status,
-                             DTOListSrun* out);
-  bool OutputEnumParameter(const std::shared_ptr<Shared::IEnumParameterBase>& parameter, const EnumMappings& map,
-                           ParseStatusSrun& status, DTOListSrun* out);
+  bool OutputBooleanParameter(const std::shared_ptr<Shared::IBooleanParameter>& parameter,
+                              ParseStatusSrun& status, DTOListSrun* out);
+  bool OutputStringParameter(const std::shared_ptr<Shared::IStringParameter>& parameter,
+                             ParseStatusSrun& status, DTOListSrun* out);
+  bool OutputEnumParameter(const std::shared_ptr<Shared::IEnumParameterBase>& parameter,
+                           const EnumMappings& map, ParseStatusSrun& status, DTOListSrun* out);
   // One block of 4-byte floats, per point X (bit 4), Y maximum (bit 1), Y minimum (bit 2).
   bool OutputWaveformResult(const Shared::IWaveformResult& result, int property, ParseStatusSrun& status,
                             DTOListSrun* out);
@@ -379,8 +401,8 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   void SetStringParameter(const std::shared_ptr<Shared::IStringParameter>& parameter, const std::string& text,
                           ParseStatusSrun& status);
   // An unmapped mnemonic is 200 "Invalid enumeration value" and nothing is written.
-  void SetEnumParameter(const std::shared_ptr<Shared::IEnumParameterBase>& parameter, std::string_view mnemonic,
-                        const EnumMappings& map, ParseStatusSrun& status);
+  void SetEnumParameter(const std::shared_ptr<Shared::IEnumParameterBase>& parameter,
+                        std::string_view mnemonic, const EnumMappings& map, ParseStatusSrun& status);
   // invalid → 222 "Data not valid"; out of range → 222 "Data Out of Range"; disabled → 200
   // "Parameter change is disabled"; anything else → success.
   static void ParameterSetResultHandler(Shared::SetVal setResult, ParseStatusSrun& status);
@@ -396,7 +418,8 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
   // The member whose name the map gives for `mnemonic`; throws std::invalid_argument when the
   // mnemonic has no key or its value names no member.
   template <class E, std::size_t N>
-  static E GetEnumFromString(const EnumMember<E> (&members)[N], const EnumMappings& map, std::string_view mnemonic) {
+  static E GetEnumFromString(const EnumMember<E> (&members)[N], const EnumMappings& map,
+                             std::string_view mnemonic) {
     const std::string name = MappedValueName(map, mnemonic);
     for (const auto& member : members) {
       if (name == member.name) return member.value;
@@ -441,10 +464,11 @@ class SOLVANE_API CABase : public Shared::RemotableObject {
                     DTOListSrun* out, ParseStatusSrun& status, bool maximum);
   void SetMarkerCriterion(const MarkerCriterion& criterion, DTOListSrun* in, ParseStatusSrun& status);
   void QueryMarkerCriterion(const MarkerCriterion& criterion, DTOListSrun* out, ParseStatusSrun& status);
-  std::shared_ptr<Shared::IMeasurementMarkerParameter> EnabledMarkerView(const std::string& measurementId, int number,
-                                                                         const char* notEnabled,
+  std::shared_ptr<Shared::IMeasurementMarkerParameter> EnabledMarkerView(const std::string& measurementId,
+                                                                         int number, const char* notEnabled,
                                                                          ParseStatusSrun& status);
-  void PeakSearch(const std::string& measurementId, int number, Shared::SearchMode mode, ParseStatusSrun& status);
+  void PeakSearch(const std::string& measurementId, int number, Shared::SearchMode mode,
+                  ParseStatusSrun& status);
   void AnswerMarkerValue(const std::string& measurementId, Shared::IXDomainDescription xDomain, int number,
                          int property, bool delta, DTOListSrun* out, ParseStatusSrun& status);
   bool ReadWait(const std::shared_ptr<Shared::IAnalysisParameters>& parameters, ParseStatusSrun& status);

@@ -34,19 +34,22 @@ void SetNumeric(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& heade
 template <auto Getter>
 void QueryNumeric(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
                   ParseStatusSrun& status) {
-  if (auto parameter = Getter(header, status)) CABase::CA.OutputNumericParameter(parameter, status, responses);
+  if (auto parameter = Getter(header, status))
+    CABase::CA.OutputNumericParameter(parameter, status, responses);
 }
 
 // The automatic state of a number.
 template <auto Getter>
 void SetAuto(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
   const bool automatic = CABase::CA.InputBool(parameters);
-  if (auto parameter = Getter(header, status)) CABase::CA.SetNumericParameterAuto(parameter, automatic, status);
+  if (auto parameter = Getter(header, status))
+    CABase::CA.SetNumericParameterAuto(parameter, automatic, status);
 }
 template <auto Getter>
 void QueryAuto(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
                ParseStatusSrun& status) {
-  if (auto parameter = Getter(header, status)) CABase::CA.OutputNumericParameterAuto(parameter, status, responses);
+  if (auto parameter = Getter(header, status))
+    CABase::CA.OutputNumericParameterAuto(parameter, status, responses);
 }
 
 // An on/off setting.
@@ -58,7 +61,8 @@ void SetBoolean(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& heade
 template <auto Getter>
 void QueryBoolean(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
                   ParseStatusSrun& status) {
-  if (auto parameter = Getter(header, status)) CABase::CA.OutputBooleanParameter(parameter, status, responses);
+  if (auto parameter = Getter(header, status))
+    CABase::CA.OutputBooleanParameter(parameter, status, responses);
 }
 
 // An enumerated setting, its mnemonics mapped to application values by Map.
@@ -70,7 +74,8 @@ void SetEnum(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header, 
 template <auto Getter, const EnumMappings& Map>
 void QueryEnum(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
                ParseStatusSrun& status) {
-  if (auto parameter = Getter(header, status)) CABase::CA.OutputEnumParameter(parameter, Map, status, responses);
+  if (auto parameter = Getter(header, status))
+    CABase::CA.OutputEnumParameter(parameter, Map, status, responses);
 }
 
 // ---- Actions: a command without parameters that triggers the application by writing true to a
@@ -139,7 +144,8 @@ inline constexpr const char* NotImplementedText = "Not implemented";
 inline void NotImplemented(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
   status.setError(200, NotImplementedText);
 }
-inline void NotImplemented(CPSrun*, DTOListSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+inline void NotImplemented(CPSrun*, DTOListSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&,
+                           ParseStatusSrun& status) {
   status.setError(200, NotImplementedText);
 }
 

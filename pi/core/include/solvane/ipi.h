@@ -19,10 +19,11 @@ class SOLVANE_API IPI {
 
 // Defines the plug-in entry point of a plug-in whose one IPI class is `PIClass`, offered under
 // the type name `typeName`. Use once, at namespace scope, in one source of the plug-in.
-#define SOLVANE_PLUGIN(PIClass, typeName)                                                           \
-  extern "C" __attribute__((visibility("default"))) const KestraPluginTypes* KestraPluginEntry(void) { \
-    static const KestraPluginType types[] = {                                                       \
-        Orvanta::RF::Kestra::Shared::MakePluginType<PIClass, Orvanta::RF::Kestra::PiNativeWrapperdll::IPI>(typeName)}; \
-    static const KestraPluginTypes offered = {KESTRA_PLUGIN_ABI_VERSION, 1, types};                \
-    return &offered;                                                                                \
+#define SOLVANE_PLUGIN(PIClass, typeName)                                                                   \
+  extern "C" __attribute__((visibility("default"))) const KestraPluginTypes* KestraPluginEntry(void) {      \
+    static const KestraPluginType types[] = {                                                               \
+        Orvanta::RF::Kestra::Shared::MakePluginType<PIClass, Orvanta::RF::Kestra::PiNativeWrapperdll::IPI>( \
+            typeName)};                                                                                     \
+    static const KestraPluginTypes offered = {KESTRA_PLUGIN_ABI_VERSION, 1, types};                         \
+    return &offered;                                                                                        \
   }

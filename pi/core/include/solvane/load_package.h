@@ -8,6 +8,8 @@
 namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 
 // What the host's PiGrammarAdd answers; callers ignore it.
-inline bool LoadPackage(PiGrammarFunction registrationFunction) { return PiGrammarAdd(registrationFunction); }
+inline bool LoadPackage(PiGrammarFunction registrationFunction) {
+  return PiGrammarAdd(registrationFunction);
+}
 
 }  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll

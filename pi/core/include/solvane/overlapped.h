@@ -32,7 +32,7 @@ using TraceFunc = std::function<void(const char*)>;
 // context's delegator thread (where the stop wait runs, so that no stop wait holds a lock that
 // the application held while reporting), raising WaitComplete once.
 class SOLVANE_API ResultsCompleteWait final : public Shared::RemotableObject,
-                                             public std::enable_shared_from_this<ResultsCompleteWait> {
+                                              public std::enable_shared_from_this<ResultsCompleteWait> {
  public:
   // Limit of the stop wait that ends a wait, in milliseconds.
   static constexpr long long StopLimitMilliseconds = 10000000;

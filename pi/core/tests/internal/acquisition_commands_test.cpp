@@ -31,7 +31,8 @@ class AcquisitionCommands : public solvane_testing::SimulatedApplication {
       : analysis(app->System()->AddAnalysis("SignalAnalysis")), parameters(analysis->Parameters()) {}
 
   template <class... Constants>
-  Outcome Command(void (*handler)(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&, Constants...),
+  Outcome Command(void (*handler)(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&,
+                                  Constants...),
                   Constants... constants) {
     ParseStatusSrun status;
     handler(nullptr, nullptr, nullptr, header, status, constants...);

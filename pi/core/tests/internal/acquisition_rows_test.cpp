@@ -70,7 +70,8 @@ TEST_F(AcquisitionRows, EachCommandAnswersWithItsText) {
   for (const auto& c : cases) EXPECT_EQ(Run(c.message), c.answer) << c.message;
   analysis->Parameters()->RunParameter()->SetValue(true);
   EXPECT_EQ(Run(":REAN:NEXT"), "200,\"Execution error,System needs to be stopped,:REAN:NEXT\"");
-  EXPECT_EQ(Run(":REAN:STOP"), "200,\"Execution error,System is running, so cant stop reanalysis,:REAN:STOP\"");
+  EXPECT_EQ(Run(":REAN:STOP"),
+            "200,\"Execution error,System is running, so cant stop reanalysis,:REAN:STOP\"");
 }
 
 TEST_F(AcquisitionRows, OverlappedFormsSignalPendingAndCompleteInTurn) {

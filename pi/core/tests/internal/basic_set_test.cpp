@@ -19,50 +19,117 @@ using solvane_testing::error;
 using solvane_testing::Outcome;
 
 // The registration order of the basic set.
-const std::vector<std::string> BasicHeaders = {
-    ":DEBug:UPDate:RATE", ":DEBug:UPDate:RATE:LMSA", ":DISplay:WINDow:ACTive:MEASurement",
-    ":DISplay:WINDow:OPTimized:MEASurement", ":DISplay:WINDow:COLor:SCHeme", ":CALCulate:MARKer:AOFF",
-    ":CALCulate:MARKer:ADD", ":CALCulate:MARKer:DELete", ":CALCulate:MARKer:MODEsea",
-    ":CALCulate:MARKer:PEAK:THReshold", ":CALCulate:MARKer:PEAK:EXCursion",
-    ":CALCulate:MARKer:DENSity:THReshold", ":CALCulate:MARKer:DENSity:EXCursion",
-    ":CALCulate:MARKer:DENSity:SMOothing", ":CALCulate:SEARch:LIMit[:STATe]",
-    ":CALCulate:SEARch:LIMit:MATCh:BEEP[:STATe]", ":CALCulate:SEARch:LIMit:MATCh:SACQuire[:STATe]",
-    ":CALCulate:SEARch:LIMit:MATCh:SDATa[:STATe]", ":CALCulate:SEARch:LIMit:MATCh:SPICture[:STATe]",
-    ":CALCulate:SEARch:LIMit:MATCh:STRace[:STATe]", ":CALCulate:SEARch:LIMit:OPERation",
-    ":CALCulate:SEARch:LIMit:OPERation:FEED", ":CALCulate:SEARch:LIMit:OPERation:MASK:LOAD",
-    ":CALCulate:SEARch:LIMit:OPERation:MASK:STORE", ":CALCulate:SEARch:LIMit:OPERation:SLIMit",
-    ":CALCulate:SEARch:LIMit:FAIL", ":CALCulate:SEARch:LIMit:REPort[:DATA]",
-    ":CALCulate:SEARch:LIMit:REPort:POINts", ":MMEMory:LOAD:IQ", ":MMEMory:LOAD:STATe", ":MMEMory:LOAD:TRACe",
-    ":MMEMory:LOAD:CORRection:EXTernal:EDIT?", ":MMEMory:STORe:IQ", ":MMEMory:STORe:IQ:SELEct:LENGth",
-    ":MMEMory:STORe:IQ:SELEct:FRAMes", ":MMEMory:STORe:IQ:CSV", ":MMEMory:STORe:IQ:MAT",
-    ":MMEMory:STORe:MSTate", ":MMEMory:STORe:SCReen", ":MMEMory:STORe:RESults", ":MMEMory:STORe:STATe",
-    ":MMEMory:STORe:TRACe", ":MMEMory:STORe:CORRection:EXTernal:EDIT?", "[:SENSe]:ANALysis:LENGth",
-    "[:SENSe]:ANALysis:LENGth:ACTual", "[:SENSe]:ANALysis:LENGth:AUTO", "[:SENSe]:ANALysis:REFerence",
-    "[:SENSe]:ANALysis:STARt", "[:SENSe]:ANALysis:STARt:AUTO", "[:SENSe]:POWer:UNITs", "[:SENSe]:FREQuency",
-    "[:SENSe]:FREQuency:CENTer:LOCK", "[:SENSe]:SPECtrum:TIMe:MODe", "[:SENSe]:SPECtrum:STARt",
-    "[:SENSe]:SPECtrum:LENGth", "[:SENSe]:SPECtrum:LENGth:AUTO", "[:SENSe]:SPECtrum:LENGth:ACTual",
-    "[:SENSe]:REANalyze", "[:SENSe]:REANalyze:FFRAme", "[:SENSe]:REANalyze:FIRSt",
-    "[:SENSe]:REANalyze:PREVious", "[:SENSe]:REANalyze:CURRent", "[:SENSe]:REANalyze:NEXT",
-    "[:SENSe]:REANalyze:LAST", "[:SENSe]:REANalyze:ALL", "[:SENSe]:REANalyze:PAUSe", "[:SENSe]:REANalyze:STOP",
-    "[:SENSe]:REANalyze:SELect:ALL", "[:SENSe]:REANalyze:SELect:ACQuisition:STARt",
-    "[:SENSe]:REANalyze:SELect:ACQuisition:STARt:TIMestamp", "[:SENSe]:REANalyze:SELect:ACQuisition:STOP",
-    "[:SENSe]:REANalyze:SELect:ACQuisition:STOP:TIMestamp", "[:SENSe]:REANalyze:SELect:ACQuisition:FIRSt",
-    "[:SENSe]:REANalyze:SELect:ACQuisition:FIRSt:TIMestamp", "[:SENSe]:REANalyze:SELect:ACQuisition:LAST",
-    "[:SENSe]:REANalyze:SELect:ACQuisition:LAST:TIMestamp", "[:SENSe]:REANalyze:SELect:FRAMe:STARt",
-    "[:SENSe]:REANalyze:SELect:FRAMe:STARt:TIMestamp", "[:SENSe]:REANalyze:SELect:FRAMe:STOP",
-    "[:SENSe]:REANalyze:SELect:FRAMe:STOP:TIMestamp", "[:SENSe]:REANalyze:SELect:FRAMe:FIRSt",
-    "[:SENSe]:REANalyze:SELect:FRAMe:FIRSt:TIMestamp", "[:SENSe]:REANalyze:SELect:FRAMe:LAST",
-    "[:SENSe]:REANalyze:SELect:FRAMe:LAST:TIMestamp", "[:SENSe]:REANalyze:ACQuisition:SETTings",
-    "[:SENSe]:REANalyze:TIMestamp:DECimal", "[:SENSe]:REANalyze:SPEed", "[:SENSe]:REANalyze:DELete:DATA",
-    "[:SENSe]:REANalyze:CURRent:TIMestamp", "[:SENSe]:REANalyze:CURRent:ACQuisition",
-    "[:SENSe]:REANalyze:CURRent:FRAMe", ":INPut:RLEVel", ":INPut:MLEVel",
-    ":INPut:CORRection:EXTernal:GAIN:STATe", ":INPut:CORRection:EXTernal:GAIN[:MAGNitude]",
-    ":INPut:CORRection:EXTernal:TYPE", ":INPut:CORRection:EXTernal:EDIT?:STATe",
-    ":INPut:CORRection:EXTernal:EDIT?:LABel", ":INPut:CORRection:EXTernal:EDIT?:INTerpolation",
-    ":INPut:CORRection:EXTernal:EDIT?:NEW", ":USETtings", ":ABORt", ":SYSTem:ERRor:ALL",
-    ":SYSTem:ERRor:CODE:ALL", ":SYSTem:ERRor:CODE[:NEXT]", ":SYSTem:ERRor:COUNt", ":SYSTem:ERRor[:NEXT]",
-    ":SYSTem:PRESet", ":INITiate:CONTinuous", ":INITiate[:IMMediate]", ":INITiate:RESume"
-};
+const std::vector<std::string> BasicHeaders = {":DEBug:UPDate:RATE",
+                                               ":DEBug:UPDate:RATE:LMSA",
+                                               ":DISplay:WINDow:ACTive:MEASurement",
+                                               ":DISplay:WINDow:OPTimized:MEASurement",
+                                               ":DISplay:WINDow:COLor:SCHeme",
+                                               ":CALCulate:MARKer:AOFF",
+                                               ":CALCulate:MARKer:ADD",
+                                               ":CALCulate:MARKer:DELete",
+                                               ":CALCulate:MARKer:MODEsea",
+                                               ":CALCulate:MARKer:PEAK:THReshold",
+                                               ":CALCulate:MARKer:PEAK:EXCursion",
+                                               ":CALCulate:MARKer:DENSity:THReshold",
+                                               ":CALCulate:MARKer:DENSity:EXCursion",
+                                               ":CALCulate:MARKer:DENSity:SMOothing",
+                                               ":CALCulate:SEARch:LIMit[:STATe]",
+                                               ":CALCulate:SEARch:LIMit:MATCh:BEEP[:STATe]",
+                                               ":CALCulate:SEARch:LIMit:MATCh:SACQuire[:STATe]",
+                                               ":CALCulate:SEARch:LIMit:MATCh:SDATa[:STATe]",
+                                               ":CALCulate:SEARch:LIMit:MATCh:SPICture[:STATe]",
+                                               ":CALCulate:SEARch:LIMit:MATCh:STRace[:STATe]",
+                                               ":CALCulate:SEARch:LIMit:OPERation",
+                                               ":CALCulate:SEARch:LIMit:OPERation:FEED",
+                                               ":CALCulate:SEARch:LIMit:OPERation:MASK:LOAD",
+                                               ":CALCulate:SEARch:LIMit:OPERation:MASK:STORE",
+                                               ":CALCulate:SEARch:LIMit:OPERation:SLIMit",
+                                               ":CALCulate:SEARch:LIMit:FAIL",
+                                               ":CALCulate:SEARch:LIMit:REPort[:DATA]",
+                                               ":CALCulate:SEARch:LIMit:REPort:POINts",
+                                               ":MMEMory:LOAD:IQ",
+                                               ":MMEMory:LOAD:STATe",
+                                               ":MMEMory:LOAD:TRACe",
+                                               ":MMEMory:LOAD:CORRection:EXTernal:EDIT?",
+                                               ":MMEMory:STORe:IQ",
+                                               ":MMEMory:STORe:IQ:SELEct:LENGth",
+                                               ":MMEMory:STORe:IQ:SELEct:FRAMes",
+                                               ":MMEMory:STORe:IQ:CSV",
+                                               ":MMEMory:STORe:IQ:MAT",
+                                               ":MMEMory:STORe:MSTate",
+                                               ":MMEMory:STORe:SCReen",
+                                               ":MMEMory:STORe:RESults",
+                                               ":MMEMory:STORe:STATe",
+                                               ":MMEMory:STORe:TRACe",
+                                               ":MMEMory:STORe:CORRection:EXTernal:EDIT?",
+                                               "[:SENSe]:ANALysis:LENGth",
+                                               "[:SENSe]:ANALysis:LENGth:ACTual",
+                                               "[:SENSe]:ANALysis:LENGth:AUTO",
+                                               "[:SENSe]:ANALysis:REFerence",
+                                               "[:SENSe]:ANALysis:STARt",
+                                               "[:SENSe]:ANALysis:STARt:AUTO",
+                                               "[:SENSe]:POWer:UNITs",
+                                               "[:SENSe]:FREQuency",
+                                               "[:SENSe]:FREQuency:CENTer:LOCK",
+                                               "[:SENSe]:SPECtrum:TIMe:MODe",
+                                               "[:SENSe]:SPECtrum:STARt",
+                                               "[:SENSe]:SPECtrum:LENGth",
+                                               "[:SENSe]:SPECtrum:LENGth:AUTO",
+                                               "[:SENSe]:SPECtrum:LENGth:ACTual",
+                                               "[:SENSe]:REANalyze",
+                                               "[:SENSe]:REANalyze:FFRAme",
+                                               "[:SENSe]:REANalyze:FIRSt",
+                                               "[:SENSe]:REANalyze:PREVious",
+                                               "[:SENSe]:REANalyze:CURRent",
+                                               "[:SENSe]:REANalyze:NEXT",
+                                               "[:SENSe]:REANalyze:LAST",
+                                               "[:SENSe]:REANalyze:ALL",
+                                               "[:SENSe]:REANalyze:PAUSe",
+                                               "[:SENSe]:REANalyze:STOP",
+                                               "[:SENSe]:REANalyze:SELect:ALL",
+                                               "[:SENSe]:REANalyze:SELect:ACQuisition:STARt",
+                                               "[:SENSe]:REANalyze:SELect:ACQuisition:STARt:TIMestamp",
+                                               "[:SENSe]:REANalyze:SELect:ACQuisition:STOP",
+                                               "[:SENSe]:REANalyze:SELect:ACQuisition:STOP:TIMestamp",
+                                               "[:SENSe]:REANalyze:SELect:ACQuisition:FIRSt",
+                                               "[:SENSe]:REANalyze:SELect:ACQuisition:FIRSt:TIMestamp",
+                                               "[:SENSe]:REANalyze:SELect:ACQuisition:LAST",
+                                               "[:SENSe]:REANalyze:SELect:ACQuisition:LAST:TIMestamp",
+                                               "[:SENSe]:REANalyze:SELect:FRAMe:STARt",
+                                               "[:SENSe]:REANalyze:SELect:FRAMe:STARt:TIMestamp",
+                                               "[:SENSe]:REANalyze:SELect:FRAMe:STOP",
+                                               "[:SENSe]:REANalyze:SELect:FRAMe:STOP:TIMestamp",
+                                               "[:SENSe]:REANalyze:SELect:FRAMe:FIRSt",
+                                               "[:SENSe]:REANalyze:SELect:FRAMe:FIRSt:TIMestamp",
+                                               "[:SENSe]:REANalyze:SELect:FRAMe:LAST",
+                                               "[:SENSe]:REANalyze:SELect:FRAMe:LAST:TIMestamp",
+                                               "[:SENSe]:REANalyze:ACQuisition:SETTings",
+                                               "[:SENSe]:REANalyze:TIMestamp:DECimal",
+                                               "[:SENSe]:REANalyze:SPEed",
+                                               "[:SENSe]:REANalyze:DELete:DATA",
+                                               "[:SENSe]:REANalyze:CURRent:TIMestamp",
+                                               "[:SENSe]:REANalyze:CURRent:ACQuisition",
+                                               "[:SENSe]:REANalyze:CURRent:FRAMe",
+                                               ":INPut:RLEVel",
+                                               ":INPut:MLEVel",
+                                               ":INPut:CORRection:EXTernal:GAIN:STATe",
+                                               ":INPut:CORRection:EXTernal:GAIN[:MAGNitude]",
+                                               ":INPut:CORRection:EXTernal:TYPE",
+                                               ":INPut:CORRection:EXTernal:EDIT?:STATe",
+                                               ":INPut:CORRection:EXTernal:EDIT?:LABel",
+                                               ":INPut:CORRection:EXTernal:EDIT?:INTerpolation",
+                                               ":INPut:CORRection:EXTernal:EDIT?:NEW",
+                                               ":USETtings",
+                                               ":ABORt",
+                                               ":SYSTem:ERRor:ALL",
+                                               ":SYSTem:ERRor:CODE:ALL",
+                                               ":SYSTem:ERRor:CODE[:NEXT]",
+                                               ":SYSTem:ERRor:COUNt",
+                                               ":SYSTem:ERRor[:NEXT]",
+                                               ":SYSTem:PRESet",
+                                               ":INITiate:CONTinuous",
+                                               ":INITiate[:IMMediate]",
+                                               ":INITiate:RESume"};
 
 // A tree that records the order of the headers registered into it.
 class RecordingTree : public ParseTreeSrun {
@@ -126,7 +193,8 @@ TEST_F(BasicSet, EveryHeaderResolvesByItsLongAndShortSpellings) {
 
 TEST_F(BasicSet, KeywordsAreRegisteredExactlyAsWritten) {
   const GrammarWordSrun* mode = TableOf(tree, ":CALCulate:MARKer:MODEsea");
-  for (const char* spelling : {":CALC:MARK:MODE", ":CALC:MARK:MODES", ":CALC:MARK:MODESE", ":calc:mark:modesea"}) {
+  for (const char* spelling :
+       {":CALC:MARK:MODE", ":CALC:MARK:MODES", ":CALC:MARK:MODESE", ":calc:mark:modesea"}) {
     EXPECT_EQ(TableOf(tree, spelling), mode) << spelling;
   }
   EXPECT_NE(TableOf(tree, ":CALC:SEAR:LIM:OPER:MASK:STORE"), nullptr);
@@ -140,16 +208,19 @@ TEST_F(BasicSet, HandlersReportTheirOwnFindings) {
   HeaderSrun header;
   DTOListSrun parameters, responses;
   ParseStatusSrun set, query;
-  GrammarTableSrun(TableOf(tree, ":CALCulate:MARKer:AOFF")).wordAs<SetHandlerSrun>(GrammarSetHandlerBit)(nullptr, &parameters, nullptr, header, set);
+  GrammarTableSrun(TableOf(tree, ":CALCulate:MARKer:AOFF"))
+      .wordAs<SetHandlerSrun>(GrammarSetHandlerBit)(nullptr, &parameters, nullptr, header, set);
   EXPECT_EQ(Outcome::of(set), error(200, "Markers are unavailable."));
   GrammarTableSrun(TableOf(tree, ":DEBug:UPDate:RATE"))
-      .wordAs<QueryHandlerSrun>(GrammarQueryHandlerBit)(nullptr, &parameters, &responses, nullptr, header, query);
+      .wordAs<QueryHandlerSrun>(GrammarQueryHandlerBit)(nullptr, &parameters, &responses, nullptr, header,
+                                                        query);
   EXPECT_EQ(Outcome::of(query), error(200, "No selected application"));
   EXPECT_EQ(responses.size(), 0);
 }
 
 TEST_F(BasicSet, PresetTellsTheSystemAndSucceedsEvenWithoutOne) {
-  const auto preset = GrammarTableSrun(TableOf(tree, ":SYSTem:PRESet")).wordAs<SetHandlerSrun>(GrammarSetHandlerBit);
+  const auto preset =
+      GrammarTableSrun(TableOf(tree, ":SYSTem:PRESet")).wordAs<SetHandlerSrun>(GrammarSetHandlerBit);
   HeaderSrun header;
   DTOListSrun parameters;
   ParseStatusSrun status;

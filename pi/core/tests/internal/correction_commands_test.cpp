@@ -34,7 +34,9 @@ class CorrectionCommands : public solvane_testing::StdioHost, public testing::Wi
   std::shared_ptr<Simulation::SimExternalCorrections> corrections;
 };
 
-TEST_P(CorrectionCommands, AnswerAndErrors) { Check(GetParam()); }
+TEST_P(CorrectionCommands, AnswerAndErrors) {
+  Check(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, CorrectionCommands,
@@ -44,12 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ":INPut:CORRection:EXTernal:GAIN:MAGNitude?"},
                    {"1", "3.5000"}},
         ScriptCase{"Type",
-                   {":INP:CORR:EXT:TYPE TRAC", ":INP:CORR:EXT:TYPE?", ":INP:CORR:EXT:TYPE DATA", ":INP:CORR:EXT:TYPE?"},
+                   {":INP:CORR:EXT:TYPE TRAC", ":INP:CORR:EXT:TYPE?", ":INP:CORR:EXT:TYPE DATA",
+                    ":INP:CORR:EXT:TYPE?"},
                    {"TRAC", "DATA"}},
         ScriptCase{"TableSettingsByEditSuffix",
                    {":INP:CORR:EXT:EDIT2:STAT ON", ":INP:CORR:EXT:EDIT2:STAT?", ":INP:CORR:EXT:EDIT1:STAT?",
-                    ":INP:CORR:EXT:EDIT3:LAB \"Cable, 2 m\"", ":INP:CORR:EXT:EDIT3:LAB?", ":INP:CORR:EXT:EDIT:INT LOG",
-                    ":INP:CORR:EXT:EDIT1:INT?", ":INP:CORR:EXT:EDIT2:INT?"},
+                    ":INP:CORR:EXT:EDIT3:LAB \"Cable, 2 m\"", ":INP:CORR:EXT:EDIT3:LAB?",
+                    ":INP:CORR:EXT:EDIT:INT LOG", ":INP:CORR:EXT:EDIT1:INT?", ":INP:CORR:EXT:EDIT2:INT?"},
                    {"1", "0", "\"Cable, 2 m\"", "LOG", "LIN"}},
         ScriptCase{"SuffixOutsideOneToThree",
                    {":INP:CORR:EXT:EDIT4:STAT ON", ":MMEM:STOR:CORR:EXT:EDIT0 \"t\""},
@@ -74,17 +77,22 @@ TEST_F(CorrectionCommands, TheListLimitBoundsThePoints) {
   EXPECT_EQ(Points(0).back(), (Pelvane::CorrectionTableElement{2045, 2046}));
   EXPECT_EQ(Converse({NewPoints(1, 2047)}), std::vector<std::string>{});
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("You need to enter an even number of table points"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("You need to enter an even number of table points"), std::string::npos)
+      << errors[0];
 }
 
 TEST_F(CorrectionCommands, DataTypeOnlyWhenOffered) {
   corrections->SetDataCorrectionsAvailable(false);
-  Check({"", {":INP:CORR:EXT:TYPE TRAC", ":INP:CORR:EXT:TYPE DATA", ":INP:CORR:EXT:TYPE?"}, {"TRAC"},
+  Check({"",
+         {":INP:CORR:EXT:TYPE TRAC", ":INP:CORR:EXT:TYPE DATA", ":INP:CORR:EXT:TYPE?"},
+         {"TRAC"},
          {"200,\"Execution error,Data corrections not available,:INP:CORR:EXT:TYPE DATA\""}});
 }
 
 TEST_F(CorrectionCommands, TablesAreStoredAndLoadedByTheirCsvName) {
-  Check({"", {":MMEM:STOR:CORR:EXT:EDIT3 \"table\"", ":MMEMory:LOAD:CORRection:EXTernal:EDIT1 \"in.csv\""}, {}});
+  Check({"",
+         {":MMEM:STOR:CORR:EXT:EDIT3 \"table\"", ":MMEMory:LOAD:CORRection:EXTernal:EDIT1 \"in.csv\""},
+         {}});
   const auto stored = app->Control().CallsOf(corrections->Table(2)->Name(), "StoreTable");
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].argument, "table.csv");
@@ -95,18 +103,25 @@ TEST_F(CorrectionCommands, TablesAreStoredAndLoadedByTheirCsvName) {
 
 TEST_F(CorrectionCommands, TheLoadVerdictIsReported) {
   app->Control().ForceVerdict(corrections->Table(1)->Name(), Shared::SetVal::Invalid);
-  Check({"", {":MMEM:LOAD:CORR:EXT:EDIT2 \"bad\""}, {},
+  Check({"",
+         {":MMEM:LOAD:CORR:EXT:EDIT2 \"bad\""},
+         {},
          {"222,\"Data out of range,Data not valid,:MMEM:LOAD:CORR:EXT:EDIT2 \"\"bad\"\"\""}});
 }
 
 TEST_F(CorrectionCommands, AFailingStoreReportsTheReason) {
   app->Control().FailWith(corrections->Table(0)->Name(), "StoreTable", "disk full");
-  Check({"", {":MMEM:STOR:CORR:EXT:EDIT1 \"t\""}, {}, {"200,\"Execution error,Error Storing Table,disk full\""}});
+  Check({"",
+         {":MMEM:STOR:CORR:EXT:EDIT1 \"t\""},
+         {},
+         {"200,\"Execution error,Error Storing Table,disk full\""}});
 }
 
 TEST_F(CorrectionCommands, WithoutCorrectionsTheLookupsErrorStands) {
   app->Control().SetMissing(corrections->Name());
-  Check({"", {":INP:CORR:EXT:GAIN?", ":INP:CORR:EXT:EDIT1:NEW 1,2"}, {},
+  Check({"",
+         {":INP:CORR:EXT:GAIN?", ":INP:CORR:EXT:EDIT1:NEW 1,2"},
+         {},
          {"200,\"Execution error,Cant get external corrections parameters,:INP:CORR:EXT:GAIN?\"",
           "200,\"Execution error,Cant get external corrections parameters,:INP:CORR:EXT:EDIT1:NEW 1,2\""}});
 }

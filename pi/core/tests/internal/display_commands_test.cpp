@@ -22,7 +22,9 @@ class DisplayCommands : public solvane_testing::StdioHost, public testing::WithP
   std::shared_ptr<Simulation::SimAnalysisChain> chain;
 };
 
-TEST_P(DisplayCommands, AnswerAndErrors) { Check(GetParam()); }
+TEST_P(DisplayCommands, AnswerAndErrors) {
+  Check(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, DisplayCommands,
@@ -61,13 +63,17 @@ TEST_F(DisplayCommands, ActiveMeasurementsInTheOrderOfTheChain) {
 TEST_F(DisplayCommands, AnUnknownWindowEndsTheActiveMeasurementQuery) {
   chain->OpenView("specan|0");
   chain->OpenView("unheard|0");
-  Check({"", {":DISP:WIND:ACT:MEAS?"}, {},
+  Check({"",
+         {":DISP:WIND:ACT:MEAS?"},
+         {},
          {"200,\"Execution error,Unknown measurement window unheard|0,:DISP:WIND:ACT:MEAS?\""}});
 }
 
 TEST_F(DisplayCommands, WithoutTheGlobalSettingsTheSchemeIsAnError) {
   app->Control().SetMissing(app->System()->HIParameters()->Name());
-  Check({"", {":DISP:WIND:COL:SCH?", ":MMEM:STOR:IQ:SELE:LENG ENT"}, {},
+  Check({"",
+         {":DISP:WIND:COL:SCH?", ":MMEM:STOR:IQ:SELE:LENG ENT"},
+         {},
          {"200,\"Execution error,HI Parameters not found,:DISP:WIND:COL:SCH?\"",
           "200,\"Execution error,HI Parameters not found,:MMEM:STOR:IQ:SELE:LENG ENT\""}});
 }

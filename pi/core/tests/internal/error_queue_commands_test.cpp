@@ -51,7 +51,9 @@ TEST_F(ErrorQueueCommands, ReadsTheErrorsOfEarlierMessagesInOrder) {
   run(":SYST:ERR?");
   EXPECT_EQ(last(), "200,\"Execution error,No selected application,:ABORt\"");
   run(":SYSTem:ERRor:ALL?");
-  EXPECT_EQ(last(), "113,\"Undefined header;Command not found,:NOSUCH:HEADer\",200,\"Execution error;No selected application,:INIT:CONT ON\"");
+  EXPECT_EQ(last(),
+            "113,\"Undefined header;Command not found,:NOSUCH:HEADer\",200,\"Execution error;No selected "
+            "application,:INIT:CONT ON\"");
   run(":SYST:ERR:CODE:ALL?");
   EXPECT_EQ(last(), "0");
 }

@@ -37,7 +37,9 @@ class ErrorQueue : public testing::Test {
   }
 
   std::string count() {
-    return answer([](StatusHandlerSrun& q, DriverSrun*, DTOListSrun* r, ParseStatusSrun& s) { AnswerErrorCount(q, r, s); });
+    return answer([](StatusHandlerSrun& q, DriverSrun*, DTOListSrun* r, ParseStatusSrun& s) {
+      AnswerErrorCount(q, r, s);
+    });
   }
 
   TestDriverSrun driver;
@@ -46,7 +48,8 @@ class ErrorQueue : public testing::Test {
 
 TEST_F(ErrorQueue, AnEmptyQueueAnswersTheNoEventsRecord) {
   EXPECT_EQ(answer(AnswerNextError), "0,\"Queue empty - No events to report\"");
-  EXPECT_EQ(answer(AnswerAllErrors), "0,\"No events to report - queue empty;Queue empty - No events to report\"");
+  EXPECT_EQ(answer(AnswerAllErrors),
+            "0,\"No events to report - queue empty;Queue empty - No events to report\"");
   EXPECT_EQ(answer(AnswerNextCode), "0");
   EXPECT_EQ(answer(AnswerAllCodes), "0");
   EXPECT_EQ(count(), "0");
@@ -72,7 +75,8 @@ TEST_F(ErrorQueue, NextJoinsAllThreeTextsWithCommasOneEventAtATime) {
   release();
   EXPECT_EQ(answer(AnswerNextError), "222,\"Data out of range,Span,SPAN 9E99\"");
   EXPECT_EQ(count(), "1");
-  EXPECT_EQ(answer(AnswerNextError), "113,\"Undefined header,,\"") << "missing texts read as empty, never (null)";
+  EXPECT_EQ(answer(AnswerNextError), "113,\"Undefined header,,\"")
+      << "missing texts read as empty, never (null)";
 }
 
 TEST_F(ErrorQueue, TheTerminatorOfTheReceivedCommandIsNotAnswered) {

@@ -35,7 +35,8 @@ constexpr auto kFrequency = IXDomainDescription::Frequency;
 class MarkersAndFiles : public solvane_testing::SimulatedApplication {
  protected:
   MarkersAndFiles()
-      : analysis(app->System()->AddAnalysis("SignalAnalysis")), markers(analysis->Parameters()->MarkerCollection()) {}
+      : analysis(app->System()->AddAnalysis("SignalAnalysis")),
+        markers(analysis->Parameters()->MarkerCollection()) {}
 
   // Runs `operation` and answers its outcome and what it appended to the response list.
   std::pair<Outcome, std::string> Run(const std::function<void(DTOListSrun*, ParseStatusSrun&)>& operation) {
@@ -93,39 +94,55 @@ TEST_F(MarkersAndFiles, MarkerCommandsAnswerWithTheirTexts) {
   analysis->Parameters()->MarkerCollection()->PeakThreshold()->SetValue(-40.7);
   const std::string s = "specan";
   const MarkerCase cases[] = {
-      {"peak threshold truncated", [](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.QueryPeakThreshold(o, st); },
-       success(), "-40"},
-      {"marker mode", [](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.QueryMarkerMode(o, st); }, success(),
-       "ABS"},
-      {"Y value", [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.QueryMarkerYValue(s, 1, 1, o, st); },
+      {"peak threshold truncated",
+       [](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.QueryPeakThreshold(o, st); }, success(),
+       "-40"},
+      {"marker mode", [](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.QueryMarkerMode(o, st); },
+       success(), "ABS"},
+      {"Y value",
+       [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.QueryMarkerYValue(s, 1, 1, o, st); },
        success(), "-20.5000"},
-      {"delta Y", [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.GetMarkerDeltaY(s, 1, o, st); }, success(),
-       "3.2500"},
-      {"X value", [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.QueryMarkerXValue(s, kFrequency, 1, o, st); },
+      {"delta Y", [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.GetMarkerDeltaY(s, 1, o, st); },
+       success(), "3.2500"},
+      {"X value",
+       [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) {
+         ca.QueryMarkerXValue(s, kFrequency, 1, o, st);
+       },
        success(), "1.0000E+9"},
-      {"delta X", [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.GetMarkerDeltaX(s, kFrequency, 1, o, st); },
+      {"delta X",
+       [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.GetMarkerDeltaX(s, kFrequency, 1, o, st); },
        success(), "2.0000E+6"},
-      {"invalid X", [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.QueryMarkerXValue(s, kFrequency, 0, o, st); },
+      {"invalid X",
+       [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) {
+         ca.QueryMarkerXValue(s, kFrequency, 0, o, st);
+       },
        error(200, "Marker X value invalid."), ""},
-      {"no delta X", [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.GetMarkerDeltaX(s, kFrequency, 0, o, st); },
+      {"no delta X",
+       [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.GetMarkerDeltaX(s, kFrequency, 0, o, st); },
        error(200, "No delta x value available"), ""},
-      {"disabled marker", [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.QueryMarkerYValue(s, 3, 1, o, st); },
+      {"disabled marker",
+       [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.QueryMarkerYValue(s, 3, 1, o, st); },
        error(200, "Marker is not selected."), ""},
-      {"marker 5", [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.QueryMarkerYValue(s, 5, 1, o, st); },
+      {"marker 5",
+       [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.QueryMarkerYValue(s, 5, 1, o, st); },
        error(200, "Internal Marker Error."), ""},
-      {"other property", [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.QueryMarkerYValue(s, 1, 3, o, st); },
+      {"other property",
+       [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.QueryMarkerYValue(s, 1, 3, o, st); },
        error(200, "Internal error"), ""},
-      {"peak search", [s](CABase& ca, DTOListSrun*, ParseStatusSrun& st) { ca.SetMarkerPeakRight(s, 1, st); }, success(),
-       ""},
-      {"peak search disabled", [s](CABase& ca, DTOListSrun*, ParseStatusSrun& st) { ca.SetMarkerMaximum(s, 4, st); },
+      {"peak search", [s](CABase& ca, DTOListSrun*, ParseStatusSrun& st) { ca.SetMarkerPeakRight(s, 1, st); },
+       success(), ""},
+      {"peak search disabled",
+       [s](CABase& ca, DTOListSrun*, ParseStatusSrun& st) { ca.SetMarkerMaximum(s, 4, st); },
        error(200, "Marker is not selected."), ""},
-      {"X on disabled", [s](CABase& ca, DTOListSrun*, ParseStatusSrun& st) { ca.SetMarkerXValue(s, kFrequency, 4, 1.0, st); },
+      {"X on disabled",
+       [s](CABase& ca, DTOListSrun*, ParseStatusSrun& st) { ca.SetMarkerXValue(s, kFrequency, 4, 1.0, st); },
        error(200, "No Peak Found."), ""},
-      {"trace", [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.QueryMarkerTrace(s, 1, o, st); }, success(),
-       "TRACE1"},
+      {"trace", [s](CABase& ca, DTOListSrun* o, ParseStatusSrun& st) { ca.QueryMarkerTrace(s, 1, o, st); },
+       success(), "TRACE1"},
   };
   for (const auto& c : cases) {
-    const auto [outcome, answer] = Run([&](DTOListSrun* out, ParseStatusSrun& status) { c.operation(ca, out, status); });
+    const auto [outcome, answer] =
+        Run([&](DTOListSrun* out, ParseStatusSrun& status) { c.operation(ca, out, status); });
     EXPECT_EQ(outcome, c.outcome) << c.name;
     EXPECT_EQ(answer, c.answer) << c.name;
   }

@@ -21,7 +21,9 @@ struct FileCase {
   const char* argument;
 };
 
-std::ostream& operator<<(std::ostream& out, const FileCase& c) { return out << c.command; }
+std::ostream& operator<<(std::ostream& out, const FileCase& c) {
+  return out << c.command;
+}
 
 class MassMemoryCommands : public solvane_testing::StdioHost, public testing::WithParamInterface<FileCase> {
  protected:
@@ -57,21 +59,28 @@ INSTANTIATE_TEST_SUITE_P(
                              "$(touch x); `id` | y > z;16"}));
 
 TEST_F(MassMemoryCommands, TraceFilesNeedAnExtension) {
-  Check({"", {":MMEM:STOR:TRAC \"trace\"", ":MMEM:LOAD:TRAC \"trace\""}, {},
-         {"200,\"Execution error,Selected measurement does not support Save Trace,:MMEM:STOR:TRAC \"\"trace\"\"\"",
-          "200,\"Execution error,Selected measurement does not support Load Trace,:MMEM:LOAD:TRAC \"\"trace\"\"\""}});
+  Check({"",
+         {":MMEM:STOR:TRAC \"trace\"", ":MMEM:LOAD:TRAC \"trace\""},
+         {},
+         {"200,\"Execution error,Selected measurement does not support Save Trace,:MMEM:STOR:TRAC "
+          "\"\"trace\"\"\"",
+          "200,\"Execution error,Selected measurement does not support Load Trace,:MMEM:LOAD:TRAC "
+          "\"\"trace\"\"\""}});
   EXPECT_TRUE(FileCalls("Save").empty());
   EXPECT_TRUE(FileCalls("Restore").empty());
 }
 
 TEST_F(MassMemoryCommands, ApplicationFailuresCarryTheReason) {
   app->Control().FailWith("System", "Save", "read-only medium");
-  Check({"", {":MMEM:STOR:STAT \"s\""}, {}, {"200,\"Execution error,Error Saving Setups.,read-only medium\""}});
+  Check(
+      {"", {":MMEM:STOR:STAT \"s\""}, {}, {"200,\"Execution error,Error Saving Setups.,read-only medium\""}});
 }
 
 TEST_F(MassMemoryCommands, AFailedNameLookupStopsTheCommand) {
   app->Control().FailWith("System", "GenerateSaveFilename", "no such folder");
-  Check({"", {":MMEM:STOR:IQ \"d\"", ":MMEM:STOR:TRAC \"t.trc\""}, {},
+  Check({"",
+         {":MMEM:STOR:IQ \"d\"", ":MMEM:STOR:TRAC \"t.trc\""},
+         {},
          {"200,\"Execution error,no such folder,:MMEM:STOR:IQ \"\"d\"\"\"",
           "200,\"Execution error,no such folder,:MMEM:STOR:TRAC \"\"t.trc\"\"\""}});
   EXPECT_TRUE(FileCalls("SaveData").empty());

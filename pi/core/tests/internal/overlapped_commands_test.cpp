@@ -79,7 +79,8 @@ TEST_F(OverlappedCommands, SeveralProducersCompleteOnlyAfterTheLastHasReported) 
   clock->Advance(60);
   EXPECT_EQ(host.Signals(), kPendingThenComplete);
   // The waiter has left every collection again.
-  for (const auto& collection : parameters->Collections()) EXPECT_EQ(collection->CompleteResultsConsumed().Count(), 0u);
+  for (const auto& collection : parameters->Collections())
+    EXPECT_EQ(collection->CompleteResultsConsumed().Count(), 0u);
 }
 
 TEST_F(OverlappedCommands, AFreeRunningAnalysisCompletesWithoutStopping) {

@@ -33,14 +33,16 @@ class SearchCommands : public solvane_testing::StdioHost, public testing::WithPa
   std::shared_ptr<Simulation::SimSearchSystem> search;
 };
 
-TEST_P(SearchCommands, AnswerAndErrors) { Check(GetParam()); }
+TEST_P(SearchCommands, AnswerAndErrors) {
+  Check(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, SearchCommands,
     testing::Values(
         ScriptCase{"EnableAndMatchActions",
-                   {":CALC:SEAR:LIM ON", ":CALC:SEAR:LIM?", ":CALC:SEAR:LIM:MATC:BEEP 1", ":CALC:SEAR:LIM:MATC:SACQ ON",
-                    ":CALC:SEAR:LIM:MATC:BEEP?;SACQ?;SDAT?;SPIC?;STR?"},
+                   {":CALC:SEAR:LIM ON", ":CALC:SEAR:LIM?", ":CALC:SEAR:LIM:MATC:BEEP 1",
+                    ":CALC:SEAR:LIM:MATC:SACQ ON", ":CALC:SEAR:LIM:MATC:BEEP?;SACQ?;SDAT?;SPIC?;STR?"},
                    {"1", "1;1;0;0;0"}},
         ScriptCase{"OperationsAnswerTheShortForm",
                    {":CALC:SEAR:LIM:OPER GT", ":CALC:SEAR:LIM:OPER?", ":CALC:SEAR:LIM:OPER IMASk",
@@ -55,26 +57,30 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"ScalarLimit",
                    {":CALC:SEAR:LIM:OPER LT", ":CALC:SEAR:LIM:OPER:SLIM -20 dB", ":CALC:SEAR:LIM:OPER:SLIM?"},
                    {"-20.0000"}},
-        ScriptCase{"ScalarLimitNeedsAScalarOperation",
-                   {":CALC:SEAR:LIM:OPER OMAS", ":CALC:SEAR:LIM:OPER:SLIM 1", ":CALC:SEAR:LIM:OPER:SLIM?"},
-                   {},
-                   {"200,\"Execution error,Scalar operation is not currently selected,:CALC:SEAR:LIM:OPER:SLIM 1\"",
-                    "200,\"Execution error,Instrument isn't set to GT or LT.,:CALC:SEAR:LIM:OPER:SLIM?\""}},
+        ScriptCase{
+            "ScalarLimitNeedsAScalarOperation",
+            {":CALC:SEAR:LIM:OPER OMAS", ":CALC:SEAR:LIM:OPER:SLIM 1", ":CALC:SEAR:LIM:OPER:SLIM?"},
+            {},
+            {"200,\"Execution error,Scalar operation is not currently selected,:CALC:SEAR:LIM:OPER:SLIM 1\"",
+             "200,\"Execution error,Instrument isn't set to GT or LT.,:CALC:SEAR:LIM:OPER:SLIM?\""}},
         ScriptCase{"FeedChoosesTheSourceByThreeLettersAndTheResultName",
                    {":CALC:SEAR:LIM:OPER:FEED \"magnitude\",\"trace2\"", ":CALC:SEAR:LIM:OPER:FEED?"},
                    {"\"MagVsTime\",\"Trace2\""}},
         ScriptCase{"FeedWhoseNamesMatchDifferentSources",
                    {":CALC:SEAR:LIM:OPER:FEED \"Spectrum\",\"Trace2\"", ":CALC:SEAR:LIM:OPER:FEED?"},
                    {"\"Spectrum\",\"Trace1\""},
-                   {"200,\"Execution error,Feed unavailable,:CALC:SEAR:LIM:OPER:FEED \"\"Spectrum\"\",\"\"Trace2\"\"\""}},
-        ScriptCase{"MaskFilesNeedAMaskOperation",
-                   {":CALC:SEAR:LIM:OPER GT", ":CALC:SEAR:LIM:OPER:MASK:LOAD \"mask\""},
-                   {},
-                   {"200,\"Execution error,Limits Mask not enabled,:CALC:SEAR:LIM:OPER:MASK:LOAD \"\"mask\"\"\""}},
+                   {"200,\"Execution error,Feed unavailable,:CALC:SEAR:LIM:OPER:FEED "
+                    "\"\"Spectrum\"\",\"\"Trace2\"\"\""}},
+        ScriptCase{
+            "MaskFilesNeedAMaskOperation",
+            {":CALC:SEAR:LIM:OPER GT", ":CALC:SEAR:LIM:OPER:MASK:LOAD \"mask\""},
+            {},
+            {"200,\"Execution error,Limits Mask not enabled,:CALC:SEAR:LIM:OPER:MASK:LOAD \"\"mask\"\"\""}},
         ScriptCase{"NoResultsWhileTheSearchProducedNothing",
                    {":CALC:SEAR:LIM:FAIL?"},
                    {},
-                   {"200,\"Execution error,Results are unavailable. Make sure search is enabled,:CALC:SEAR:LIM:FAIL?\""}},
+                   {"200,\"Execution error,Results are unavailable. Make sure search is "
+                    "enabled,:CALC:SEAR:LIM:FAIL?\""}},
         ScriptCase{"TheStoreHeaderHasNoShortForm",
                    {":CALC:SEAR:LIM:OPER:MASK:STOR \"mask\""},
                    {},
@@ -82,12 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SearchCommands, OperationOnASourceWithoutOperations) {
   search->Definition()->Node()->SetSource({"Nothing", "Here"});
-  Check({"", {":CALC:SEAR:LIM:OPER GT"}, {},
+  Check({"",
+         {":CALC:SEAR:LIM:OPER GT"},
+         {},
          {"200,\"Execution error,Search operations are unavailable,:CALC:SEAR:LIM:OPER GT\""}});
 }
 
 TEST_F(SearchCommands, MaskLoadAndStoreGoToTheMaskWithTheCsvName) {
-  Check({"", {":CALC:SEAR:LIM:OPER OMAS", ":CALC:SEAR:LIM:OPER:MASK:LOAD \"a b;c\"", ":CALC:SEAR:LIM:OPER:MASK:STORE \"out.csv\""}, {}});
+  Check({"",
+         {":CALC:SEAR:LIM:OPER OMAS", ":CALC:SEAR:LIM:OPER:MASK:LOAD \"a b;c\"",
+          ":CALC:SEAR:LIM:OPER:MASK:STORE \"out.csv\""},
+         {}});
   const auto mask = search->Mask()->Name();
   ASSERT_EQ(app->Control().CallsOf(mask, "Load").size(), 1u);
   EXPECT_EQ(app->Control().CallsOf(mask, "Load")[0].argument, "a b;c.csv");
@@ -97,7 +108,9 @@ TEST_F(SearchCommands, MaskLoadAndStoreGoToTheMaskWithTheCsvName) {
 
 TEST_F(SearchCommands, AFailingMaskLoadReportsTheApplicationsReason) {
   app->Control().FailWith(search->Mask()->Name(), "Load", "no such file");
-  Check({"", {":CALC:SEAR:LIM:OPER IMAS", ":CALC:SEAR:LIM:OPER:MASK:LOAD \"m\""}, {},
+  Check({"",
+         {":CALC:SEAR:LIM:OPER IMAS", ":CALC:SEAR:LIM:OPER:MASK:LOAD \"m\""},
+         {},
          {"200,\"Execution error,Error loading file.,no such file\""}});
 }
 
@@ -105,14 +118,16 @@ TEST_F(SearchCommands, AFailingMaskLoadReportsTheApplicationsReason) {
 TEST_F(SearchCommands, AShortSourceNameDoesNotEndTheScan) {
   search->AddSource({"AM", "Demod"}, {"LessThan"});
   search->AddSource({"Amplitude", "Demod"}, {"LessThan"});
-  Check({"", {":CALC:SEAR:LIM:OPER:FEED \"AMPLITUDE\",\"Demod\"", ":CALC:SEAR:LIM:OPER:FEED?"},
+  Check({"",
+         {":CALC:SEAR:LIM:OPER:FEED \"AMPLITUDE\",\"Demod\"", ":CALC:SEAR:LIM:OPER:FEED?"},
          {"\"Amplitude\",\"Demod\""}});
 }
 
 TEST_F(SearchCommands, ReportCountsMatchesAndListsThem) {
   using Matches = std::vector<std::pair<double, double>>;
   search->Definition()->SetResults(std::vector<Matches>{{{1e6, 2e6}}, {}, {{-0.5, 3.25e-3}}});
-  Check({"", {":CALC:SEAR:LIM:FAIL?", ":CALC:SEAR:LIM:REP:POIN?", ":CALC:SEAR:LIM:REP?"},
+  Check({"",
+         {":CALC:SEAR:LIM:FAIL?", ":CALC:SEAR:LIM:REP:POIN?", ":CALC:SEAR:LIM:REP?"},
          {"1", "2", "2,\"1.000000e+006, 2.000000e+006\",\"-5.000000e-001, 3.250000e-003\""}});
 }
 
@@ -124,8 +139,9 @@ TEST_F(SearchCommands, AnEmptyResultListPasses) {
 TEST_F(SearchCommands, MissingObjectsReportTheirTexts) {
   app->Control().SetMissing(search->Actions()->Name());
   app->Control().SetMissing(search->Definition()->Name());
-  Check({"", {":CALC:SEAR:LIM:MATC:BEEP?", ":CALC:SEAR:LIM:FAIL?", ":CALC:SEAR:LIM:REP?", ":CALC:SEAR:LIM:REP:POIN?",
-              ":CALC:SEAR:LIM:OPER:FEED?"},
+  Check({"",
+         {":CALC:SEAR:LIM:MATC:BEEP?", ":CALC:SEAR:LIM:FAIL?", ":CALC:SEAR:LIM:REP?",
+          ":CALC:SEAR:LIM:REP:POIN?", ":CALC:SEAR:LIM:OPER:FEED?"},
          {},
          {"200,\"Execution error,Search actions unavailable,:CALC:SEAR:LIM:MATC:BEEP?\"",
           "200,\"Execution error,Search definition is unavailable,:CALC:SEAR:LIM:FAIL?\"",

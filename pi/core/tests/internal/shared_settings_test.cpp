@@ -46,7 +46,8 @@ template <void (CABase::*Set)(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, P
 void Full(CABase& ca, DTOListSrun* in, ParseStatusSrun& status) {
   (ca.*Set)(nullptr, in, nullptr, header, status);
 }
-template <void (CABase::*Query)(CPSrun*, DTOListSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&)>
+template <void (CABase::*Query)(CPSrun*, DTOListSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&,
+                                ParseStatusSrun&)>
 void FullQuery(CABase& ca, DTOListSrun* out, ParseStatusSrun& status) {
   (ca.*Query)(nullptr, nullptr, out, nullptr, header, status);
 }
@@ -59,40 +60,41 @@ const Outcome kInvalid = error(200, "Invalid parameter");
 const Outcome kSilent = success();
 
 const SettingCase kSettings[] = {
-    {"start reference", Full<&CABase::SetAnalysisStartReference>, FullQuery<&CABase::QueryAnalysisStartReference>,
-     Input::Enumeration, &CABase::MapTimingReference, "TRIGGER", "TRIGGER", kSilent, kSilent},
+    {"start reference", Full<&CABase::SetAnalysisStartReference>,
+     FullQuery<&CABase::QueryAnalysisStartReference>, Input::Enumeration, &CABase::MapTimingReference,
+     "TRIGGER", "TRIGGER", kSilent, kSilent},
     {"power units", Full<&CABase::SetPowerUnits>, FullQuery<&CABase::QueryPowerUnits>, Input::Enumeration,
      &CABase::MapPowerUnits, "DBUV_M", "DBUV_M", kSilent, kSilent},
-    {"frequency", Full<&CABase::SetMeasurementFrequency>, FullQuery<&CABase::QueryMeasurementFrequency>, Input::Number,
-     nullptr, "2.5E9", "2.5000E+9", kInvalid, kSilent},
-    {"centre lock", Full<&CABase::SetFreqCenterLock>, FullQuery<&CABase::QryFreqCenterLock>, Input::Boolean, nullptr,
-     "ON", "1", kInvalid, kSilent},
+    {"frequency", Full<&CABase::SetMeasurementFrequency>, FullQuery<&CABase::QueryMeasurementFrequency>,
+     Input::Number, nullptr, "2.5E9", "2.5000E+9", kInvalid, kSilent},
+    {"centre lock", Full<&CABase::SetFreqCenterLock>, FullQuery<&CABase::QryFreqCenterLock>, Input::Boolean,
+     nullptr, "ON", "1", kInvalid, kSilent},
     {"frequency start", Short<&CABase::SetMeasurementFreqStart>, Short<&CABase::QueryMeasurementFreqStart>,
      Input::Number, nullptr, "1E9", "1.0000E+9", kInvalid, kInvalid},
-    {"frequency stop", Short<&CABase::SetMeasurementFreqStop>, Short<&CABase::QueryMeasurementFreqStop>, Input::Number,
-     nullptr, "2E9", "2.0000E+9", kInvalid, kInvalid},
-    {"span", Short<&CABase::SetMeasurementFreqSpan>, Short<&CABase::QueryMeasurementFreqSpan>, Input::Number, nullptr,
-     "MAX", "1.0000E+9", kInvalid, kInvalid},
-    {"step", Short<&CABase::SetMeasurementFreqStep>, Short<&CABase::QueryMeasurementFreqStep>, Input::Number, nullptr,
-     "2E6", "2.0000E+6", kInvalid, kInvalid},
+    {"frequency stop", Short<&CABase::SetMeasurementFreqStop>, Short<&CABase::QueryMeasurementFreqStop>,
+     Input::Number, nullptr, "2E9", "2.0000E+9", kInvalid, kInvalid},
+    {"span", Short<&CABase::SetMeasurementFreqSpan>, Short<&CABase::QueryMeasurementFreqSpan>, Input::Number,
+     nullptr, "MAX", "1.0000E+9", kInvalid, kInvalid},
+    {"step", Short<&CABase::SetMeasurementFreqStep>, Short<&CABase::QueryMeasurementFreqStep>, Input::Number,
+     nullptr, "2E6", "2.0000E+6", kInvalid, kInvalid},
     {"step auto", Short<&CABase::SetMeasurementFreqStepAuto>, Short<&CABase::QueryMeasurementFreqStepAuto>,
      Input::Boolean, nullptr, "ON", "1", kInvalid, kInvalid},
     {"spectrum mode", Full<&CABase::SetSpectrumTimeMode>, FullQuery<&CABase::QuerySpectrumTimeMode>,
      Input::Enumeration, &CABase::MapSpectrumTime, "COMMON", "COMM", kInvalid, kInvalid},
-    {"spectrum start", Full<&CABase::SetSpectrumStart>, FullQuery<&CABase::QuerySpectrumStart>, Input::Number, nullptr,
-     "1E-3", "1.0000E-3", kInvalid, kInvalid},
-    {"spectrum length auto", Full<&CABase::SetAutoSpectrumLength>, FullQuery<&CABase::QueryAutoSpectrumLength>,
-     Input::Boolean, nullptr, "OFF", "0", kInvalid, kInvalid},
-    {"spectrum length", Full<&CABase::SetSpectrumLength>, FullQuery<&CABase::QuerySpectrumLength>, Input::Number,
-     nullptr, "2E-3", "2.0000E-3", kInvalid, kInvalid},
-    {"analysis length auto", Full<&CABase::SetAutoAnalysisLength>, FullQuery<&CABase::QueryAutoAnalysisLength>,
-     Input::Boolean, nullptr, "OFF", "0", kSilent, kSilent},
-    {"analysis length", Full<&CABase::SetAnalysisLength>, FullQuery<&CABase::QueryAnalysisLength>, Input::Number,
-     nullptr, "5E-3", "5.0000E-3", kSilent, kSilent},
+    {"spectrum start", Full<&CABase::SetSpectrumStart>, FullQuery<&CABase::QuerySpectrumStart>, Input::Number,
+     nullptr, "1E-3", "1.0000E-3", kInvalid, kInvalid},
+    {"spectrum length auto", Full<&CABase::SetAutoSpectrumLength>,
+     FullQuery<&CABase::QueryAutoSpectrumLength>, Input::Boolean, nullptr, "OFF", "0", kInvalid, kInvalid},
+    {"spectrum length", Full<&CABase::SetSpectrumLength>, FullQuery<&CABase::QuerySpectrumLength>,
+     Input::Number, nullptr, "2E-3", "2.0000E-3", kInvalid, kInvalid},
+    {"analysis length auto", Full<&CABase::SetAutoAnalysisLength>,
+     FullQuery<&CABase::QueryAutoAnalysisLength>, Input::Boolean, nullptr, "OFF", "0", kSilent, kSilent},
+    {"analysis length", Full<&CABase::SetAnalysisLength>, FullQuery<&CABase::QueryAnalysisLength>,
+     Input::Number, nullptr, "5E-3", "5.0000E-3", kSilent, kSilent},
     {"analysis start auto", Full<&CABase::SetAnalysisStartAuto>, FullQuery<&CABase::QueryAnalysisStartAuto>,
      Input::Boolean, nullptr, "ON", "1", kSilent, kSilent},
-    {"analysis start", Full<&CABase::SetAnalysisStart>, FullQuery<&CABase::QueryAnalysisStart>, Input::Number, nullptr,
-     "1E-4", "100.0000E-6", kSilent, kSilent},
+    {"analysis start", Full<&CABase::SetAnalysisStart>, FullQuery<&CABase::QueryAnalysisStart>, Input::Number,
+     nullptr, "1E-4", "100.0000E-6", kSilent, kSilent},
 };
 
 class SharedSettings : public solvane_testing::SimulatedApplication {

@@ -57,14 +57,26 @@ struct ReportCase {
 
 TEST_F(StatusEvents, ConditionsBecomeEventsWithTheirTextsAndTheCalibrationFilter) {
   const ReportCase cases[] = {
-      {"both texts", false, false, Information(55, true, 2901, "Overload", "Input 1"), {"2901 Overload;Input 1"}},
-      {"no secondary", false, false, Information(55, true, 2902, "Overload", std::nullopt), {"2902 Overload"}},
+      {"both texts",
+       false,
+       false,
+       Information(55, true, 2901, "Overload", "Input 1"),
+       {"2901 Overload;Input 1"}},
+      {"no secondary",
+       false,
+       false,
+       Information(55, true, 2902, "Overload", std::nullopt),
+       {"2902 Overload"}},
       {"empty secondary", false, false, Information(55, true, 2903, "Overload", ""), {"2903 Overload;"}},
       {"no description", false, false, Information(55, true, 2904, std::nullopt, "Input 1"), {"2904 (null)"}},
       {"not for the queue", false, false, Information(55, false, 2905, "Overload", "x"), {}},
       {"calibrating drops 2005", true, false, Information(2005, true, 2910, "Cal", std::nullopt), {}},
       {"calibrating drops 1002", true, false, Information(1002, true, 2911, "Cal", std::nullopt), {}},
-      {"calibrating keeps 1001", true, false, Information(1001, true, 2912, "Cal", std::nullopt), {"2912 Cal"}},
+      {"calibrating keeps 1001",
+       true,
+       false,
+       Information(1001, true, 2912, "Cal", std::nullopt),
+       {"2912 Cal"}},
       {"debugging keeps 2005", true, true, Information(2005, true, 2910, "Cal", std::nullopt), {"2910 Cal"}},
       {"no information", false, false, nullptr, {}},
   };
@@ -113,7 +125,8 @@ class MeasurementStatus : public StatusEvents {
   }
   ConditionSpec For(const char* measurement, std::shared_ptr<const PIErrorInformation> information,
                     std::optional<std::string> message) {
-    return ConditionSpec{std::move(information), std::move(message), SourceOfCondition::Measurement, measurement, 0};
+    return ConditionSpec{std::move(information), std::move(message), SourceOfCondition::Measurement,
+                         measurement, 0};
   }
   HeaderSrun header;
 };

@@ -24,7 +24,9 @@ struct ScriptCase {
   std::vector<std::string> errors = {};
 };
 
-inline std::ostream& operator<<(std::ostream& out, const ScriptCase& script) { return out << script.name; }
+inline std::ostream& operator<<(std::ostream& out, const ScriptCase& script) {
+  return out << script.name;
+}
 
 class StdioHost : public SimulatedApplication {
  protected:

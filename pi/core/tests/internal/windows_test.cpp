@@ -23,7 +23,8 @@ using solvane_testing::success;
 
 class Windows : public solvane_testing::SimulatedApplication {
  protected:
-  Windows() : analysis(app->System()->AddAnalysis("SignalAnalysis")), chain(app->System()->Chain(analysis->ID())) {
+  Windows()
+      : analysis(app->System()->AddAnalysis("SignalAnalysis")), chain(app->System()->Chain(analysis->ID())) {
     app->System()->SetChangeDelay(500);
   }
 
@@ -59,10 +60,12 @@ TEST_F(Windows, MeasurementWindowsOpenAfterTheApplicationsDelayAndAreRefusedWhen
 
 TEST_F(Windows, MeasurementWindowWaitsReportTheirTimeouts) {
   app->System()->SetChangeDelay(61000);
-  EXPECT_EQ(Run<&CABase::DisplayNewMeasWindow>("LMSA"), error(200, "Timeout waiting for measurement to be added"));
+  EXPECT_EQ(Run<&CABase::DisplayNewMeasWindow>("LMSA"),
+            error(200, "Timeout waiting for measurement to be added"));
   clock->Advance(2000);
   ASSERT_TRUE(CABase::IsMeasurementOpen(chain, "lmsa|0"));
-  EXPECT_EQ(Run<&CABase::DeleteMeasWindow>("LMSA"), error(200, "Timeout waiting for measurement to be deleted"));
+  EXPECT_EQ(Run<&CABase::DeleteMeasWindow>("LMSA"),
+            error(200, "Timeout waiting for measurement to be deleted"));
   app->System()->SetChangeDelay(10);
   EXPECT_EQ(Run<&CABase::DeleteMeasWindow>("SPEC"), error(200, "Measurement not running"));
 }
@@ -76,7 +79,8 @@ TEST_F(Windows, DeletingAnOpenMeasurementWindowWaitsUntilItIsGone) {
 TEST_F(Windows, SelectingMeasurementWindowsWaitsForThePrimaryWindowAndReportsRefusals) {
   chain->OpenView("specan|0");
   chain->OpenView("lmsa|0");
-  EXPECT_EQ(Run<&CABase::SelectMeasWindow>("TOV"), error(200, "Time Overview cannot be Primary measurement."));
+  EXPECT_EQ(Run<&CABase::SelectMeasWindow>("TOV"),
+            error(200, "Time Overview cannot be Primary measurement."));
   EXPECT_EQ(Run<&CABase::SelectMeasWindow>("PHVT"), error(200, "Measurement not running"));
   EXPECT_EQ(Run<&CABase::SelectMeasWindow>("LMSA"), success());
   EXPECT_EQ(chain->PrimaryMeasurementView(), "lmsa|0");

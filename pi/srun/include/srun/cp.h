@@ -114,10 +114,10 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
   bool takesPart(IABSrun& entry, HeaderSrun& command, TreeWalkModeSrun mode);
   int instanceCount(IABSrun& entry, HeaderSrun& command, const KWDefListSrun& definitions,
                     ParseStatusSrun& status);
-  bool setInstanceSuffixes(IABSrun& entry, HeaderSrun& command, const KWDefListSrun& definitions, int instance,
-                           ParseStatusSrun& status);
-  bool answerInstance(DriverSrun& driver, IABSrun& entry, HeaderSrun& command, const KWDefListSrun& definitions,
-                      ParseStatusSrun& status, TreeWalkModeSrun mode);
+  bool setInstanceSuffixes(IABSrun& entry, HeaderSrun& command, const KWDefListSrun& definitions,
+                           int instance, ParseStatusSrun& status);
+  bool answerInstance(DriverSrun& driver, IABSrun& entry, HeaderSrun& command,
+                      const KWDefListSrun& definitions, ParseStatusSrun& status, TreeWalkModeSrun mode);
   bool takeInterruption(DriverSrun& driver, ParseStatusSrun& status);
 
   // Reports a failure; answers whether the rest of the message is skipped.

@@ -8,117 +8,117 @@
 class DTO;
 
 class DriverSrun {
-public:
-    static constexpr int lastCharsCapacity = 128;
-    // lastCharacters never gives more than this many characters.
-    static constexpr int maxLastCharacters = 1019;
+ public:
+  static constexpr int lastCharsCapacity = 128;
+  // lastCharacters never gives more than this many characters.
+  static constexpr int maxLastCharacters = 1019;
 
-    DriverSrun() = default;
-    DriverSrun(const DriverSrun&) = delete;
-    DriverSrun& operator=(const DriverSrun&) = delete;
+  DriverSrun() = default;
+  DriverSrun(const DriverSrun&) = delete;
+  DriverSrun& operator=(const DriverSrun&) = delete;
 
-    virtual ~DriverSrun();
-    // Queues an output object under the current response unit number.
-    virtual void deferRelease(DTO* object);
-    // Tells the host the current unit's number and starts the next unit.
-    virtual void endResponseUnit();
-    // Host: discard pending input and output.
-    virtual void deviceClear() = 0;
-    virtual DriverSrun* baseDriver();
-    // Host: a new response message begins.
-    virtual void beginMessage() = 0;
-    // Clears the indefinite-block mark; a concrete driver also ends its response message.
-    virtual void endResponseMessage();
-    // Host: the qualifier of the driver's character elements; never 0.
-    virtual int characterQualifier() = 0;
-    // Host: appends one character to the response.
-    virtual void putCharacter(char ch) = 0;
-    // Appends text that stays valid until the host's release notice for the current unit.
-    // The base makes the checks only; a concrete driver calls it and then appends.
-    virtual void putBuf(const char* text, int length);
-    // As putBuf, but the concrete driver appends a copy of the text.
-    virtual void putBufCopy(const char* text, int length);
-    // Moves a held bus message to out and answers true; false otherwise.
-    virtual bool takeBusMessage(DriverMsgSrun& out);
-    // Host: the status byte or its enable mask changed.
-    virtual void statusByteChanged(int condition, int enable) = 0;
-    virtual void setMode(int mode);
-    // Host: a response is expected (1) or no longer expected (0).
-    virtual void setResponsePending(int flag) = 0;
-    // True makes the processor write events into the response.
-    virtual bool errorsInResponse();
-    virtual void checkInvariants();
-    // Reserved for the host; answers 0 and is not called by the runtime.
-    virtual int reservedQuery();
-    // Reserved slots that no driver supports: each is a consistency report.
-    virtual void reservedOperationA();
-    virtual void reservedOperationB();
-    // Host: delivers the next element, waiting until there is one.
-    virtual void readElementWaiting(DriverMsgSrun& out) = 0;
-    // Host: reads up to max characters of the mask's classes (any character when takeAll)
-    // into buffer; the element that ends the run is left in out (empty when max were stored).
-    // Answers the number of characters stored.
-    virtual int readCharacters(char* buffer, int max, const unsigned char* classTable, int mask, bool takeAll,
-                               DriverMsgSrun& out) = 0;
-    // Host: the response unit with this number is complete.
-    virtual void responseUnitEnded(int tag) = 0;
-    // Host: delivers the next element; never an empty one.
-    virtual void readElement(DriverMsgSrun& out) = 0;
-    // Host: takes the element back so that it is delivered again next; false when it cannot.
-    virtual bool putBack(const DriverMsgSrun& element) = 0;
-    // Releases the leading queued objects of a unit (the release queue's releaseTag).
-    virtual void releaseTag(int tag, DTO* keep);
+  virtual ~DriverSrun();
+  // Queues an output object under the current response unit number.
+  virtual void deferRelease(DTO* object);
+  // Tells the host the current unit's number and starts the next unit.
+  virtual void endResponseUnit();
+  // Host: discard pending input and output.
+  virtual void deviceClear() = 0;
+  virtual DriverSrun* baseDriver();
+  // Host: a new response message begins.
+  virtual void beginMessage() = 0;
+  // Clears the indefinite-block mark; a concrete driver also ends its response message.
+  virtual void endResponseMessage();
+  // Host: the qualifier of the driver's character elements; never 0.
+  virtual int characterQualifier() = 0;
+  // Host: appends one character to the response.
+  virtual void putCharacter(char ch) = 0;
+  // Appends text that stays valid until the host's release notice for the current unit.
+  // The base makes the checks only; a concrete driver calls it and then appends.
+  virtual void putBuf(const char* text, int length);
+  // As putBuf, but the concrete driver appends a copy of the text.
+  virtual void putBufCopy(const char* text, int length);
+  // Moves a held bus message to out and answers true; false otherwise.
+  virtual bool takeBusMessage(DriverMsgSrun& out);
+  // Host: the status byte or its enable mask changed.
+  virtual void statusByteChanged(int condition, int enable) = 0;
+  virtual void setMode(int mode);
+  // Host: a response is expected (1) or no longer expected (0).
+  virtual void setResponsePending(int flag) = 0;
+  // True makes the processor write events into the response.
+  virtual bool errorsInResponse();
+  virtual void checkInvariants();
+  // Reserved for the host; answers 0 and is not called by the runtime.
+  virtual int reservedQuery();
+  // Reserved slots that no driver supports: each is a consistency report.
+  virtual void reservedOperationA();
+  virtual void reservedOperationB();
+  // Host: delivers the next element, waiting until there is one.
+  virtual void readElementWaiting(DriverMsgSrun& out) = 0;
+  // Host: reads up to max characters of the mask's classes (any character when takeAll)
+  // into buffer; the element that ends the run is left in out (empty when max were stored).
+  // Answers the number of characters stored.
+  virtual int readCharacters(char* buffer, int max, const unsigned char* classTable, int mask, bool takeAll,
+                             DriverMsgSrun& out) = 0;
+  // Host: the response unit with this number is complete.
+  virtual void responseUnitEnded(int tag) = 0;
+  // Host: delivers the next element; never an empty one.
+  virtual void readElement(DriverMsgSrun& out) = 0;
+  // Host: takes the element back so that it is delivered again next; false when it cannot.
+  virtual bool putBack(const DriverMsgSrun& element) = 0;
+  // Releases the leading queued objects of a unit (the release queue's releaseTag).
+  virtual void releaseTag(int tag, DTO* keep);
 
-    // The held element, read first when none is held. Release notices are handled here and
-    // never seen by the parser.
-    void peek();
-    const DriverMsgSrun& heldElement();
-    void consume();
-    void take(DriverMsgSrun& out);
-    void skipWhiteSpace();
-    // Skips the characters up to the end of the message, then clears the indefinite-block mark.
-    void skipToEndOfMessage();
-    // Reads a run of characters of the mask's classes into buffer (see readCharacters); the
-    // element that ended the run becomes the held element. Answers the characters stored.
-    int readCharacterRun(char* buffer, int max, int mask, bool takeAll, bool record);
-    // Gives the held element back to the host and holds element instead; false when refused.
-    bool putBackElement(const DriverMsgSrun& element);
-    // Copies the recorded characters, oldest first, into buffer; answers their number.
-    int lastCharacters(char* buffer) const;
-    void clearLastCharacters();
-    // Waits for the host's release notice of a busy, non-dynamic object; false when another
-    // element ended the wait (it is given in ending).
-    bool waitUntilReleased(DTO* object, DriverMsgSrun& ending);
-    // Takes a held bus message, handling release notices on the way.
-    bool takePendingBusMessage(DriverMsgSrun& out);
+  // The held element, read first when none is held. Release notices are handled here and
+  // never seen by the parser.
+  void peek();
+  const DriverMsgSrun& heldElement();
+  void consume();
+  void take(DriverMsgSrun& out);
+  void skipWhiteSpace();
+  // Skips the characters up to the end of the message, then clears the indefinite-block mark.
+  void skipToEndOfMessage();
+  // Reads a run of characters of the mask's classes into buffer (see readCharacters); the
+  // element that ended the run becomes the held element. Answers the characters stored.
+  int readCharacterRun(char* buffer, int max, int mask, bool takeAll, bool record);
+  // Gives the held element back to the host and holds element instead; false when refused.
+  bool putBackElement(const DriverMsgSrun& element);
+  // Copies the recorded characters, oldest first, into buffer; answers their number.
+  int lastCharacters(char* buffer) const;
+  void clearLastCharacters();
+  // Waits for the host's release notice of a busy, non-dynamic object; false when another
+  // element ended the wait (it is given in ending).
+  bool waitUntilReleased(DTO* object, DriverMsgSrun& ending);
+  // Takes a held bus message, handling release notices on the way.
+  bool takePendingBusMessage(DriverMsgSrun& out);
 
-    bool indefiniteBlockWritten() const { return indefiniteBlockWritten_; }
-    void setIndefiniteBlockWritten() { indefiniteBlockWritten_ = true; }
-    void clearIndefiniteBlockWritten() { indefiniteBlockWritten_ = false; }
-    bool endOfInput() const { return endOfInput_; }
-    int mode() const { return mode_; }
-    int unitNumber() const { return unitNumber_; }
-    DTOQueueSrun& releaseQueue() { return releaseQueue_; }
+  bool indefiniteBlockWritten() const { return indefiniteBlockWritten_; }
+  void setIndefiniteBlockWritten() { indefiniteBlockWritten_ = true; }
+  void clearIndefiniteBlockWritten() { indefiniteBlockWritten_ = false; }
+  bool endOfInput() const { return endOfInput_; }
+  int mode() const { return mode_; }
+  int unitNumber() const { return unitNumber_; }
+  DTOQueueSrun& releaseQueue() { return releaseQueue_; }
 
-protected:
-    // The checks of putBuf and putBufCopy.
-    void checkOutput(const char* text, int length) const;
-    // Bookkeeping of an element that becomes held: end of input and the character record.
-    void noteHeld(const DriverMsgSrun& element);
-    // Gives the held element back to the host; false when refused.
-    bool returnHeld();
-    void recordCharacter(char ch);
-    void forgetLastCharacter();
+ protected:
+  // The checks of putBuf and putBufCopy.
+  void checkOutput(const char* text, int length) const;
+  // Bookkeeping of an element that becomes held: end of input and the character record.
+  void noteHeld(const DriverMsgSrun& element);
+  // Gives the held element back to the host; false when refused.
+  bool returnHeld();
+  void recordCharacter(char ch);
+  void forgetLastCharacter();
 
-    DriverMsgSrun held_;
+  DriverMsgSrun held_;
 
-private:
-    int mode_ = 0;
-    char lastChars_[lastCharsCapacity] = {};
-    int lastCharsPosition_ = 0;
-    int lastCharsCount_ = 0;
-    int unitNumber_ = 0;
-    DTOQueueSrun releaseQueue_;
-    bool indefiniteBlockWritten_ = false;
-    bool endOfInput_ = false;
+ private:
+  int mode_ = 0;
+  char lastChars_[lastCharsCapacity] = {};
+  int lastCharsPosition_ = 0;
+  int lastCharsCount_ = 0;
+  int unitNumber_ = 0;
+  DTOQueueSrun releaseQueue_;
+  bool indefiniteBlockWritten_ = false;
+  bool endOfInput_ = false;
 };

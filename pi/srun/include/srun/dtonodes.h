@@ -21,35 +21,32 @@ using ParamWordSrun = std::intptr_t;
 // A parameter node: a constant array of words.
 using ParamNodeSrun = const ParamWordSrun*;
 
-inline ParamWordSrun patternWordSrun(const char* pattern)
-{
-    return reinterpret_cast<ParamWordSrun>(pattern);
+inline ParamWordSrun patternWordSrun(const char* pattern) {
+  return reinterpret_cast<ParamWordSrun>(pattern);
 }
-inline ParamWordSrun factoryWordSrun(DTOFactorySrun factory)
-{
-    return reinterpret_cast<ParamWordSrun>(factory);
+inline ParamWordSrun factoryWordSrun(DTOFactorySrun factory) {
+  return reinterpret_cast<ParamWordSrun>(factory);
 }
-inline ParamWordSrun objectWordSrun(DTO* object)
-{
-    return reinterpret_cast<ParamWordSrun>(object);
+inline ParamWordSrun objectWordSrun(DTO* object) {
+  return reinterpret_cast<ParamWordSrun>(object);
 }
 
 // The separator state of the parameter parser.
 enum CommaStateSrun : int {
-    CommaRequiredSrun = 0,   // an element was parsed: a missing comma before the next is hard
-    ParametersStartSrun = 1, // the start of the parameter list: no comma expected
-    CommaOptionalSrun = 2,   // a missing comma only means an optional or repeated element is absent
-    CommaConsumedSrun = 3,   // a comma was consumed and no data followed it yet
+  CommaRequiredSrun = 0,    // an element was parsed: a missing comma before the next is hard
+  ParametersStartSrun = 1,  // the start of the parameter list: no comma expected
+  CommaOptionalSrun = 2,    // a missing comma only means an optional or repeated element is absent
+  CommaConsumedSrun = 3,    // a comma was consumed and no data followed it yet
 };
 
 // What the pattern runner uses of the command processor: its separator state, its
 // responseHandled flag (set when a list-like object closed the parameter list), the list of
 // every object the current unit acquired, and its pool of shared objects.
 struct PatternContextSrun {
-    CommaStateSrun& commaState;
-    bool& responseHandled;
-    DTOListSrun& usedList;
-    DTOPoolSrun& pool;
+  CommaStateSrun& commaState;
+  bool& responseHandled;
+  DTOListSrun& usedList;
+  DTOPoolSrun& pool;
 };
 
 // Runs the node's whole pattern as one element, appending each parsed object to parameters.
@@ -57,7 +54,7 @@ struct PatternContextSrun {
 // ends in success, a soft failure (no parameter of the pattern's kind is present) or a hard
 // one.
 void runPattern(ParamNodeSrun node, PatternContextSrun& context, DriverSrun* driver, DTOListSrun& parameters,
-                    ParseStatusSrun& status);
+                ParseStatusSrun& status);
 
 // Registers the word of every 's' letter of the node with the pool.
 void registerPoolWords(ParamNodeSrun node, DTOPoolSrun& pool);

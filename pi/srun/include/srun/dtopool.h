@@ -10,27 +10,27 @@ class DTO;
 using DTOFactorySrun = DTO* (*)();
 
 class DTOPoolSrun {
-public:
-    static constexpr int growth = 16;
+ public:
+  static constexpr int growth = 16;
 
-    DTOPoolSrun();
-    // Destroys every pooled object.
-    ~DTOPoolSrun();
-    DTOPoolSrun(const DTOPoolSrun&) = delete;
-    DTOPoolSrun& operator=(const DTOPoolSrun&) = delete;
+  DTOPoolSrun();
+  // Destroys every pooled object.
+  ~DTOPoolSrun();
+  DTOPoolSrun(const DTOPoolSrun&) = delete;
+  DTOPoolSrun& operator=(const DTOPoolSrun&) = delete;
 
-    // Calls the factory the word holds and pools the new object under the word's address.
-    void registerWord(const std::intptr_t* word);
-    // The object pooled for the word; null (a consistency report) when none is.
-    DTO* get(const std::intptr_t* word) const;
-    int size() const { return count_; }
-    void checkInvariants() const;
+  // Calls the factory the word holds and pools the new object under the word's address.
+  void registerWord(const std::intptr_t* word);
+  // The object pooled for the word; null (a consistency report) when none is.
+  DTO* get(const std::intptr_t* word) const;
+  int size() const { return count_; }
+  void checkInvariants() const;
 
-private:
-    void grow();
+ private:
+  void grow();
 
-    int capacity_;
-    int count_;
-    DTO** objects_;
-    const std::intptr_t** keys_;
+  int capacity_;
+  int count_;
+  DTO** objects_;
+  const std::intptr_t** keys_;
 };

@@ -14,74 +14,74 @@ using ErrorCodeSrun = int;
 const char* primaryStringSrun(ErrorCodeSrun code);
 
 enum EEInfoKindSrun : int {
-    EmptyInfoSrun = 0,
-    EventInfoSrun = 1,
-    BusMessageInfoSrun = 2,
+  EmptyInfoSrun = 0,
+  EventInfoSrun = 1,
+  BusMessageInfoSrun = 2,
 };
 
 class EEInfoSrun {
-public:
-    static constexpr int textCapacity = 1020;
-    static constexpr int maxTextLength = textCapacity - 1;
+ public:
+  static constexpr int textCapacity = 1020;
+  static constexpr int maxTextLength = textCapacity - 1;
 
-    EEInfoSrun();
+  EEInfoSrun();
 
-    int kind() const { return kind_; }
-    ErrorCodeSrun errorCode() const;
-    const char* primaryString() const;
-    const char* secondaryString() const;
-    const char* ternaryString() const;
-    int ternaryLength() const;
-    int busMessageType() const;
-    bool secondaryCopied() const { return secondaryCopied_ != 0; }
+  int kind() const { return kind_; }
+  ErrorCodeSrun errorCode() const;
+  const char* primaryString() const;
+  const char* secondaryString() const;
+  const char* ternaryString() const;
+  int ternaryLength() const;
+  int busMessageType() const;
+  bool secondaryCopied() const { return secondaryCopied_ != 0; }
 
-    // Stores the secondary text pointer itself (borrowed) and copies the ternary text.
-    void setEvent(ErrorCodeSrun code, const char* secondary, const char* ternary);
-    void setBusMessage(int elementType);
-    // The ternary text becomes the driver's most recently received characters.
-    void fillTernaryFromDriver(DriverSrun& driver);
-    // Makes the record hold its own copy of the secondary text (the queue stores records so).
-    void copySecondary();
-    void clear();
-    void checkInvariants() const;
+  // Stores the secondary text pointer itself (borrowed) and copies the ternary text.
+  void setEvent(ErrorCodeSrun code, const char* secondary, const char* ternary);
+  void setBusMessage(int elementType);
+  // The ternary text becomes the driver's most recently received characters.
+  void fillTernaryFromDriver(DriverSrun& driver);
+  // Makes the record hold its own copy of the secondary text (the queue stores records so).
+  void copySecondary();
+  void clear();
+  void checkInvariants() const;
 
-protected:
-    void copySecondaryFrom(const char* text);
+ protected:
+  void copySecondaryFrom(const char* text);
 
-    int kind_;
-    ErrorCodeSrun code_;
-    const char* secondary_;
-    char secondaryBuffer_[textCapacity];
-    int secondaryCopied_;
-    int ternaryLength_;
-    char ternaryBuffer_[textCapacity];
+  int kind_;
+  ErrorCodeSrun code_;
+  const char* secondary_;
+  char secondaryBuffer_[textCapacity];
+  int secondaryCopied_;
+  int ternaryLength_;
+  char ternaryBuffer_[textCapacity];
 };
 
 enum ParseStateSrun : int {
-    SuccessStateSrun = 0,
-    SoftErrorStateSrun = 1,
-    HardErrorStateSrun = 2,
+  SuccessStateSrun = 0,
+  SoftErrorStateSrun = 1,
+  HardErrorStateSrun = 2,
 };
 
 // The outcome of one step of the runtime or of a handler.
 class ParseStatusSrun : public EEInfoSrun {
-public:
-    ParseStatusSrun();
+ public:
+  ParseStatusSrun();
 
-    int state() const { return state_; }
-    void setSuccess();
-    // A hard error. Both texts are copied, so neither needs to outlive the call.
-    void setError(ErrorCodeSrun code, const char* text, const char* text2 = nullptr);
-    // A soft error: the element was not of the expected type. The text is borrowed.
-    void setSoftError(ErrorCodeSrun code, const char* text);
-    // A bus message that interrupted a step (types other than none and character).
-    void setFromElement(const DriverMsgSrun& element);
-    void makeHard();
+  int state() const { return state_; }
+  void setSuccess();
+  // A hard error. Both texts are copied, so neither needs to outlive the call.
+  void setError(ErrorCodeSrun code, const char* text, const char* text2 = nullptr);
+  // A soft error: the element was not of the expected type. The text is borrowed.
+  void setSoftError(ErrorCodeSrun code, const char* text);
+  // A bus message that interrupted a step (types other than none and character).
+  void setFromElement(const DriverMsgSrun& element);
+  void makeHard();
 
-    BoolSrun isSuccess() const { return state_ == SuccessStateSrun ? 1 : 0; }
-    bool isSoft() const { return state_ == SoftErrorStateSrun; }
-    bool isHard() const { return state_ == HardErrorStateSrun; }
+  BoolSrun isSuccess() const { return state_ == SuccessStateSrun ? 1 : 0; }
+  bool isSoft() const { return state_ == SoftErrorStateSrun; }
+  bool isHard() const { return state_ == HardErrorStateSrun; }
 
-private:
-    int state_;
+ private:
+  int state_;
 };

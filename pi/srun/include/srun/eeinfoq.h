@@ -5,41 +5,41 @@
 #include "srun/eeinfo.h"
 
 class EEInfoQueueSrun {
-public:
-    static constexpr int capacity = 1024;
-    // The event stored in place of records that found no room.
-    static constexpr ErrorCodeSrun overflowCode = 350;
+ public:
+  static constexpr int capacity = 1024;
+  // The event stored in place of records that found no room.
+  static constexpr ErrorCodeSrun overflowCode = 350;
 
-    EEInfoQueueSrun() = default;
-    EEInfoQueueSrun(const EEInfoQueueSrun&) = delete;
-    EEInfoQueueSrun& operator=(const EEInfoQueueSrun&) = delete;
+  EEInfoQueueSrun() = default;
+  EEInfoQueueSrun(const EEInfoQueueSrun&) = delete;
+  EEInfoQueueSrun& operator=(const EEInfoQueueSrun&) = delete;
 
-    // Stores a copy that holds its own secondary text. On a full queue the newest unreleased
-    // record gives way to a 350 record; when every record is released the new one is dropped
-    // and a 350 record is stored as soon as a place frees.
-    void push(const EEInfoSrun& record);
-    // The oldest released record; code 1 when records are stored but none is released yet,
-    // code 0 when the queue is empty.
-    void pop(EEInfoSrun& out);
-    void dropOne();
-    // Discards the records released before and not read, then makes every stored record readable.
-    void release();
-    int releasedCount() const { return released_; }
-    bool hasReleased() const { return released_ > 0; }
-    bool isEmpty() const { return count_ == 0; }
-    int size() const { return count_; }
-    bool overflowPending() const { return overflowPending_ != 0; }
-    void clear();
-    void checkInvariants() const;
+  // Stores a copy that holds its own secondary text. On a full queue the newest unreleased
+  // record gives way to a 350 record; when every record is released the new one is dropped
+  // and a 350 record is stored as soon as a place frees.
+  void push(const EEInfoSrun& record);
+  // The oldest released record; code 1 when records are stored but none is released yet,
+  // code 0 when the queue is empty.
+  void pop(EEInfoSrun& out);
+  void dropOne();
+  // Discards the records released before and not read, then makes every stored record readable.
+  void release();
+  int releasedCount() const { return released_; }
+  bool hasReleased() const { return released_ > 0; }
+  bool isEmpty() const { return count_ == 0; }
+  int size() const { return count_; }
+  bool overflowPending() const { return overflowPending_ != 0; }
+  void clear();
+  void checkInvariants() const;
 
-private:
-    void store(const EEInfoSrun& record);
-    void storeOverflow();
+ private:
+  void store(const EEInfoSrun& record);
+  void storeOverflow();
 
-    EEInfoSrun records_[capacity];
-    int count_ = 0;
-    int head_ = 0;
-    int tail_ = 0;
-    int released_ = 0;
-    int overflowPending_ = 0;
+  EEInfoSrun records_[capacity];
+  int count_ = 0;
+  int head_ = 0;
+  int tail_ = 0;
+  int released_ = 0;
+  int overflowPending_ = 0;
 };

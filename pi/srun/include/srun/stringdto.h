@@ -7,95 +7,95 @@
 
 // The common base of the quoted-string responses.
 class GenericStringSrun : public DTO {
-public:
-    int length() const { return length_; }
+ public:
+  int length() const { return length_; }
 
-    DTOClassSrun dtoClass() const override { return StringDTOClassSrun; }
-    void unexpectedInput(int& code, const char*& text) const override;
-    void helpType(HelpBufferSrun& help) const override;
-    // Writes '"', each character with '"' doubled, then '"'; the text is copied, so the
-    // object is idle afterwards.
-    void writeResponse(DriverSrun* driver, ParseStatusSrun& status) override;
-    virtual char charAt(int index) const = 0;
+  DTOClassSrun dtoClass() const override { return StringDTOClassSrun; }
+  void unexpectedInput(int& code, const char*& text) const override;
+  void helpType(HelpBufferSrun& help) const override;
+  // Writes '"', each character with '"' doubled, then '"'; the text is copied, so the
+  // object is idle afterwards.
+  void writeResponse(DriverSrun* driver, ParseStatusSrun& status) override;
+  virtual char charAt(int index) const = 0;
 
-protected:
-    int length_ = 0;
+ protected:
+  int length_ = 0;
 };
 
 class StringBufDTO : public GenericStringSrun {
-public:
-    static constexpr int defaultCapacity = 256;
+ public:
+  static constexpr int defaultCapacity = 256;
 
-    // An owned buffer of 256 characters.
-    StringBufDTO();
-    // A buffer of capacity characters that the object creates; owns is the flag it reports
-    // (an object that does not own its buffer may be pooled). The object frees the buffer.
-    StringBufDTO(int capacity, BoolSrun owns);
-    // Capacity and length become length. With copy set or a null text the object makes its
-    // own buffer and copies the text into it; otherwise it uses the text itself, and owns
-    // tells whether it frees it (new[] storage).
-    StringBufDTO(const char* text, int length, BoolSrun copy, BoolSrun owns);
+  // An owned buffer of 256 characters.
+  StringBufDTO();
+  // A buffer of capacity characters that the object creates; owns is the flag it reports
+  // (an object that does not own its buffer may be pooled). The object frees the buffer.
+  StringBufDTO(int capacity, BoolSrun owns);
+  // Capacity and length become length. With copy set or a null text the object makes its
+  // own buffer and copies the text into it; otherwise it uses the text itself, and owns
+  // tells whether it frees it (new[] storage).
+  StringBufDTO(const char* text, int length, BoolSrun copy, BoolSrun owns);
 
-    // A length of -1 means the text's own length. With copy the characters are copied into
-    // the buffer (at most its capacity); without, the text itself is used as above.
-    void setValue(const char* text, int length, BoolSrun copy, BoolSrun owns);
-    // The characters (not terminated) and their number.
-    char* value(int& length) const;
-    BoolSrun owns() const { return buffer_.owns(); }
-    int capacity() const { return buffer_.capacity(); }
+  // A length of -1 means the text's own length. With copy the characters are copied into
+  // the buffer (at most its capacity); without, the text itself is used as above.
+  void setValue(const char* text, int length, BoolSrun copy, BoolSrun owns);
+  // The characters (not terminated) and their number.
+  char* value(int& length) const;
+  BoolSrun owns() const { return buffer_.owns(); }
+  int capacity() const { return buffer_.capacity(); }
 
-    char charAt(int index) const override;
-    // Reads one quoted string: a doubled quote character stands for one; the message
-    // ending before the closing quote is 151 "Premature termination".
-    void parse(DriverSrun* driver, ParseStatusSrun& status, SuffixDTO* suffix) override;
-    StringBufDTO* asStringBuf() override { return this; }
-    void checkInvariants() const override;
-    // Storage class pooled; an object that owns its buffer only reports.
-    virtual void makePooled();
+  char charAt(int index) const override;
+  // Reads one quoted string: a doubled quote character stands for one; the message
+  // ending before the closing quote is 151 "Premature termination".
+  void parse(DriverSrun* driver, ParseStatusSrun& status, SuffixDTO* suffix) override;
+  StringBufDTO* asStringBuf() override { return this; }
+  void checkInvariants() const override;
+  // Storage class pooled; an object that owns its buffer only reports.
+  virtual void makePooled();
 
-private:
-    void store(char ch, ParseStatusSrun& status);
+ private:
+  void store(char ch, ParseStatusSrun& status);
 
-    DTOBufferSrun buffer_;
+  DTOBufferSrun buffer_;
 };
 
 // A constant text answered as a string; the text is borrowed and never freed.
 class StringConstDTO : public GenericStringSrun {
-public:
-    StringConstDTO();
-    // A length of -1 means the text's own length.
-    StringConstDTO(const char* text, int length);
-    void setValue(const char* text, int length);
-    const char* text() const { return text_; }
+ public:
+  StringConstDTO();
+  // A length of -1 means the text's own length.
+  StringConstDTO(const char* text, int length);
+  void setValue(const char* text, int length);
+  const char* text() const { return text_; }
 
-    char charAt(int index) const override;
-    // Output only: both are consistency reports.
-    void parse(DriverSrun* driver, ParseStatusSrun& status, SuffixDTO* suffix) override;
-    void unexpectedInput(int& code, const char*& text) const override;
-    StringConstDTO* asStringConst() override { return this; }
-    void checkInvariants() const override;
+  char charAt(int index) const override;
+  // Output only: both are consistency reports.
+  void parse(DriverSrun* driver, ParseStatusSrun& status, SuffixDTO* suffix) override;
+  void unexpectedInput(int& code, const char*& text) const override;
+  StringConstDTO* asStringConst() override { return this; }
+  void checkInvariants() const override;
 
-private:
-    const char* text_;
+ private:
+  const char* text_;
 };
 
 // A response written by a function of its creator, with four stored argument words.
 class StringFftsDTO : public DTO {
-public:
-    using WriterSrun = void (*)(DriverSrun* driver, int a0, int a1, int a2, int a3);
+ public:
+  using WriterSrun = void (*)(DriverSrun* driver, int a0, int a1, int a2, int a3);
 
-    StringFftsDTO(int a0, int a1, int a2, int a3, WriterSrun writer);
+  StringFftsDTO(int a0, int a1, int a2, int a3, WriterSrun writer);
 
-    // Output only: both are consistency reports.
-    void parse(DriverSrun* driver, ParseStatusSrun& status, SuffixDTO* suffix) override;
-    void unexpectedInput(int& code, const char*& text) const override;
-    DTOClassSrun dtoClass() const override { return StringDTOClassSrun; }
-    void helpType(HelpBufferSrun&) const override {}
-    void checkInvariants() const override {}
-    // Calls the writer; the object is idle afterwards and the status success.
-    void writeResponse(DriverSrun* driver, ParseStatusSrun& status) override;
+  // Output only: both are consistency reports.
+  void parse(DriverSrun* driver, ParseStatusSrun& status, SuffixDTO* suffix) override;
+  void unexpectedInput(int& code, const char*& text) const override;
+  DTOClassSrun dtoClass() const override { return StringDTOClassSrun; }
+  void helpType(HelpBufferSrun&) const override {}
+  void checkInvariants() const override {}
+  // Calls the writer; the object is idle afterwards and the status success.
+  void writeResponse(DriverSrun* driver, ParseStatusSrun& status) override;
 
-private:
-    int arguments_[4];
-    WriterSrun writer_;
+ private:
+  int arguments_[4];
+  WriterSrun writer_;
 };

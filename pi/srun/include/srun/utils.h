@@ -24,12 +24,11 @@ void reportSrun(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void assertFailedSrun(const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 // Answers ok; prints the consistency report for the caller's line when ok is false.
-inline bool checkSrun(bool ok, const char* file = __builtin_FILE(), int line = __builtin_LINE())
-{
-    if (!ok) {
-        assertFailedSrun(file, line);
-    }
-    return ok;
+inline bool checkSrun(bool ok, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+  if (!ok) {
+    assertFailedSrun(file, line);
+  }
+  return ok;
 }
 
 // Copies at most capacity - 1 characters of text (null counts as empty) and terminates;

@@ -23,7 +23,8 @@ class OctaveSession {
   bool Execute(const std::string& command);
   // name = a rows × cols matrix, element (r, c) = real[r·cols + c] (+ i·imaginary[…] when
   // imaginary is not null).
-  bool PutFullMatrix(const std::string& name, const double* real, const double* imaginary, int rows, int cols);
+  bool PutFullMatrix(const std::string& name, const double* real, const double* imaginary, int rows,
+                     int cols);
   // The named variable's shape and values, column by column; false when it does not exist or
   // is not two-dimensional.
   bool GetFullMatrix(const std::string& name, int& rows, int& cols, std::vector<double>& real,

@@ -94,7 +94,8 @@ class KESTRA_API IMarkerParameter {
   virtual void Activate() = 0;
   virtual std::shared_ptr<IMarkerXValue> Xs(IXDomainDescription domain) = 0;
   // The marker's view on the running measurement of that identifier, or null.
-  virtual std::shared_ptr<IMeasurementMarkerParameter> GetMeasurementMarker(const std::string& measurementIdentifier) = 0;
+  virtual std::shared_ptr<IMeasurementMarkerParameter> GetMeasurementMarker(
+      const std::string& measurementIdentifier) = 0;
 };
 
 class KESTRA_API IMarkers {

@@ -14,12 +14,12 @@ namespace Orvanta::RF::Kestra::Shared {
 
 // Verdict of a parameter write. Values other than the named ones may occur.
 enum class SetVal : int {
-  Invalid = 0,          // the value is not valid
-  Accepted = 1,         // written as given
-  AcceptedAdjusted = 2, // written after the application adjusted it (e.g. to its resolution)
-  BelowMinimum = 3,     // out of range, the minimum was written
-  AboveMaximum = 4,     // out of range, the maximum was written
-  ChangeDisabled = 5,   // the parameter cannot be changed now; nothing was written
+  Invalid = 0,           // the value is not valid
+  Accepted = 1,          // written as given
+  AcceptedAdjusted = 2,  // written after the application adjusted it (e.g. to its resolution)
+  BelowMinimum = 3,      // out of range, the minimum was written
+  AboveMaximum = 4,      // out of range, the maximum was written
+  ChangeDisabled = 5,    // the parameter cannot be changed now; nothing was written
 };
 
 class KESTRA_API IParameter {

@@ -43,7 +43,8 @@ struct PluginTypeFunctions {
 
 template <class Type, class Interface>
 constexpr KestraPluginType MakePluginType(const char* typeName) {
-  return KestraPluginType{typeName, Interface::PluginInterfaceName, &PluginTypeFunctions<Type, Interface>::Create,
+  return KestraPluginType{typeName, Interface::PluginInterfaceName,
+                          &PluginTypeFunctions<Type, Interface>::Create,
                           &PluginTypeFunctions<Type, Interface>::Destroy};
 }
 

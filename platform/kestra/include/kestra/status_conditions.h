@@ -14,8 +14,8 @@ namespace Orvanta::RF::Kestra::Shared {
 
 struct PIErrorInformation {
   int ErrorNumber = 0;
-  bool EventQueue = false;          // whether the condition goes to the SCPI event queue
-  int EventQueueErrorNumber = 0;    // its SCPI event code
+  bool EventQueue = false;        // whether the condition goes to the SCPI event queue
+  int EventQueueErrorNumber = 0;  // its SCPI event code
   std::optional<std::string> Description;
   std::optional<std::string> SecondaryDescription;
 };

@@ -82,10 +82,13 @@ class KESTRA_API IKestraSystem {
   virtual IStateDatabase& RAZI() = 0;
   virtual void Preset() = 0;
   // The file operations throw (std::exception) on failure.
-  virtual void Save(const std::string& fileName, SaveSubset subset, const std::optional<Identifier>& analysis) = 0;
-  virtual void Restore(const std::string& fileName, SaveSubset subset, const std::optional<Identifier>& analysis) = 0;
+  virtual void Save(const std::string& fileName, SaveSubset subset,
+                    const std::optional<Identifier>& analysis) = 0;
+  virtual void Restore(const std::string& fileName, SaveSubset subset,
+                       const std::optional<Identifier>& analysis) = 0;
   virtual void SaveData(const std::string& fileName, bool flag, DataFormat format,
-                        const std::optional<Identifier>& analysis, const std::optional<std::vector<DataRange>>& ranges) = 0;
+                        const std::optional<Identifier>& analysis,
+                        const std::optional<std::vector<DataRange>>& ranges) = 0;
   virtual void RestoreData(const std::string& fileName, bool flag, bool append, DataFormat format,
                            const std::optional<Identifier>& analysis,
                            const std::optional<std::vector<DataRange>>& ranges) = 0;

@@ -20,7 +20,8 @@ class File {
 
   // Stores a rows × cols array; imaginary is null for real data. False when it cannot be
   // written.
-  bool PutNumeric(const char* name, NumericClass kind, int rows, int cols, const void* real, const void* imaginary);
+  bool PutNumeric(const char* name, NumericClass kind, int rows, int cols, const void* real,
+                  const void* imaginary);
   // Stores text as a 1 × length character array.
   bool PutText(const char* name, const char* text);
   // Closes the file; false when the library reports a failure or, for a file written here,

@@ -45,17 +45,17 @@ auto MatrixElements(const M& m) {
 }
 
 // Expects statement to throw a DSPLException with the given code.
-#define EXPECT_DSPL_THROW(statement, expectedCode)                                  \
-  do {                                                                              \
-    bool dsplThrown = false;                                                        \
-    try {                                                                           \
-      statement;                                                                    \
-    } catch (const DSPL::DSPLException& dsplError) {                                \
-      dsplThrown = true;                                                            \
-      EXPECT_EQ(dsplError.code, expectedCode);                                      \
-      EXPECT_STREQ(dsplError.message, DSPL::DSPLErrorText(expectedCode));           \
-    }                                                                               \
-    EXPECT_TRUE(dsplThrown) << "no DSPLException from " #statement;                 \
+#define EXPECT_DSPL_THROW(statement, expectedCode)                        \
+  do {                                                                    \
+    bool dsplThrown = false;                                              \
+    try {                                                                 \
+      statement;                                                          \
+    } catch (const DSPL::DSPLException& dsplError) {                      \
+      dsplThrown = true;                                                  \
+      EXPECT_EQ(dsplError.code, expectedCode);                            \
+      EXPECT_STREQ(dsplError.message, DSPL::DSPLErrorText(expectedCode)); \
+    }                                                                     \
+    EXPECT_TRUE(dsplThrown) << "no DSPLException from " #statement;       \
   } while (false)
 
 // Makes a fresh folder the current directory for the life of the object, so that files the

@@ -7,26 +7,26 @@
 #include <string>
 
 class ProbeDTO : public DTO {
-public:
-    enum class Output { Copied, ByReference };
+ public:
+  enum class Output { Copied, ByReference };
 
-    // destroyed, when given, is incremented by the destructor.
-    explicit ProbeDTO(std::string text = {}, Output output = Output::Copied, int* destroyed = nullptr);
-    ~ProbeDTO() override;
+  // destroyed, when given, is incremented by the destructor.
+  explicit ProbeDTO(std::string text = {}, Output output = Output::Copied, int* destroyed = nullptr);
+  ~ProbeDTO() override;
 
-    void parse(DriverSrun* driver, ParseStatusSrun& status, SuffixDTO* suffix) override;
-    DTOClassSrun dtoClass() const override { return CharDTOClassSrun; }
-    // 141 "Invalid character data".
-    void unexpectedInput(int& code, const char*& text) const override;
-    void helpType(HelpBufferSrun& help) const override;
-    void checkInvariants() const override {}
-    // Copied output clears the busy flag; output by reference leaves it set.
-    void writeResponse(DriverSrun* driver, ParseStatusSrun& status) override;
+  void parse(DriverSrun* driver, ParseStatusSrun& status, SuffixDTO* suffix) override;
+  DTOClassSrun dtoClass() const override { return CharDTOClassSrun; }
+  // 141 "Invalid character data".
+  void unexpectedInput(int& code, const char*& text) const override;
+  void helpType(HelpBufferSrun& help) const override;
+  void checkInvariants() const override {}
+  // Copied output clears the busy flag; output by reference leaves it set.
+  void writeResponse(DriverSrun* driver, ParseStatusSrun& status) override;
 
-    const std::string& text() const { return text_; }
+  const std::string& text() const { return text_; }
 
-private:
-    std::string text_;
-    Output output_;
-    int* destroyed_;
+ private:
+  std::string text_;
+  Output output_;
+  int* destroyed_;
 };

@@ -20,16 +20,16 @@ namespace Orvanta::RF::Kestra::Simulation {
 
 class SimStateDatabase;
 
-// The analysis's system parameters, of the analyzer kind, with reanalysis, and its acquisition. Switching Run (or Resume) on starts a
-// round: each collection with a producer completes after its delay on the current clock; when all
-// have completed the analysis stops, unless FreeRun is on, in which case the next round starts.
-// Switching Abort on ends the round at once and stops the analysis. Collections complete inside a
+// The analysis's system parameters, of the analyzer kind, with reanalysis, and its acquisition. Switching Run
+// (or Resume) on starts a round: each collection with a producer completes after its delay on the current
+// clock; when all have completed the analysis stops, unless FreeRun is on, in which case the next round
+// starts. Switching Abort on ends the round at once and stops the analysis. Collections complete inside a
 // state-database transaction, so none completes while a client holds one. ReAnalyze runs a round
 // with Reanalysing on until the round ends.
 class KESTRA_API SimAnalysisParameters final : public SimObject,
-                                              public Pelvane::IPelvaneAnalysisParameters,
-                                              public Shared::IReAnalyze,
-                                              public std::enable_shared_from_this<SimAnalysisParameters> {
+                                               public Pelvane::IPelvaneAnalysisParameters,
+                                               public Shared::IReAnalyze,
+                                               public std::enable_shared_from_this<SimAnalysisParameters> {
  public:
   static constexpr long long kFreeRunPeriodMilliseconds = 100;
 
@@ -118,8 +118,8 @@ class KESTRA_API SimAnalysisParameters final : public SimObject,
   std::shared_ptr<SimBooleanParameter> lockCenter_, resetTimeScale_;
   std::shared_ptr<SimExternalCorrections> corrections_;
   std::shared_ptr<SimSearchSystem> search_;
-  std::shared_ptr<SimNumericParameter> acquisitionStart_, acquisitionStop_, frameStart_, frameStop_, decimals_,
-      replaySpeed_;
+  std::shared_ptr<SimNumericParameter> acquisitionStart_, acquisitionStop_, frameStart_, frameStop_,
+      decimals_, replaySpeed_;
   std::shared_ptr<SimBooleanParameter> reanalysing_, paused_, stop_;
   mutable std::mutex mutex_;
   std::vector<std::shared_ptr<SimResultsCollection>> collections_;
@@ -146,7 +146,9 @@ class KESTRA_API SimMeasurement final : public SimObject, public Shared::IMeasur
   std::atomic<bool> overview_{false};
 };
 
-class KESTRA_API SimAnalysis final : public SimObject, public Shared::IAnalysis, public Shared::IAnalysisInternal {
+class KESTRA_API SimAnalysis final : public SimObject,
+                                     public Shared::IAnalysis,
+                                     public Shared::IAnalysisInternal {
  public:
   // Named `<analysisType>[<index>]`.
   SimAnalysis(std::shared_ptr<SimControl> control, Shared::AnalysisInformation info, int index,

@@ -12,12 +12,12 @@ namespace Orvanta::RF::Kestra::Simulation {
 
 using PiNativeWrapperdll::IOverlappedCommand;
 
-// Runs calls on the application's thread, which it keeps running while it lives. As wait target it starts a command's wait before
-// StartWait returns, and ends a command's wait by aborting it, so that the host's pending state
-// never outlives the command that caused it.
+// Runs calls on the application's thread, which it keeps running while it lives. As wait target it starts a
+// command's wait before StartWait returns, and ends a command's wait by aborting it, so that the host's
+// pending state never outlives the command that caused it.
 class KESTRA_API RemoteControlClient final : public Shared::RemotableObject,
-                                            public PiNativeWrapperdll::IPIClient,
-                                            public PiNativeWrapperdll::IOverlappedCmdWaitTarget {
+                                             public PiNativeWrapperdll::IPIClient,
+                                             public PiNativeWrapperdll::IOverlappedCmdWaitTarget {
  public:
   RemoteControlClient(std::shared_ptr<Shared::EventLoopThread> applicationThread, int id);
   void InvokeCall(const std::function<void()>& call) override;

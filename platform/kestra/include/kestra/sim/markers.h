@@ -86,14 +86,16 @@ class KESTRA_API SimMeasurementMarker final : public SimObject, public Shared::I
 
 class KESTRA_API SimMarker final : public SimObject, public Shared::IMarkerParameter {
  public:
-  SimMarker(std::shared_ptr<SimControl> control, std::string name, std::function<void(const SimMarker&)> onActivate);
+  SimMarker(std::shared_ptr<SimControl> control, std::string name,
+            std::function<void(const SimMarker&)> onActivate);
   bool Enabled() const override;
   void SetEnabled(bool enabled) override;
   void Activate() override;
   std::shared_ptr<Shared::IMarkerXValue> Xs(IXDomainDescription domain) override;
   // The view is made on first use; the script can make it missing by its name
   // "<marker>.<measurement identifier>".
-  std::shared_ptr<Shared::IMeasurementMarkerParameter> GetMeasurementMarker(const std::string& measurementIdentifier) override;
+  std::shared_ptr<Shared::IMeasurementMarkerParameter> GetMeasurementMarker(
+      const std::string& measurementIdentifier) override;
 
   std::shared_ptr<SimMeasurementMarker> View(const std::string& measurementIdentifier);
   std::shared_ptr<SimMarkerXValue> XEntry(IXDomainDescription domain);

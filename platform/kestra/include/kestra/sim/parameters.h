@@ -84,8 +84,8 @@ class KESTRA_API SimBooleanParameter final : public SimParameterBase, public Sha
 
 class KESTRA_API SimEnumParameter final : public SimParameterBase, public Shared::IEnumParameterBase {
  public:
-  SimEnumParameter(std::shared_ptr<SimControl> control, std::string name, std::vector<std::string> memberNames,
-                   std::string value);
+  SimEnumParameter(std::shared_ptr<SimControl> control, std::string name,
+                   std::vector<std::string> memberNames, std::string value);
   Event<IParameter*>& ValueChanged() override;
   std::string ValueString() const override;
   SetVal SetValueString(const std::string& memberName) override;

@@ -25,8 +25,8 @@ class KESTRA_API SimAnalysisTiming final : public SimObject, public Pelvane::IAn
 
  private:
   std::shared_ptr<SimEnumParameter> startReference_, spectrumMode_;
-  std::shared_ptr<SimNumericParameter> spectrumOffset_, spectrumLength_, spectrumLengthActual_, length_, offset_,
-      lengthActual_;
+  std::shared_ptr<SimNumericParameter> spectrumOffset_, spectrumLength_, spectrumLengthActual_, length_,
+      offset_, lengthActual_;
 };
 
 class KESTRA_API SimCorrectionTableValue final : public SimObject, public Pelvane::ICorrectionTableValue {

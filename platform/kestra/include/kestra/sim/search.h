@@ -93,7 +93,8 @@ class KESTRA_API SimSearchCatalog {
 
 class KESTRA_API SimSearchNode final : public SimObject, public Shared::ISearchNode {
  public:
-  SimSearchNode(std::shared_ptr<SimControl> control, std::string name, std::shared_ptr<SimSearchCatalog> catalog);
+  SimSearchNode(std::shared_ptr<SimControl> control, std::string name,
+                std::shared_ptr<SimSearchCatalog> catalog);
   Shared::ResultLimitInformation Source() const override;
   void SetSource(const Shared::ResultLimitInformation& source) override;
   std::string MeasurementName() const override;
@@ -112,7 +113,8 @@ class KESTRA_API SimSearchNode final : public SimObject, public Shared::ISearchN
 
 class KESTRA_API SimSearchDefinition final : public SimObject, public Shared::ISearchDefinition {
  public:
-  SimSearchDefinition(std::shared_ptr<SimControl> control, std::string name, std::shared_ptr<SimSearchCatalog> catalog);
+  SimSearchDefinition(std::shared_ptr<SimControl> control, std::string name,
+                      std::shared_ptr<SimSearchCatalog> catalog);
   std::vector<std::shared_ptr<Shared::ISearchNode>> Nodes() override;
   std::optional<std::vector<std::shared_ptr<Shared::ISearchResult>>> LatestSearchResults() override;
 

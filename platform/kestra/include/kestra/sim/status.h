@@ -30,9 +30,11 @@ class KESTRA_API SimStatusCondition final : public Shared::IStatusCondition {
   ConditionSpec spec_;
 };
 
-class KESTRA_API SimStatusConditionsManager final : public SimObject, public Shared::IStatusConditionsManager {
+class KESTRA_API SimStatusConditionsManager final : public SimObject,
+                                                    public Shared::IStatusConditionsManager {
  public:
-  SimStatusConditionsManager(std::shared_ptr<SimControl> control, std::string name, Shared::Identifier analysis);
+  SimStatusConditionsManager(std::shared_ptr<SimControl> control, std::string name,
+                             Shared::Identifier analysis);
   Shared::Identifier AnalysisID() const override;
   Shared::Event<Shared::IStatusConditionsManager*, std::shared_ptr<Shared::IStatusCondition>, bool>&
   StatusConditionChanged() override;

@@ -31,8 +31,8 @@ class KESTRA_API SimStateDatabase final : public Shared::IStateDatabase {
 class SimSystem;
 
 class KESTRA_API SimAnalysisChain final : public SimObject,
-                                         public Shared::IAnalysisChainParameter,
-                                         public std::enable_shared_from_this<SimAnalysisChain> {
+                                          public Shared::IAnalysisChainParameter,
+                                          public std::enable_shared_from_this<SimAnalysisChain> {
  public:
   SimAnalysisChain(std::shared_ptr<SimControl> control, std::shared_ptr<SimAnalysis> analysis,
                    std::shared_ptr<std::atomic<long long>> changeDelay);
@@ -68,15 +68,16 @@ class KESTRA_API SimAnalysisChain final : public SimObject,
 };
 
 class KESTRA_API SimSystem final : public SimObject,
-                                  public Pelvane::IPelvaneSystem,
-                                  public Shared::IAnalyses,
-                                  public Shared::IAnalysisChains,
-                                  public Shared::ISources,
-                                  public Shared::ISystemOptions,
-                                  public Shared::IFileNames,
-                                  public std::enable_shared_from_this<SimSystem> {
+                                   public Pelvane::IPelvaneSystem,
+                                   public Shared::IAnalyses,
+                                   public Shared::IAnalysisChains,
+                                   public Shared::ISources,
+                                   public Shared::ISystemOptions,
+                                   public Shared::IFileNames,
+                                   public std::enable_shared_from_this<SimSystem> {
  public:
-  static std::shared_ptr<SimSystem> Create(std::shared_ptr<SimControl> control = std::make_shared<SimControl>());
+  static std::shared_ptr<SimSystem> Create(
+      std::shared_ptr<SimControl> control = std::make_shared<SimControl>());
 
   // IKestraSystem
   Shared::IAnalyses& Analyses() override;
@@ -86,7 +87,8 @@ class KESTRA_API SimSystem final : public SimObject,
   Shared::IFileNames& FileNames() override;
   Shared::IStateDatabase& RAZI() override;
   void Preset() override;
-  void Save(const std::string& fileName, Shared::SaveSubset subset, const std::optional<Shared::Identifier>& analysis) override;
+  void Save(const std::string& fileName, Shared::SaveSubset subset,
+            const std::optional<Shared::Identifier>& analysis) override;
   void Restore(const std::string& fileName, Shared::SaveSubset subset,
                const std::optional<Shared::Identifier>& analysis) override;
   void SaveData(const std::string& fileName, bool flag, Shared::DataFormat format,
@@ -114,12 +116,14 @@ class KESTRA_API SimSystem final : public SimObject,
   Shared::Identifier ActiveAnalysis() const override;
   SetVal SetActiveAnalysis(const Shared::Identifier& analysis) override;
   bool PendingChanges() const override;
-  std::shared_ptr<Shared::IAnalysisChainParameter> GetAnalysisChain(const Shared::Identifier& analysis) override;
+  std::shared_ptr<Shared::IAnalysisChainParameter> GetAnalysisChain(
+      const Shared::Identifier& analysis) override;
   SetVal RequestAddAnalysisChain(const Shared::Identifier& newAnalysis, const std::string& analysisType,
                                  const std::optional<std::string>& name,
                                  const std::optional<Shared::AcquisitionSourceInformation>& source) override;
   SetVal RequestRemoveAnalysisChain(const Shared::Identifier& analysis) override;
-  SetVal RequestReplaceAnalysisChain(const Shared::Identifier& analysis, const std::string& analysisType) override;
+  SetVal RequestReplaceAnalysisChain(const Shared::Identifier& analysis,
+                                     const std::string& analysisType) override;
   Shared::Event<const Shared::ClientNotifyArgs&>& AnalysisChainAdded() override;
   Shared::Event<const Shared::ClientNotifyArgs&>& AnalysisChainRemoved() override;
   Shared::Event<const Shared::ClientNotifyArgs&>& ActiveAnalysisChanged() override;

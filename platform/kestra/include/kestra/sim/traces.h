@@ -8,9 +8,9 @@ namespace Orvanta::RF::Kestra::Simulation {
 
 // An ordinary trace: processed (averaging or hold) and savable.
 class KESTRA_API SimTraceParameters final : public SimObject,
-                                           public Shared::ITraceParameters,
-                                           public Shared::IProcessedTraceParameters,
-                                           public Shared::ISavableTraceParameters {
+                                            public Shared::ITraceParameters,
+                                            public Shared::IProcessedTraceParameters,
+                                            public Shared::ISavableTraceParameters {
  public:
   SimTraceParameters(std::shared_ptr<SimControl> control, std::string name);
   std::shared_ptr<Shared::IBooleanParameter> Enable() override;

@@ -46,8 +46,8 @@ class HALDEN_API SimSignalVsTimeTrace final : public SimObject, public ISignalVs
 // Traces 1 to 3 ("<name>.Trace<n>") and the math trace ("<name>.Trace4"); also the generic list
 // of all four.
 class HALDEN_API SimMagnitudeVsTimeTraces final : public SimObject,
-                                                 public IMagnitudeVsTimeTraces,
-                                                 public Shared::ITraceParametersCollection {
+                                                  public IMagnitudeVsTimeTraces,
+                                                  public Shared::ITraceParametersCollection {
  public:
   SimMagnitudeVsTimeTraces(std::shared_ptr<SimControl> control, std::string name);
   std::shared_ptr<ISignalVsTimeTraceParameters> Trace1() override;

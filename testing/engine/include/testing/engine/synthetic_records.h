@@ -51,8 +51,8 @@ SyntheticRecord offsetQpskRecord(const std::vector<Complex>& symbols, const Reco
 
 // Continuous-phase frequency modulation: levels a_k (+-1, +-3, ...) times deviation (Hz) with a
 // rectangular frequency pulse one symbol long, Gaussian-filtered with bandwidth-time bt (0: none).
-SyntheticRecord frequencyRecord(const std::vector<int>& levels, double deviation, double bt, const RecordFormat& format,
-                                const Impairments& impairments);
+SyntheticRecord frequencyRecord(const std::vector<int>& levels, double deviation, double bt,
+                                const RecordFormat& format, const Impairments& impairments);
 
 std::vector<int> randomLevels(int levelCount, int count, std::uint32_t seed);
 
