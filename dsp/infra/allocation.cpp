@@ -2,7 +2,7 @@
 #include "dspl/allocation.h"
 
 #include <cstdint>
-#include <cstdlib>
+#include <new>
 
 namespace DSPL {
 namespace {
@@ -31,7 +31,8 @@ T* AllocateCapped(int n) {
   }
   const std::size_t bytes = std::size_t{count} * sizeof(T);
   const std::size_t rounded = (bytes + kDSPLAlignment - 1) / kDSPLAlignment * kDSPLAlignment;
-  return static_cast<T*>(std::aligned_alloc(kDSPLAlignment, rounded));
+  // The aligned operator new, so that a test program's allocation counter sees every buffer.
+  return static_cast<T*>(::operator new(rounded, std::align_val_t{kDSPLAlignment}, std::nothrow));
 }
 
 }  // namespace
@@ -65,7 +66,7 @@ Cplx64* DSPLAllocCplx64(int n) {
 }
 
 void DSPLDelete(void* p) {
-  std::free(p);
+  ::operator delete(p, std::align_val_t{kDSPLAlignment});
 }
 
 }  // namespace DSPL

@@ -1,11 +1,11 @@
 // An analysis allocates nothing from the heap: every operator new of this test program is
-// counted while the engine runs (allocation_counter.cpp).
+// counted while the engine runs (alloc_testing).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "allocation_counter.h"
+#include "alloc_testing/allocation_counter.h"
 #include "analysis_context.h"
 #include "analysis_stages.h"
 #include "engine_state.h"
@@ -48,7 +48,7 @@ TEST(EngineHeap, SetUpAndAnalysisAllocateNothing) {
     q[n] = std::sin(0.2 * n);
   }
   std::vector<double> outI(2000), outQ(2000);
-  testing::AllocationWatch watch;
+  alloc_testing::AllocationWatch watch;
   ASSERT_EQ(vxaSetModulationType("QPSK"), 0);
   ASSERT_EQ(vxaSetSamplingInterval(1.0), 0);
   ASSERT_EQ(vxaSetSymbolRate(1.0 / 3.0), 0);

@@ -1,7 +1,7 @@
 // Counts the global operator new calls of the test program while a watch lives.
 #pragma once
 
-namespace varnok::testing {
+namespace alloc_testing {
 
 class AllocationWatch {
  public:
@@ -12,4 +12,4 @@ class AllocationWatch {
   int count() const;
 };
 
-}  // namespace varnok::testing
+}  // namespace alloc_testing
