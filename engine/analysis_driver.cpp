@@ -324,16 +324,30 @@ void copyOut(const double* from, double* to, int count) {
   if (to) std::copy(from, from + count, to);
 }
 
+// A NaN or an infinity would spread through every filter block and search and end as results
+// that look valid, so such a record is refused (and logged) before any stage reads it.
+bool finiteRecord(const double* i, const double* q, int count) {
+  for (int k = 0; k < count; ++k) {
+    if (!std::isfinite(i[k]) || !std::isfinite(q[k])) {
+      logError("Record holds non-finite samples.");
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int analyseRecord(double* i, double* q, double* refI, double* refQ, int count) {
   AnalysisContext& ctx = context();
-  if (ctx.modulation && correctsOnly(*ctx.modulation)) return correctOnly(i, q, count);
+  if (ctx.modulation && correctsOnly(*ctx.modulation))
+    return finiteRecord(i, q, count) ? correctOnly(i, q, count) : -1;
   if (count > kMaxRecord) {
     ctx.dataLengthStatus = 1;
     logError("Too long input data.");
     return -1;
   }
+  if (!finiteRecord(i, q, count)) return -1;
   SignalBuffers& b = signalBuffers();
   const bool references = refI && refQ;
   std::copy(i, i + count, b.recordI);
