@@ -81,10 +81,9 @@ int vxaGetOriginOffset(double* i, double* q) {
 int vxaGetSymbolIQ(double* measuredI, double* measuredQ, double* referenceI, double* referenceQ, int max) {
   const AnalysisContext& ctx = context();
   if (max <= 0) return 0;
-  int n = max;
-  const bool ownAnalyser = ctx.modulation && ctx.modulation->analyser != OwnAnalyser::None;
-  if (!ownAnalyser) n = std::min(n, ctx.symbolCount);
-  n = std::min(n, kMaxSymbols);
+  // Every modulation, the OQPSK analyser's too, hands out only the symbols it analysed: a
+  // larger count would copy stale values of an earlier analysis past the last symbol.
+  const int n = std::min({max, ctx.symbolCount, kMaxSymbols});
   if (n <= 0) return n;
   copySymbols(ctx.measuredSymbolI, measuredI, n);
   copySymbols(ctx.measuredSymbolQ, measuredQ, n);

@@ -337,6 +337,10 @@ TEST_F(OqpskAnalyser, RecoversSymbolsFrequencyAndOrigin) {
   const Results r = analyse({"OQPSK", "", 0.0, "half sine", 0.0}, format, record);
   ASSERT_EQ(r.status, 0);
   EXPECT_GT(r.symbols, 580);
+  // Asked for the most symbols there can be, the analyser hands out only its own.
+  std::vector<double> all(81920, 7.0);
+  EXPECT_EQ(vxaGetSymbolIQ(all.data(), nullptr, nullptr, nullptr, 81920), r.symbols);
+  EXPECT_EQ(all[r.symbols], 7.0);
   EXPECT_NEAR(r.frequencyError, impairments.frequencyOffset, 3.0);
   const int first = firstSentSymbol(r, record, format);
   ASSERT_GE(first, 0);
