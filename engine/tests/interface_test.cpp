@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,17 +167,84 @@ TEST(EngineInterface, LogIsNotWrittenThroughASymbolicLink) {
   EXPECT_NE(::access(target.c_str(), F_OK), 0);
 }
 
+// Gives the test a temporary folder of its own as TMPDIR, and puts the caller's back.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    if (const char* previous = std::getenv("TMPDIR")) previous_ = previous;
+    char name[] = "/tmp/varnok-tmpdir-XXXXXX";
+    if (::mkdtemp(name)) path_ = name;
+    ::setenv("TMPDIR", path_.c_str(), 1);
+  }
+  ~TemporaryFolder() {
+    if (previous_.empty()) {
+      ::unsetenv("TMPDIR");
+    } else {
+      ::setenv("TMPDIR", previous_.c_str(), 1);
+    }
+    std::filesystem::remove_all(path_);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string previous_;
+  std::string path_;
+};
+
 TEST(EngineInterface, DefaultLogIsInTheTemporaryFolder) {
-  const char* folder = std::getenv("TMPDIR");
-  ASSERT_NE(folder, nullptr) << "the test runs with its own TMPDIR";
-  const std::string path = std::string(folder) + "/VXA.TXT";
-  ::unlink(path.c_str());
+  TemporaryFolder folder;
+  ASSERT_FALSE(folder.path().empty());
   std::vector<double> i(10, 0.0);
   EXPECT_EQ(vxaAnalyzeIQData(i.data(), i.data(), nullptr, nullptr, 90000), -1);
-  std::ifstream file(path);
+  std::ifstream file(folder.path() + "/VXA.TXT");
   std::string line;
   std::getline(file, line);
   EXPECT_EQ(line, "ERROR: Too long input data.");
+}
+
+// Every row refuses a record with a NaN or an infinity in I or Q before any stage reads it:
+// the parameters are all valid, and the caller's arrays stay as they were.
+TEST(EngineInterface, EveryModulationRefusesNonFiniteRecords) {
+  const char* rows[] = {"QPSK",  "8PSK",  "1/4PI_QPSK", "BPSK",   "1/2PI_BPSK", "OQPSK", "QAM",     "16QAM",
+                        "32QAM", "64QAM", "128QAM",     "256QAM", "MSK",        "GMSK",  "GMSK_HP", "GFSK",
+                        "FSK",   "4FSK",  "8FSK",       "16FSK",  "ASK",        "NONE"};
+  struct Fault {
+    const char* name;
+    double value;
+    int first;  // first sample that holds it
+    bool inQ;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Fault faults[] = {{"all NaN", nan, 0, false},
+                          {"all +Inf", inf, 0, true},
+                          {"one NaN", nan, 1500, true},
+                          {"one -Inf", -inf, 2999, false}};
+  const int count = 3000;
+  std::vector<double> tone(count);
+  for (int n = 0; n < count; ++n) tone[n] = std::cos(0.3 * n);
+  LogFile log;
+  ASSERT_EQ(vxaSetSamplingInterval(1e-6), 0);
+  ASSERT_EQ(vxaSetSymbolRate(125e3), 0);
+  for (const char* row : rows) {
+    ASSERT_EQ(vxaSetModulationType(row), 0) << row;
+    vxaSetAnalysisWindow(0, count);
+    for (const Fault& fault : faults) {
+      std::vector<double> i = tone, q = tone;
+      std::vector<double>& faulty = fault.inQ ? q : i;
+      const int last = fault.first == 0 ? count : fault.first + 1;
+      for (int n = fault.first; n < last; ++n) faulty[n] = fault.value;
+      const std::vector<double> sentI = i, sentQ = q;
+      std::vector<double> refI(count, 0.0), refQ(count, 0.0);
+      ::unlink(log.path().c_str());
+      EXPECT_EQ(vxaAnalyzeIQData(i.data(), q.data(), refI.data(), refQ.data(), count), -1)
+          << row << ", " << fault.name;
+      EXPECT_EQ(log.text(), "ERROR: Record holds non-finite samples.\n") << row << ", " << fault.name;
+      EXPECT_EQ(std::memcmp(i.data(), sentI.data(), count * sizeof(double)), 0) << row << ", " << fault.name;
+      EXPECT_EQ(std::memcmp(q.data(), sentQ.data(), count * sizeof(double)), 0) << row << ", " << fault.name;
+      EXPECT_EQ(refI, std::vector<double>(count, 0.0)) << row << ", " << fault.name;
+    }
+  }
 }
 
 TEST(EngineInterface, FrequencyDeviationNeedsAnFskRowAndAnOddLevel) {
