@@ -16,11 +16,16 @@ std::unique_ptr<Window> MakeSizedWindow(WindowFactory& factory, WindowType type,
   return w;
 }
 
+// The block length, checked before any work vector is sized with it.
+int CheckedBlockLength(int n) {
+  if (n < 1) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+  return n;
+}
+
 }  // namespace
 
 Spectrum::Spectrum(int n, WindowType type, float param)
-    : size(n), windowParameter(param), windowedComplex(n), spectrum(n), magnitude(n) {
-  if (n < 1) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+    : size(CheckedBlockLength(n)), windowParameter(param), windowedComplex(n), spectrum(n), magnitude(n) {
   window = MakeSizedWindow(factory, type, n, param);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "dspl/exception.h"
 #include "numerics/transforms.h"
@@ -241,6 +242,8 @@ namespace {
 // 2*pi as the single-precision value, carried in double.
 constexpr double kTwoPiSingle = 6.2831854820251465;
 
+constexpr std::int64_t kLongestTransform = std::int64_t{1} << 30;
+
 template <class C>
 C Phasor(double phase, double sign) {
   using T = decltype(C::re);
@@ -253,8 +256,13 @@ ChirpZ::ChirpZ(int N, double sampleRate, int K, double startFrequency, double fr
                bool doublePrecision)
     : N(N), K(K), L(0), N2(0), precision(doublePrecision), ft(FT_DIV_INV_BY_N, DSPL_ALG_HINT_ACCURATE) {
   if (N < 1 || K < 1 || !(sampleRate > 0)) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
-  L = static_cast<int>(std::bit_ceil(static_cast<unsigned>(N + K - 1)));
-  N2 = N + std::max(N, K) - 1;
+  // Lengths formed in 64 bits before any is used: the chirp length N + max(N, K) - 1, which is at
+  // least the convolution length N + K - 1, must not pass the longest transform, 2^30.
+  const std::int64_t span = std::int64_t{N} + K - 1;
+  const std::int64_t chirp = std::int64_t{N} + std::max(N, K) - 1;
+  if (chirp > kLongestTransform) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+  L = static_cast<int>(std::bit_ceil(static_cast<std::uint64_t>(span)));
+  N2 = static_cast<int>(chirp);
   const double theta = kTwoPiSingle * frequencyStep / sampleRate;
   const double omega0 = kTwoPiSingle * startFrequency / sampleRate;
   if (precision)

@@ -1,6 +1,7 @@
 #include "dspl/windows.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -52,6 +53,24 @@ const std::vector<double> kFlatTop = {0.213283237831627, 0.414006058783449, 0.27
                                       0.0861666667911267, 0.00748812465002295};
 const std::vector<double> kHann = {0.5, 0.5};
 
+// A window length that can be stored: not negative, and its doubled table within int.
+int CheckedLength(int n) {
+  if (n < 0 || n > INT_MAX / 2) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+  return n;
+}
+
+// Samples that a window of n coefficients applies to: at least n, else nothing is written.
+void RequireSamples(int available, int n) {
+  if (available < n) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+}
+
+// Half the sum of a coefficient table: the sum of the coefficients it stores twice.
+float HalfSum(const VecReal32& table) {
+  double sum = 0;
+  for (int i = 0; i < table.GetSize(); ++i) sum += table[i];
+  return static_cast<float>(0.5 * sum);
+}
+
 }  // namespace
 
 Window::Window() : effectiveRBWScaling(kUniformScaling) {}
@@ -67,28 +86,35 @@ void Window::SetParameters(int n) {
 }
 
 void Window::SetParameters(int n, float) {
-  size = n;
+  size = CheckedLength(n);
   coefficients.Resize(2 * n);
   const float value = static_cast<float>(1.0 / n);
   for (int i = 0; i < 2 * n; ++i) coefficients[i] = value;
 }
 
 void Window::StoreNormalised(const VecReal32& shape) {
-  size = shape.GetSize();
-  coefficients.Resize(2 * size);
-  for (int i = 0; i < size; ++i) coefficients[2 * i] = coefficients[2 * i + 1] = shape[i];
-  const float scale = 1.0f / GetNBScaleFactor();
-  for (int i = 0; i < 2 * size; ++i) coefficients[i] *= scale;
+  const int n = shape.GetSize();
+  VecReal32 table(2 * n);
+  // A one-point window passes its sample unchanged, whatever its shape's value.
+  for (int i = 0; i < n; ++i) table[2 * i] = table[2 * i + 1] = n == 1 ? 1.0f : shape[i];
+  const float total = HalfSum(table);
+  // A shape that sums to 0 cannot be normalised; the window keeps its coefficients.
+  if (n > 0 && total == 0) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+  const float scale = 1.0f / total;
+  for (int i = 0; i < 2 * n; ++i) table[i] *= scale;
+  size = n;
+  coefficients = table;
 }
 
 template <class Shape>
 void Window::StoreSymmetric(int n, Shape value) {
-  VecReal32 shape(n);
+  VecReal32 shape(CheckedLength(n));
   for (int i = 0; i < (n + 1) / 2; ++i) shape[i] = shape[n - 1 - i] = static_cast<float>(value(i));
   StoreNormalised(shape);
 }
 
 void Window::Apply(VecCplx32& x) const {
+  RequireSamples(x.GetSize(), size);
   float* parts = &x.GetPtr()->re;
   const float* c = coefficients.GetPtr();
   for (int i = 0; i < 2 * size; ++i) parts[i] *= c[i];
@@ -108,11 +134,13 @@ void CopyInto(Vec& dst, const Vec& src) {
 }  // namespace
 
 void Window::Apply(VecCplx32& out, const VecCplx32& in) const {
+  RequireSamples(in.GetSize(), size);
   CopyInto(out, in);
   Apply(out);
 }
 
 void Window::Apply(VecReal32& out, const VecReal32& in) const {
+  RequireSamples(in.GetSize(), size);
   CopyInto(out, in);
   float* o = out.GetPtr();
   const float* c = coefficients.GetPtr();
@@ -125,9 +153,7 @@ void Window::GetCoefficients(VecReal32& c) const {
 }
 
 float Window::GetNBScaleFactor() const {
-  double sum = 0;
-  for (int i = 0; i < 2 * size; ++i) sum += coefficients[i];
-  return static_cast<float>(0.5 * sum);
+  return HalfSum(coefficients);
 }
 
 float Window::GetENBW() const {
@@ -234,6 +260,7 @@ void KaiserWindow::SetParameters(int n, KaiserWindowModeTag newMode) {
 }
 
 void KaiserWindow::SetParameters(int n, float beta) {
+  CheckedLength(n);
   parameter = beta;
   const float alpha = n > 1 ? 2.0f * beta / static_cast<float>(n - 1) : 0.0f;
   std::vector<double> w(static_cast<size_t>(n));
@@ -296,6 +323,7 @@ float TaylorWindow::ComputeFm(int bar, float sigma2, float A, int m) const {
 }
 
 void TaylorWindow::SetParameters(int n, float sideLobeLevel, int newNbar) {
+  CheckedLength(n);
   parameter = sideLobeLevel;
   size = n;
   nbar = newNbar;

@@ -101,17 +101,31 @@ unsigned int BaseVector<T>::ComputeCRC32() const {
   return crc;
 }
 
+namespace {
+
+// Whether len elements from element offset of a block of capacity elements lie inside it.
+bool ViewFits(std::int64_t offset, std::int64_t len, int capacity) {
+  return offset >= 0 && len >= 0 && offset + len <= capacity;
+}
+
+}  // namespace
+
 template <class T>
 bool BaseVector<T>::Truncate(int start, int len) {
-  data += start;
+  const std::int64_t offset = (data - buffer) + std::int64_t{start};
+  if (!ViewFits(offset, len, capacity)) return false;
+  data = buffer + offset;
   size = len;
   return true;
 }
 
 template <class T>
 bool BaseVector<T>::ShiftLeft(int n) {
-  data += n;
-  size -= n;
+  const std::int64_t offset = (data - buffer) + std::int64_t{n};
+  const std::int64_t len = std::int64_t{size} - n;
+  if (!ViewFits(offset, len, capacity)) return false;
+  data = buffer + offset;
+  size = static_cast<int>(len);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "dspl/complex.h"
+#include "dspl/exception.h"
 
 namespace DSPL::detail {
 
@@ -147,14 +148,21 @@ auto SquaredMagnitude(const C& z) {
 
 inline constexpr auto kSquaredMagnitude = [](const auto& z) { return SquaredMagnitude(z); };
 
+// Extremes are taken of one element at least; fewer is refused before any element is read.
+inline void RequireElements(int n) {
+  if (n < 1) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+}
+
 // Largest and smallest of n ≥ 1 elements.
 template <class T>
 T Greatest(const T* x, int n) {
+  RequireElements(n);
   return ExtremeKey(x, n, kIdentity, kGreater, x[0]);
 }
 
 template <class T>
 T Least(const T* x, int n) {
+  RequireElements(n);
   return ExtremeKey(x, n, kIdentity, kLess, x[0]);
 }
 
@@ -171,10 +179,11 @@ void LeastAt(const T* x, int n, T& value, int& index) {
   value = x[index];
 }
 
-// The first element of largest squared magnitude (strictly above 0): an all-zero vector gives
-// element 0.
+// The first of n ≥ 1 elements of largest squared magnitude (strictly above 0): an all-zero
+// vector gives element 0.
 template <class C>
 void LargestMagnitudeAt(const C* x, int n, C& value, int& index) {
+  RequireElements(n);
   using Part = decltype(C::re);
   const Part best = ExtremeKey(x, n, kSquaredMagnitude, kGreater, Part{0});
   index = best > 0 ? FirstIndexOf(x, n, kSquaredMagnitude, best) : 0;
@@ -184,6 +193,7 @@ void LargestMagnitudeAt(const C* x, int n, C& value, int& index) {
 // The first element of smallest squared magnitude of n ≥ 1 elements.
 template <class C>
 void SmallestMagnitudeAt(const C* x, int n, C& value, int& index) {
+  RequireElements(n);
   const auto best = ExtremeKey(x, n, kSquaredMagnitude, kLess, SquaredMagnitude(x[0]));
   index = FirstIndexOf(x, n, kSquaredMagnitude, best);
   value = x[index];

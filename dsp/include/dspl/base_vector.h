@@ -29,9 +29,10 @@ class DSPL_API BaseVector {
   void SetZero();
   // CRC-32 over the bytes of the view, starting value 0.
   unsigned int ComputeCRC32() const;
-  // Narrows the view to len elements from element start of the current view.
+  // Narrows the view to len elements from element start of the current view. A view that would
+  // leave the block is refused: false, and the view stays as it was.
   bool Truncate(int start, int len);
-  // Moves the view forward by n elements, shrinking it by n.
+  // Moves the view forward by n elements, shrinking it by n; refused as Truncate is.
   bool ShiftLeft(int n);
   // Makes the view n elements from the start of the block; keeps the block (and its contents)
   // when the capacity suffices, otherwise allocates n new, uninitialised elements. A negative n
