@@ -12,9 +12,22 @@ namespace {
 
 std::atomic<bool> counting{false};
 std::atomic<int> allocations{0};
+constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+std::atomic<std::size_t> limit{kNoLimit};
+std::atomic<std::size_t> largestRequest{0};
+
+// Records the request under a limit; false when the limit refuses it.
+bool Admitted(std::size_t size) noexcept {
+  if (limit == kNoLimit) return true;
+  std::size_t seen = largestRequest;
+  while (size > seen && !largestRequest.compare_exchange_weak(seen, size)) {
+  }
+  return size <= limit;
+}
 
 void* Allocate(std::size_t size, std::size_t alignment) noexcept {
   if (counting) ++allocations;
+  if (!Admitted(size)) return nullptr;
   if (size == 0) size = 1;
   if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
   const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
@@ -105,6 +118,19 @@ AllocationWatch::~AllocationWatch() {
 
 int AllocationWatch::count() const {
   return allocations;
+}
+
+RequestLimit::RequestLimit(std::size_t maxBytes) {
+  largestRequest = 0;
+  limit = maxBytes;
+}
+
+RequestLimit::~RequestLimit() {
+  limit = kNoLimit;
+}
+
+std::size_t RequestLimit::largest() const {
+  return largestRequest;
 }
 
 }  // namespace alloc_testing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_testing/allocation_counter.h"
 #include "dsp_testing/dsp_testing.h"
 
 namespace {
@@ -50,22 +52,30 @@ TEST(Allocation, SmallBlocksAreAlignedAndWritable) {
   }
 }
 
-TEST(Allocation, CountsAboveTheCapOrNegativeAreRefused) {
+// The limit stands in for the heap in the tests of the caps: the allocators' requests are seen
+// but never served, so that the tests reserve nothing and do not depend on how the host
+// overcommits memory.
+constexpr std::size_t kTestHeapLimit = std::size_t{1} << 20;
+
+TEST(Allocation, CountsAboveTheCapOrNegativeAreRefusedWithoutAskingTheHeap) {
   for (const AllocatorCase& a : kAllocators) {
     SCOPED_TRACE(a.name);
+    alloc_testing::RequestLimit limit(kTestHeapLimit);
     EXPECT_EQ(a.allocate(a.cap + 1), nullptr);
     EXPECT_EQ(a.allocate(-1), nullptr);
     EXPECT_EQ(a.allocate(-2147483647 - 1), nullptr);
+    EXPECT_EQ(limit.largest(), 0u);
   }
 }
 
-TEST(Allocation, ACountAtTheCapIsServed) {
-  // Blocks just below 4 GiB: reserved address space only, never touched.
+TEST(Allocation, ACountAtTheCapAsksTheHeapForTheWholeBlock) {
   for (const AllocatorCase& a : kAllocators) {
     SCOPED_TRACE(a.name);
-    void* p = a.allocate(a.cap);
-    EXPECT_NE(p, nullptr);
-    DSPLDelete(p);
+    alloc_testing::RequestLimit limit(kTestHeapLimit);
+    EXPECT_EQ(a.allocate(a.cap), nullptr);  // refused by the limit, not by the allocator
+    const std::size_t bytes = std::size_t{static_cast<unsigned>(a.cap)} * a.elementSize;
+    EXPECT_EQ(limit.largest(), (bytes + kDSPLAlignment - 1) / kDSPLAlignment * kDSPLAlignment);
+    EXPECT_LT(limit.largest(), std::size_t{1} << 32);
   }
 }
 
