@@ -66,9 +66,8 @@ void UnitTestRecorder::SetLogFileAppendOption(bool append) {
 }
 
 bool UnitTestRecorder::AddTestRecord(const char* className, const char* testName, bool passed) {
-  const UTRG record{className, testName, passed};
-  records.push_back(record);
-  DisplayRecord(testCount, record);
+  records.push_back(UTRG{className, testName, passed});
+  DisplayRecord(testCount, records.back());
   if (!passed) {
     ++failureCount;
   }
@@ -84,7 +83,8 @@ void UnitTestRecorder::DisplayRecord(int index, UTRG record) {
     GetTimeStamp(time, date, kTimeStampSize);
     text = Format("DSPL UnitTest started at %s,  %s", time, date);
   }
-  text += Format("\n#%3d. %s:%s :%s", index, Verdict(record.result), record.className, record.testName);
+  text += Format("\n#%3d. %s:%s :%s", index, Verdict(record.result), record.className.c_str(),
+                 record.testName.c_str());
   WriteConsole(text);
   WriteLog(logFileName, testCount == 0 && !appendOption ? "w" : "a", text);
 }

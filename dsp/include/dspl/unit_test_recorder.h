@@ -3,17 +3,18 @@
 // directory, and writes summaries and the list of failed cases on request.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "dspl/export.h"
 
 namespace DSPL {
 
-// One outcome. The names are the caller's texts, kept by pointer: they must outlive the recorder
-// (the self-checks pass string literals).
+// One outcome. The recorder keeps its own copies of the names, so that a caller may pass a
+// buffer that it later overwrites (such as a case name formatted from measured figures).
 struct DSPL_API UTRG {
-  const char* className;
-  const char* testName;
+  std::string className;
+  std::string testName;
   bool result;
 };
 
@@ -28,8 +29,8 @@ class DSPL_API UnitTestRecorder {
   // With the option on, the first record appends to an existing log instead of replacing it.
   void SetLogFileAppendOption(bool append);
 
-  // Appends the record, writes its line (the first one after the start line) and counts it.
-  // Returns true whatever the outcome.
+  // Appends the record (copying both names), writes its line (the first one after the start line) and counts
+  // it. Returns true whatever the outcome.
   bool AddTestRecord(const char* className, const char* testName, bool passed);
 
   // Writes the record line of `record` numbered `index`.

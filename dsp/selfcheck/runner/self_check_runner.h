@@ -9,15 +9,16 @@
 namespace selfcheck {
 
 struct SelfCheckRoutine {
-  // Names for the runner's own failure records; literals, since the recorder keeps them.
+  // Names for the runner's own failure records.
   const char* className;
   const char* routineName;
   bool (*run)(DSPL::UnitTestRecorder& recorder);
 };
 
-// Calls every routine in order. A routine that throws a DSPLException is reported on standard
-// error and recorded as a failure under its class and routine name, and the run goes on; so is
-// one that returns false. Then writes the recorder's summary. Returns the exit status: 0 when no
+// Calls every routine in order. A routine that throws (a DSPLException or any other exception) is
+// reported on standard error and recorded as a failure under its class name, its routine name
+// and the exception's text, and the run goes on; one that returns false is recorded as a failure
+// under its class and routine name. Then writes the recorder's summary. Returns the exit status: 0 when no
 // record failed, 1 otherwise.
 int RunSelfChecks(DSPL::UnitTestRecorder& recorder, std::span<const SelfCheckRoutine> routines);
 

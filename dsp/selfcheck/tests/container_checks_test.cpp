@@ -92,9 +92,9 @@ TEST_P(ContainerChecks, RecordsEveryCaseInOrderAndAllPass) {
   EXPECT_TRUE(finished);
   std::vector<std::string> cases;
   for (const UTRG& record : recorder.GetRecords()) {
-    EXPECT_STREQ(record.className, expected.className);
+    EXPECT_EQ(record.className, expected.className);
     EXPECT_TRUE(record.result) << record.testName;
-    cases.emplace_back(record.testName);
+    cases.push_back(record.testName);
   }
   EXPECT_EQ(cases, expected.cases);
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ bool ReturnsFalse(UnitTestRecorder&) {
 bool Throwing(UnitTestRecorder& recorder) {
   recorder.AddTestRecord("Fake", "before the throw", true);
   throw DSPL::DSPLException(DSPL::DSPL_FILE_OPEN_ERROR);
+}
+bool ThrowingStandard(UnitTestRecorder&) {
+  throw std::out_of_range("index 7 past the end");
+}
+bool ThrowingOther(UnitTestRecorder&) {
+  throw 42;
 }
 
 struct Outcome {
@@ -69,9 +76,24 @@ TEST(SelfCheckRunner, ThrowingRoutineIsReportedRecordedAsFailureAndTheRunGoesOn)
 
   EXPECT_EQ(outcome.status, 1);
   EXPECT_THAT(outcome.records,
-              testing::ElementsAre("Fake:before the throw", "Thrower:UnitTest failed", "Fake:passes"));
+              testing::ElementsAre("Fake:before the throw",
+                                   "Thrower:UnitTest ended by error opening file, DSPLErrorCode: 8027 failed",
+                                   "Fake:passes"));
   EXPECT_THAT(outcome.errors, testing::HasSubstr("Thrower::UnitTest ended by an exception"));
   EXPECT_THAT(outcome.errors, testing::HasSubstr("EXCEPTION: error opening file, DSPLErrorCode: 8027"));
+}
+
+TEST(SelfCheckRunner, EveryKindOfExceptionIsRecordedWithItsTextAndTheRunGoesOn) {
+  const Outcome outcome = RunRoutines({{"Standard", "UnitTest", &ThrowingStandard},
+                                       {"Other", "UnitTest", &ThrowingOther},
+                                       {"Fake", "B", &Passing}});
+
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.records,
+              testing::ElementsAre("Standard:UnitTest ended by index 7 past the end failed",
+                                   "Other:UnitTest ended by unknown exception failed", "Fake:passes"));
+  EXPECT_THAT(outcome.errors,
+              testing::HasSubstr("Standard::UnitTest ended by an exception: index 7 past the end"));
 }
 
 TEST(SelfCheckRunner, RoutineReturningFalseCountsAsFailure) {

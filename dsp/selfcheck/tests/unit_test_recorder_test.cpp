@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -182,8 +183,26 @@ TEST(UnitTestRecorderLog, CopyCarriesRecordsAndCountsAndGoesOnAlone) {
   EXPECT_EQ(copy.GetTestCount(), 4);
   EXPECT_EQ(copy.GetFailureCount(), 2);
   EXPECT_EQ(assigned.GetRecords().size(), 4u);
-  EXPECT_STREQ(assigned.GetRecords()[3].className, "Gamma");
+  EXPECT_EQ(assigned.GetRecords()[3].className, "Gamma");
   EXPECT_THAT(ReadFile(kLog), testing::EndsWith("\n#  3. **FAILURE**:Gamma :four"));
+}
+
+TEST(UnitTestRecorderLog, NamesAreCopiedSoThatAnOverwrittenBufferKeepsEarlierRecords) {
+  ScopedCurrentDirectory folder;
+  UnitTestRecorder recorder;
+  char name[16] = "first run";
+
+  testing::internal::CaptureStdout();
+  recorder.AddTestRecord("Timer", name, true);
+  std::snprintf(name, sizeof name, "second run");
+  recorder.AddTestRecord("Timer", name, true);
+  recorder.Dump();
+  testing::internal::GetCapturedStdout();
+
+  const std::string log = ReadFile(kLog);
+  EXPECT_THAT(
+      log.substr(log.rfind("\n#  0.")),
+      testing::StartsWith("\n#  0.   SUCCESS  :Timer :first run\n#  1.   SUCCESS  :Timer :second run"));
 }
 
 TEST(UnitTestRecorderLog, TimeStampHasClockTimeAndMonthDayYearZone) {
