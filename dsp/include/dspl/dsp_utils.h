@@ -14,9 +14,14 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 class DSPL_API DSPUtils {
  public:
   DSPUtils() = delete;
+
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
 
   // Maximum over mean (a plain ratio).
   static float PeakToAve(const VecReal32& v);

@@ -17,9 +17,14 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 class DSPL_API MathUtils {
  public:
   MathUtils() = delete;
+
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
 
   // Copying and joining.
 

@@ -25,6 +25,9 @@ constexpr SelfCheckRoutine kLibrarySelfChecks[] = {
     {"BitVector", "UnitTest", &BitVector::UnitTest},
     {"Checksum", "UnitTest", &Checksum::UnitTest},
     {"Complex", "UnitTest", &Complex::UnitTest},
+    // The math and signal utilities.
+    {"MathUtils", "UnitTest", &MathUtils::UnitTest},
+    {"DSPUtils", "UnitTest", &DSPUtils::UnitTest},
 };
 
 }  // namespace

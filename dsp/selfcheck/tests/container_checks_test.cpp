@@ -14,10 +14,13 @@ namespace {
 
 using namespace DSPL;
 
+// A routine's cases in order; a routine may log its last cases under a second class name.
 struct RoutineCases {
   const char* className;
   bool (*routine)(UnitTestRecorder&);
   std::vector<std::string> cases;
+  const char* tailClassName = nullptr;
+  std::vector<std::string> tailCases = {};
 };
 
 void PrintTo(const RoutineCases& routine, std::ostream* out) {
@@ -72,8 +75,105 @@ const std::vector<RoutineCases>& AllRoutines() {
       {"Complex",
        &Complex::UnitTest,
        {"32+", "64-", "32*", "32 a*conj(b)", "32 a/b", "   Mag", "Phase", "32 1/."}},
+      {"MathUtils",
+       &MathUtils::UnitTest,
+       {"Set",
+        "Flip",
+        "DeleteElement",
+        "Copy-VecReal32",
+        "Copy-VecCplx64",
+        "Copy-VecInt32",
+        "Copy-VecUInt32",
+        "Copy-VecInt32 to VecReal64",
+        "Copy-VecUInt32 to VecReal64",
+        "Conj",
+        "Append",
+        "Interleave Real32",
+        "Interleave Cplx32",
+        "Abs-Real",
+        "Abs-Cplx",
+        "Ave",
+        "Sqr-Real",
+        "Sqr-Cplx",
+        "Sqrt-Real",
+        "Floor",
+        "Ceil",
+        "Cos",
+        "Log10",
+        "Log10 in-place",
+        "PowOf2",
+        "Pow",
+        "Pow10",
+        "Polynomial",
+        "Sinc VecReal32",
+        "Sinc VecReal64",
+        "Erf VecReal32",
+        "Erf VecReal64",
+        "Erf Real32",
+        "Exp",
+        "Expj -- Imaginary argument",
+        "Diff"},
+       "MatUtils",
+       {"ToFixPoint", "Inv Real32", "Inv Real64", "Trnspose Real32", "Trnspose Real64", "Mat*Vec", "Mat*Mat",
+        "Atan2"}},
+      {"DSPUtils",
+       &DSPUtils::UnitTest,
+       {"Upsample",
+        "Downsample",
+        "Duplicate",
+        "Ramp",
+        "Rand",
+        "Rand--Seed",
+        "CumSum",
+        "Mag",
+        "MagSqr",
+        "PeakToAve",
+        "Norm(Real32)",
+        "Norm(Cplx32)",
+        "FFTShift(VecInt32)",
+        "CartToPolar",
+        "PolarToCart",
+        "Phase",
+        "Unwrap",
+        "Unwrap with Ref",
+        "LinearLeastSquareFit",
+        "RotatePhase",
+        "ShiftFreq",
+        "Xcorr Real #1",
+        "Xcorr Real #2",
+        "Xcorr Cplx",
+        "Conv Real",
+        "Conv Real64",
+        "LowPass",
+        "HighPass",
+        "BandPass",
+        "Derivative VecReal32",
+        "Derivative VecReal64",
+        "Derivative VecCplx32",
+        "Derivative VecCplx64",
+        "Moving Average",
+        "Detector-Ave",
+        "Detector-Max",
+        "Detector-Min",
+        "Detector-MaxMin",
+        "Detector-Rms",
+        "Detector-Sample",
+        "GetFPGAGain w/o refFreq",
+        "GetFPGAGain with refFreq"}},
   };
   return routines;
+}
+
+// "class:case" for every expected record, in order.
+std::vector<std::string> ExpectedRecords(const RoutineCases& routine) {
+  std::vector<std::string> records;
+  for (const std::string& name : routine.cases) {
+    records.push_back(std::string(routine.className) + ":" + name);
+  }
+  for (const std::string& name : routine.tailCases) {
+    records.push_back(std::string(routine.tailClassName) + ":" + name);
+  }
+  return records;
 }
 
 class ContainerChecks : public testing::TestWithParam<RoutineCases> {
@@ -90,13 +190,12 @@ TEST_P(ContainerChecks, RecordsEveryCaseInOrderAndAllPass) {
   testing::internal::GetCapturedStdout();
 
   EXPECT_TRUE(finished);
-  std::vector<std::string> cases;
+  std::vector<std::string> records;
   for (const UTRG& record : recorder.GetRecords()) {
-    EXPECT_EQ(record.className, expected.className);
-    EXPECT_TRUE(record.result) << record.testName;
-    cases.push_back(record.testName);
+    EXPECT_TRUE(record.result) << record.className << ":" << record.testName;
+    records.push_back(record.className + ":" + record.testName);
   }
-  EXPECT_EQ(cases, expected.cases);
+  EXPECT_EQ(records, ExpectedRecords(expected));
 }
 
 TEST_P(ContainerChecks, LeavesNoFileButTheLog) {
