@@ -12,6 +12,8 @@ class Transform;
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 // The kind of a cached plan.
 enum FTType : int {
   FT_REAL_16S = 0,
@@ -63,6 +65,9 @@ class DSPL_API FT {
   // Number of plans in this object's cache (one per length and kind used so far).
   int CachedPlans() const;
 
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
+
  private:
   struct CacheEntry;
   // The plans for (length, kind), made and cached at the head of the list when absent.
@@ -86,6 +91,18 @@ class DSPL_API FFT {
   void Inverse(VecCplx32& dst, const VecCplx32& src) const;
   int GetLength() const { return length; }
 
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
+  // Timing, for manual use: count forward transforms of 2^order random samples, recorded as a
+  // passed case whose name carries the time per transform; the second form runs the series of
+  // sizes from 64 to 2^24 points. A count below 1 or an order outside 0 .. 30 throws
+  // DSPL_INVALID_INPUT_PARAMETER.
+  static bool UnitTimeTest(UnitTestRecorder& recorder, int count, int order);
+  static bool UnitTimeTest(UnitTestRecorder& recorder);
+  // Load, for manual use: forward transforms of 2^24 points without end, until the process is
+  // stopped.
+  [[noreturn]] static void UnitLoopTest();
+
  private:
   int order;
   int length;
@@ -101,6 +118,9 @@ class DSPL_API DFT {
   void Forward(VecCplx32& dst, const VecCplx32& src) const;
   void Inverse(VecCplx32& dst, const VecCplx32& src) const;
   int GetLength() const { return length; }
+
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
 
  private:
   int length;
@@ -122,6 +142,9 @@ class DSPL_API ChirpZ {
   int GetN() const { return N; }
   int GetK() const { return K; }
   int GetL() const { return L; }
+
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
 
  private:
   template <class Vec>

@@ -8,6 +8,8 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 enum WindowType : int {
   WINDOW_UNIFORM = 0,
   WINDOW_BLACKMAN_HARRIS = 1,
@@ -26,6 +28,8 @@ enum KaiserWindowModeTag : int {
 
 class DSPL_API Window {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   Window();
   Window(int n, float parameter);
   virtual ~Window();
@@ -64,6 +68,8 @@ class DSPL_API Window {
 
 class DSPL_API BlackmanHarrisWindow : public Window {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   BlackmanHarrisWindow();
   explicit BlackmanHarrisWindow(int n);
   void SetParameters(int n) override;
@@ -72,6 +78,8 @@ class DSPL_API BlackmanHarrisWindow : public Window {
 
 class DSPL_API FlatTopWindow : public Window {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   FlatTopWindow();
   explicit FlatTopWindow(int n);
   void SetParameters(int n) override;
@@ -80,6 +88,8 @@ class DSPL_API FlatTopWindow : public Window {
 
 class DSPL_API HannWindow : public Window {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   HannWindow();
   explicit HannWindow(int n);
   void SetParameters(int n) override;
@@ -88,6 +98,8 @@ class DSPL_API HannWindow : public Window {
 
 class DSPL_API GaussWindow : public Window {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   GaussWindow();
   explicit GaussWindow(int n);
   void SetParameters(int n) override;
@@ -97,6 +109,8 @@ class DSPL_API GaussWindow : public Window {
 
 class DSPL_API KaiserWindow : public Window {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   explicit KaiserWindow(KaiserWindowModeTag mode = KAISER_MODE_0);
   explicit KaiserWindow(int n);
   KaiserWindow(int n, KaiserWindowModeTag mode);
@@ -112,6 +126,8 @@ class DSPL_API KaiserWindow : public Window {
 
 class DSPL_API CISPR6dBWindow : public KaiserWindow {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   CISPR6dBWindow();
   explicit CISPR6dBWindow(int n);
   void SetParameters(int n) override;
@@ -120,6 +136,8 @@ class DSPL_API CISPR6dBWindow : public KaiserWindow {
 
 class DSPL_API TaylorWindow : public Window {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   explicit TaylorWindow(int n);
   TaylorWindow(int n, float sideLobeLevel);
   TaylorWindow(int n, float sideLobeLevel, int nbar);
@@ -138,6 +156,8 @@ class DSPL_API TaylorWindow : public Window {
 // Makes windows; every window it returns belongs to the caller.
 class DSPL_API WindowFactory {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   WindowFactory() = default;
   virtual ~WindowFactory() = default;
   WindowFactory(const WindowFactory&) = default;

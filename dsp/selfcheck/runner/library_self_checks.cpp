@@ -1,6 +1,8 @@
 // The list of the library's self-check routines. A class that gains a self-check adds its
 // routines here, at their place in the suite's order.
 #include "dspl/dspl.h"
+#include "dspl/transforms.h"
+#include "dspl/windows.h"
 #include "self_check_runner.h"
 
 namespace selfcheck {
@@ -28,6 +30,20 @@ constexpr SelfCheckRoutine kLibrarySelfChecks[] = {
     // The math and signal utilities.
     {"MathUtils", "UnitTest", &MathUtils::UnitTest},
     {"DSPUtils", "UnitTest", &DSPUtils::UnitTest},
+    // Transforms and windows.
+    {"ChirpZ", "UnitTest", &ChirpZ::UnitTest},
+    {"DFT", "UnitTest", &DFT::UnitTest},
+    {"FFT", "UnitTest", &FFT::UnitTest},
+    {"FT", "UnitTest", &FT::UnitTest},
+    {"BlackmanHarrisWindow", "UnitTest", &BlackmanHarrisWindow::UnitTest},
+    {"FlatTopWindow", "UnitTest", &FlatTopWindow::UnitTest},
+    {"HannWindow", "UnitTest", &HannWindow::UnitTest},
+    {"GaussWindow", "UnitTest", &GaussWindow::UnitTest},
+    {"KaiserWindow", "UnitTest", &KaiserWindow::UnitTest},
+    {"CISPR6dBWindow", "UnitTest", &CISPR6dBWindow::UnitTest},
+    {"TaylorWindow", "UnitTest", &TaylorWindow::UnitTest},
+    {"Window", "UnitTest", &Window::UnitTest},
+    {"WindowFactory", "UnitTest", &WindowFactory::UnitTest},
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "dsp_testing/dsp_testing.h"
 #include "dspl/dspl.h"
+#include "dspl/transforms.h"
+#include "dspl/windows.h"
 
 namespace {
 
@@ -160,6 +162,19 @@ const std::vector<RoutineCases>& AllRoutines() {
         "Detector-Sample",
         "GetFPGAGain w/o refFreq",
         "GetFPGAGain with refFreq"}},
+      {"ChirpZ", &ChirpZ::UnitTest, {"Real32", "Real64"}},
+      {"DFT", &DFT::UnitTest, {"Forward", "Inverse"}},
+      {"FFT", &FFT::UnitTest, {"Forward", "Inverse"}},
+      {"FT", &FT::UnitTest, {"Forward--Cplx32", "Inverse--Cplx32", "Forward--Real32", "Inverse--Real32"}},
+      {"BlackmanHarrisWindow", &BlackmanHarrisWindow::UnitTest, {"Coef."}},
+      {"FlatTopWindow", &FlatTopWindow::UnitTest, {"Coef."}},
+      {"HannWindow", &HannWindow::UnitTest, {"Coef."}},
+      {"GaussWindow", &GaussWindow::UnitTest, {"Coef."}},
+      {"KaiserWindow", &KaiserWindow::UnitTest, {"Coef."}},
+      {"CISPR6dBWindow", &CISPR6dBWindow::UnitTest, {"Coef."}},
+      {"TaylorWindow", &TaylorWindow::UnitTest, {"Coef."}},
+      {"Window", &Window::UnitTest, {"Apply"}},
+      {"WindowFactory", &WindowFactory::UnitTest, {"MakeWindow"}},
   };
   return routines;
 }
