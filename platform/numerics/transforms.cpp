@@ -2,8 +2,15 @@
 
 #include <fftw3.h>
 
+#include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <utility>
 
 namespace numerics {
@@ -13,6 +20,83 @@ namespace {
 std::mutex& PlannerLock() {
   static std::mutex lock;
   return lock;
+}
+
+// Seconds spent in the planner by this process, kept apart from execution time.
+std::atomic<double> planningSeconds{0};
+
+void AddPlanningTime(std::chrono::steady_clock::duration spent) {
+  const double seconds = std::chrono::duration<double>(spent).count();
+  double total = planningSeconds.load();
+  while (!planningSeconds.compare_exchange_weak(total, total + seconds)) {
+  }
+}
+
+// The planner's wisdom of one precision is kept in the user's cache folder ($XDG_CACHE_HOME, else
+// ~/.cache), so that a later process reuses the plans measured by an earlier one. Without either
+// variable the wisdom lives only as long as the process.
+std::filesystem::path CacheFolder() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "quorva";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".cache" / "quorva";
+  return {};
+}
+
+std::filesystem::path WisdomFile(bool isDouble) {
+  const std::filesystem::path folder = CacheFolder();
+  if (folder.empty()) return {};
+  return folder / (isDouble ? "fftw-wisdom-double" : "fftw-wisdom-single");
+}
+
+// Reads the wisdom file into the planner; a missing or unreadable file adds nothing.
+void ImportWisdom(bool isDouble, const std::filesystem::path& file) {
+  if (file.empty()) return;
+  const std::string name = file.string();
+  if (isDouble)
+    fftw_import_wisdom_from_filename(name.c_str());
+  else
+    fftwf_import_wisdom_from_filename(name.c_str());
+}
+
+std::string ExportedWisdom(bool isDouble) {
+  char* text = isDouble ? fftw_export_wisdom_to_string() : fftwf_export_wisdom_to_string();
+  if (!text) return {};
+  std::string copy(text);
+  std::free(text);
+  return copy;
+}
+
+// Merges the file's wisdom (other processes may have added to it) with the planner's and writes
+// the whole to a private file that then replaces the old one, so that a reader never sees half a
+// file. Failures (a read-only home, a full disk) only cost the next process its measurements.
+void SaveWisdom(bool isDouble) {
+  const std::filesystem::path file = WisdomFile(isDouble);
+  if (file.empty()) return;
+  ImportWisdom(isDouble, file);
+  const std::string text = ExportedWisdom(isDouble);
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  std::filesystem::path partial = file;
+  partial += "." + std::to_string(::getpid());
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+      std::filesystem::remove(partial, error);
+      return;
+    }
+  }
+  std::filesystem::rename(partial, file, error);
+  if (error) std::filesystem::remove(partial, error);
+}
+
+// Called under the planner lock: the file's wisdom is read once per precision.
+void LoadWisdomOnce(bool isDouble) {
+  static bool loaded[2] = {false, false};
+  if (loaded[isDouble]) return;
+  loaded[isDouble] = true;
+  ImportWisdom(isDouble, WisdomFile(isDouble));
 }
 
 bool IsDouble(TransformKind kind) {
@@ -93,6 +177,10 @@ void* Plan64(TransformKind kind, int n, double* in, double* out, unsigned flags)
 
 }  // namespace
 
+double PlanningSeconds() {
+  return planningSeconds.load();
+}
+
 const Transform& Transform::Get(TransformKind kind, int length) {
   // Never destroyed: transforms (and references to them held by static objects elsewhere) stay
   // valid until the process has ended.
@@ -111,12 +199,17 @@ void* Transform::MakePlan(int layout) const {
   const bool unaligned = (layout & kUnaligned) != 0;
   std::lock_guard<std::mutex> guard(PlannerLock());
   if (void* existing = plans_[layout].load(std::memory_order_acquire)) return existing;
+  LoadWisdomOnce(isDouble);
+  // Measuring overwrites the arrays it plans on: scratch arrays, never the caller's data.
   PlanningArrays arrays(length_, isDouble, unaligned);
-  const unsigned flags = FFTW_ESTIMATE | (unaligned ? FFTW_UNALIGNED : 0u);
+  const unsigned flags = FFTW_MEASURE | (unaligned ? FFTW_UNALIGNED : 0u);
+  const auto start = std::chrono::steady_clock::now();
   void* plan = isDouble ? Plan64(kind_, length_, static_cast<double*>(arrays.In()),
                                  static_cast<double*>(arrays.Out(inPlace)), flags)
                         : Plan32(kind_, length_, static_cast<float*>(arrays.In()),
                                  static_cast<float*>(arrays.Out(inPlace)), flags);
+  AddPlanningTime(std::chrono::steady_clock::now() - start);
+  SaveWisdom(isDouble);
   plans_[layout].store(plan, std::memory_order_release);
   return plan;
 }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <thread>
 #include <vector>
@@ -162,6 +164,33 @@ TEST(Transforms, ConcurrentFirstUseFromManyThreads) {
   }
   for (auto& t : threads) t.join();
   for (double e : errors) EXPECT_LT(e, Tolerance<double>(n));
+}
+
+// A new plan is measured (its time counted apart) and the planner's wisdom lands in the cache
+// folder that the user's environment names, for a later process to reuse.
+TEST(Transforms, MeasuredPlansKeepTheirWisdomInTheUserCacheFolder) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "numerics-wisdom-test";
+  std::filesystem::remove_all(folder);
+  const char* previous = std::getenv("XDG_CACHE_HOME");
+  const std::string saved = previous ? previous : "";
+  setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+
+  const double before = PlanningSeconds();
+  const int n = 2 * 3 * 211;  // a length no other test plans
+  const auto x = RandomSignal<double>(n, 9);
+  std::vector<std::complex<double>> out(n);
+  Transform::Get(TransformKind::ComplexInverse64, n).Execute(x.data(), out.data());
+  EXPECT_GT(PlanningSeconds(), before);
+  EXPECT_LT(MaxError(out, DirectDft(Widen(x), +1), n), Tolerance<double>(n));
+  const std::filesystem::path wisdom = folder / "quorva" / "fftw-wisdom-double";
+  ASSERT_TRUE(std::filesystem::exists(wisdom));
+  EXPECT_GT(std::filesystem::file_size(wisdom), 0u);
+
+  if (previous)
+    setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_CACHE_HOME");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

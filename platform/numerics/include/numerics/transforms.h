@@ -9,10 +9,18 @@
 // struct of two floating-point fields. Arrays need no particular alignment; the best plan for the
 // arrays given is made on first use. Complex kinds may run in place (in == out); real kinds take
 // distinct arrays.
+//
+// Plans are FFTW's measured plans, made on scratch arrays; the planner's wisdom is kept in the
+// user's cache folder ($XDG_CACHE_HOME/quorva, else ~/.cache/quorva), so that a later process
+// reuses it. Measured plans may differ from run to run, and with them the last bits of a result:
+// a value that must repeat exactly has to be compared within the transform's tolerance.
 #include <array>
 #include <atomic>
 
 namespace numerics {
+
+// Seconds this process has spent making plans (measuring included), apart from their execution.
+double PlanningSeconds();
 
 enum class TransformKind {
   ComplexForward32,  // n complex -> n complex, exponent sign -1
