@@ -1,5 +1,6 @@
 #include "analysis_stages.h"
 
+#include "carrier_search.h"
 #include "family_estimators.h"
 #include "family_results.h"
 #include "oqpsk_analyser.h"
@@ -15,6 +16,7 @@ namespace {
 AnalysisStages theStages{
     .coarseFrequencySearch = coarseFrequencySearch,
     .synchronisationPass = synchronisationPass,
+    .carrierSearch = carrierSearch,
     .countSymbols = countSymbols,
     .sampleSymbols = sampleSymbols,
     .symbolAmplitude = symbolAmplitude,

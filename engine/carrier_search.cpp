@@ -30,11 +30,12 @@ class CarrierCost {
 
   int symbols() const { return n_; }
 
-  double operator()(double f) {
+  // The cost of frequency f over the first m of the search's symbols.
+  double operator()(double f, int m) {
     const unsigned flags = context().flags;
-    if (flags & kFamilyQam) return ringPhaseCost(f);
-    if (flags & kFamilyGmsk) return gmskStepCost(f);
-    return pskPhaseCost(f);
+    if (flags & kFamilyQam) return ringPhaseCost(f, m);
+    if (flags & kFamilyGmsk) return gmskStepCost(f, m);
+    return pskPhaseCost(f, m);
   }
 
  private:
@@ -84,22 +85,22 @@ class CarrierCost {
     ringStart_[classes] = at;
   }
 
-  double pskPhaseCost(double f) {
+  double pskPhaseCost(double f, int m) {
     const bool rotating = context().flags & kRotatingConstellation;
     const double b = kTwoPi / context().modulation->levels;
-    for (int k = 0; k < n_; ++k) {
+    for (int k = 0; k < m; ++k) {
       const double p = phases_[k] - k * f;
       work_[k] = rotating ? reduce(p + (k % 2 ? b : 0.0), 2.0 * b) : reduce(p + b / 2.0, b) - b / 2.0;
     }
-    return rotating ? clusteringScore(work_, n_, 2.0 * b) : clusteringScore(work_, n_, b);
+    return rotating ? clusteringScore(work_, m, 2.0 * b) : clusteringScore(work_, m, b);
   }
 
-  double gmskStepCost(double f) {
+  double gmskStepCost(double f, int m) {
     double sum[4] = {};
     double square[4] = {};
     int count[4] = {};
     double running = 0.0;
-    for (int k = 1; k + 1 < n_; ++k) {
+    for (int k = 1; k + 1 < m; ++k) {
       const double previous = phases_[k] - phases_[k - 1] - f;
       const double current = phases_[k + 1] - phases_[k] - f;
       running += (previous >= 0.0 ? M_PI / 2.0 : -M_PI / 2.0) - previous;
@@ -114,17 +115,20 @@ class CarrierCost {
       const double m = sum[c] / count[c];
       cost += (square[c] / count[c] - m * m) * count[c];
     }
-    return n_ > 2 ? cost / (n_ - 2) : 0.0;
+    return m > 2 ? cost / (m - 2) : 0.0;
   }
 
-  double ringPhaseCost(double f) {
+  // Each ring lists its symbols in index order, so the first m symbols are a prefix of it.
+  double ringPhaseCost(double f, int m) {
     double weighted = 0.0;
     double weights = 0.0;
     for (int c = 0; c < ringCount_; ++c) {
-      const int j = ringStart_[c + 1] - ringStart_[c];
+      const int* ring = order_ + ringStart_[c];
+      const int* end = order_ + ringStart_[c + 1];
+      const int j = static_cast<int>(std::lower_bound(ring, end, m) - ring);
       if (j == 0) continue;
       for (int a = 0; a < j; ++a) {
-        const int k = order_[ringStart_[c] + a];
+        const int k = ring[a];
         work_[a] = reduce(phases_[k] - k * f, M_PI / 2.0);
       }
       const double w = static_cast<double>(j) * (2 * c + 1);
@@ -142,17 +146,22 @@ class CarrierCost {
   int n_ = 0;
 };
 
-// Tries centre, centre -/+ step, ... up to +/- k steps; keeps the strictly lowest cost.
-double localSearch(CarrierCost& cost, double centre, double width, int count) {
-  const int n = cost.symbols();
-  const int k = std::max(count / 2, 1);
-  const double step = n > 1 ? width / k / (n - 1) : 0.0;
-  double best = centre;
-  double bestCost = cost(centre);
+// A grid of candidate frequencies: centre, centre -/+ step, ... up to +/- reach steps, scored
+// over the first `symbols` symbols. The strictly lowest cost wins.
+struct Grid {
+  double centre;
+  double step;
+  int reach;
+  int symbols;
+};
+
+double bestOnGrid(CarrierCost& cost, const Grid& grid) {
+  double best = grid.centre;
+  double bestCost = cost(grid.centre, grid.symbols);
   poll();
-  for (int j = 1; j <= k; ++j) {
-    for (const double candidate : {centre - j * step, centre + j * step}) {
-      const double value = cost(candidate);
+  for (int j = 1; j <= grid.reach; ++j) {
+    for (const double candidate : {grid.centre - j * grid.step, grid.centre + j * grid.step}) {
+      const double value = cost(candidate, grid.symbols);
       poll();
       if (value < bestCost) {
         bestCost = value;
@@ -163,9 +172,50 @@ double localSearch(CarrierCost& cost, double centre, double width, int count) {
   return best;
 }
 
-}  // namespace
+// The grid of a local search of `count` candidates over the width, the phase that the edge
+// frequency accumulates over all of the search's symbols.
+Grid localGrid(const CarrierCost& cost, double centre, double width, int count) {
+  const int n = cost.symbols();
+  const int k = std::max(count / 2, 1);
+  return {centre, n > 1 ? width / k / (n - 1) : 0.0, k, n};
+}
 
-double carrierSearch(int symbols) {
+double localSearch(CarrierCost& cost, double centre, double width, int count) {
+  return bestOnGrid(cost, localGrid(cost, centre, width, count));
+}
+
+// The first symbols scored by the coarsest pass of a wide search, and how many candidate
+// steps of the previous pass each finer pass covers on either side of its best.
+constexpr int kCoarseSymbols = 512;
+constexpr int kRefineReach = 2;
+
+// The local search over a wide range in passes: the range at the phase resolution of the
+// search over the first kCoarseSymbols symbols, then at twice as many symbols each pass, around
+// the best so far, until the last pass scores all symbols at the resolution of the local search
+// itself. Each pass has a bounded number of candidates, so the search grows linearly with the
+// record where the local search grows with its square.
+double widePassSearch(CarrierCost& cost, double centre, double width, int count) {
+  const Grid full = localGrid(cost, centre, width, count);
+  const int n = full.symbols;
+  if (n <= kCoarseSymbols) return bestOnGrid(cost, full);
+  const double resolution = full.step * (n - 1);
+  const double range = full.step * full.reach;
+  int m = kCoarseSymbols;
+  Grid grid{centre, resolution / (m - 1), 0, m};
+  grid.reach = static_cast<int>(std::ceil(range / grid.step));
+  grid.centre = bestOnGrid(cost, grid);
+  while (m < n) {
+    m = std::min(2 * m, n);
+    const double step = resolution / (m - 1);
+    grid = {grid.centre, step, static_cast<int>(std::ceil(kRefineReach * grid.step / step)), m};
+    grid.centre = bestOnGrid(cost, grid);
+  }
+  return grid.centre;
+}
+
+using WideSearch = double (*)(CarrierCost& cost, double centre, double width, int count);
+
+double searchCarrier(int symbols, WideSearch wide) {
   const AnalysisContext& ctx = context();
   const ModulationEntry& row = *ctx.modulation;
   ScratchScope scope;
@@ -183,7 +233,7 @@ double carrierSearch(int symbols) {
       count = 1;
       g = width;
     }
-    centre = localSearch(cost, 0.0, width, count);
+    centre = wide(cost, 0.0, width, count);
     t = 2.0;
   } else {
     if (ctx.flags & kFamilyGmsk) {
@@ -193,11 +243,21 @@ double carrierSearch(int symbols) {
       if (!(ctx.flags & kRotatingConstellation)) g /= 2.0;
     }
     const int u = std::clamp(n / 20, 1, 100);
-    centre = localSearch(cost, centre, u * g, 4 * u);
+    centre = wide(cost, centre, u * g, 4 * u);
   }
   const double d1 = row.carrierStep;
   centre = localSearch(cost, centre, g * t, static_cast<int>(g * t / d1));
   return localSearch(cost, centre, 2.0 * d1, 32);
+}
+
+}  // namespace
+
+double carrierSearch(int symbols) {
+  return searchCarrier(symbols, widePassSearch);
+}
+
+double exhaustiveCarrierSearch(int symbols) {
+  return searchCarrier(symbols, localSearch);
 }
 
 }  // namespace varnok

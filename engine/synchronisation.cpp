@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "analysis_context.h"
-#include "carrier_search.h"
+#include "analysis_stages.h"
 #include "error_log.h"
 #include "family_estimators.h"
 #include "modulation_table.h"
@@ -68,6 +68,12 @@ double searchTiming(int symbols, int pass) {
   record.count = 32;
   timingGridSearch(record, second, symbols, 0);
   return record.centre;
+}
+
+double searchCarrier(int symbols) {
+  const auto search = analysisStages().carrierSearch;
+  if (!search) throw AnalysisFailed{};
+  return search(symbols);
 }
 
 }  // namespace
@@ -183,7 +189,7 @@ int synchronisationPass(int count, int pass) {
   ctx.timingOffset = searchTiming(symbols, pass);
   if (isAsk()) return 0;
   if (!isFsk()) {
-    ctx.frequencyError = settings().maximumFrequencyError > 0.0 ? carrierSearch(symbols) : 0.0;
+    ctx.frequencyError = settings().maximumFrequencyError > 0.0 ? searchCarrier(symbols) : 0.0;
     if (pass == 1) {
       ctx.phaseOffset = isQam() ? qamPhase(ctx.timingOffset, ctx.frequencyError, symbols)
                                 : pskPhase(ctx.timingOffset, ctx.frequencyError, symbols);
