@@ -66,22 +66,21 @@ void StartAcquisition(const std::shared_ptr<ResultsCompleteOverlappedCommand>& c
 
 }  // namespace
 
-void setInitCont(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  const bool value = CABase::CA.InputBool(parameters);
-  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(status);
-  if (analysis) CABase::CA.SetInitContinuous(*analysis, analysis->FreeRun(), value, status);
+void setInitCont(HandlerContext& c) {
+  const bool value = CABase::CA.InputBool(c.parameters);
+  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(c.status);
+  if (analysis) CABase::CA.SetInitContinuous(*analysis, analysis->FreeRun(), value, c.status);
 }
 
-void qryInitCont(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                 ParseStatusSrun& status) {
-  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(status);
-  if (analysis) CABase::CA.OutputBooleanParameter(analysis->FreeRun(), status, responses);
+void qryInitCont(HandlerContext& c) {
+  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(c.status);
+  if (analysis) CABase::CA.OutputBooleanParameter(analysis->FreeRun(), c.status, c.responses);
 }
 
 // A continuous analysis is made single-shot for the abort and the wait, then restored, so that a
 // single acquisition leaves it continuous and running again.
-void setInitImmediate(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status, bool resume) {
-  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(status);
+void setInitImmediate(HandlerContext& c, bool resume) {
+  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(c.status);
   if (!analysis) return;
   Trace("setInitImmediate");
   const bool wasFreeRunning = IsOn(analysis->FreeRun());
@@ -93,85 +92,84 @@ void setInitImmediate(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStat
     Assign(analysis->FreeRun(), true);
     if (runBefore) Assign(analysis->Run(), true);
   }
-  StartAcquisition(command, status, [&](ParseStatusSrun& started) {
+  StartAcquisition(command, c.status, [&](ParseStatusSrun& started) {
     CABase::CA.SetBooleanParameter(resume ? analysis->Resume() : analysis->Run(), true, started);
   });
 }
 
-void abortCmd(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(status);
+void abortCmd(HandlerContext& c) {
+  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(c.status);
   if (!analysis) return;
   Assign(analysis->Abort(), true);
-  status.setSuccess();
+  c.status.setSuccess();
 }
 
-void setUpdateSettings(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(status);
-  if (analysis) CABase::CA.SetBooleanParameter(analysis->RefreshHardwareSettings(), true, status);
+void setUpdateSettings(HandlerContext& c) {
+  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(c.status);
+  if (analysis) CABase::CA.SetBooleanParameter(analysis->RefreshHardwareSettings(), true, c.status);
 }
 
-void Reanalyze(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status, int selection) {
-  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(status);
+void Reanalyze(HandlerContext& c, int selection) {
+  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(c.status);
   if (!analysis) return;
-  auto* reanalysis = GetReanalysis(*analysis, status);
+  auto* reanalysis = GetReanalysis(*analysis, c.status);
   if (!reanalysis) return;
   Trace("reanalyze");
   if (IsOn(analysis->Run())) {
-    status.setError(200, "System needs to be stopped");
+    c.status.setError(200, "System needs to be stopped");
     return;
   }
   AbortAndWait(*analysis);
   const auto command = CABase::CA.StartResultsCompleteCommand();
-  StartAcquisition(command, status, [&](ParseStatusSrun& started) {
+  StartAcquisition(command, c.status, [&](ParseStatusSrun& started) {
     reanalysis->ReAnalyze(static_cast<Shared::ReanalysisSelection>(selection));
     started.setSuccess();
   });
 }
 
-void setReanalyzePause(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(status);
-  auto* reanalysis = analysis ? GetReanalysis(*analysis, status) : nullptr;
+void setReanalyzePause(HandlerContext& c) {
+  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(c.status);
+  auto* reanalysis = analysis ? GetReanalysis(*analysis, c.status) : nullptr;
   if (!reanalysis) return;
-  const bool value = CABase::CA.InputBool(parameters);
+  const bool value = CABase::CA.InputBool(c.parameters);
   Trace("reanalyzePause");
   if (value && !IsOn(reanalysis->Reanalysing())) {
-    status.setError(200, "Not reanlysing, so cant pause");
+    c.status.setError(200, "Not reanlysing, so cant pause");
     return;
   }
   ParseStatusSrun write;
   CABase::CA.SetBooleanParameter(reanalysis->Paused(), value, write);
   if (value) CABase::CA.WaitForQuiescentState(*analysis, kQuiescentLimit, IsOn(analysis->Run()));
-  status.setSuccess();
+  c.status.setSuccess();
 }
 
-void qryReanalyzePause(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                       ParseStatusSrun& status) {
-  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(status);
-  auto* reanalysis = analysis ? GetReanalysis(*analysis, status) : nullptr;
-  if (reanalysis) CABase::CA.OutputBooleanParameter(reanalysis->Paused(), status, responses);
+void qryReanalyzePause(HandlerContext& c) {
+  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(c.status);
+  auto* reanalysis = analysis ? GetReanalysis(*analysis, c.status) : nullptr;
+  if (reanalysis) CABase::CA.OutputBooleanParameter(reanalysis->Paused(), c.status, c.responses);
 }
 
-void ReanalyzeStop(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(status);
-  auto* reanalysis = analysis ? GetReanalysis(*analysis, status) : nullptr;
+void ReanalyzeStop(HandlerContext& c) {
+  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(c.status);
+  auto* reanalysis = analysis ? GetReanalysis(*analysis, c.status) : nullptr;
   if (!reanalysis) return;
   Trace("reanalyzeStop");
   if (IsOn(analysis->Run())) {
-    status.setError(200, "System is running, so cant stop reanalysis");
+    c.status.setError(200, "System is running, so cant stop reanalysis");
     return;
   }
   ParseStatusSrun write;
   CABase::CA.SetBooleanParameter(reanalysis->Stop(), true, write);
   CABase::CA.WaitForQuiescentState(*analysis, kQuiescentLimit, IsOn(analysis->Run()));
-  status.setSuccess();
+  c.status.setSuccess();
 }
 
-void ReanalyzeDeleteData(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(status);
+void ReanalyzeDeleteData(HandlerContext& c) {
+  const auto analysis = CABase::CA.GetSelectedAnalysisParameters(c.status);
   if (!analysis) return;
   const auto history = analysis->AcquisitionHistoryProvider();
   if (!history) {
-    status.setError(200, "Acquisition history not supported");
+    c.status.setError(200, "Acquisition history not supported");
     return;
   }
   history->Clear();

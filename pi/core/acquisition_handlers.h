@@ -4,31 +4,19 @@
 // the host's operation-complete state follows the acquisition.
 #pragma once
 
-class CPSrun;
-class DriverSrun;
-class DTOListSrun;
-class HeaderSrun;
-class ParseStatusSrun;
+#include "solvane/handlers.h"
 
-void setInitCont(CPSrun* processor, DTOListSrun* parameters, DriverSrun* driver, HeaderSrun& header,
-                 ParseStatusSrun& status);
-void qryInitCont(CPSrun* processor, DTOListSrun* parameters, DTOListSrun* responses, DriverSrun* driver,
-                 HeaderSrun& header, ParseStatusSrun& status);
+using Orvanta::RF::Kestra::PiNativeWrapperdll::HandlerContext;
+
+void setInitCont(HandlerContext& c);
+void qryInitCont(HandlerContext& c);
 // `resume`: start with the analysis's Resume instead of Run.
-void setInitImmediate(CPSrun* processor, DTOListSrun* parameters, DriverSrun* driver, HeaderSrun& header,
-                      ParseStatusSrun& status, bool resume);
-void abortCmd(CPSrun* processor, DTOListSrun* parameters, DriverSrun* driver, HeaderSrun& header,
-              ParseStatusSrun& status);
-void setUpdateSettings(CPSrun* processor, DTOListSrun* parameters, DriverSrun* driver, HeaderSrun& header,
-                       ParseStatusSrun& status);
+void setInitImmediate(HandlerContext& c, bool resume);
+void abortCmd(HandlerContext& c);
+void setUpdateSettings(HandlerContext& c);
 // `selection`: the application's ReanalysisSelection value.
-void Reanalyze(CPSrun* processor, DTOListSrun* parameters, DriverSrun* driver, HeaderSrun& header,
-               ParseStatusSrun& status, int selection);
-void setReanalyzePause(CPSrun* processor, DTOListSrun* parameters, DriverSrun* driver, HeaderSrun& header,
-                       ParseStatusSrun& status);
-void qryReanalyzePause(CPSrun* processor, DTOListSrun* parameters, DTOListSrun* responses, DriverSrun* driver,
-                       HeaderSrun& header, ParseStatusSrun& status);
-void ReanalyzeStop(CPSrun* processor, DTOListSrun* parameters, DriverSrun* driver, HeaderSrun& header,
-                   ParseStatusSrun& status);
-void ReanalyzeDeleteData(CPSrun* processor, DTOListSrun* parameters, DriverSrun* driver, HeaderSrun& header,
-                         ParseStatusSrun& status);
+void Reanalyze(HandlerContext& c, int selection);
+void setReanalyzePause(HandlerContext& c);
+void qryReanalyzePause(HandlerContext& c);
+void ReanalyzeStop(HandlerContext& c);
+void ReanalyzeDeleteData(HandlerContext& c);

@@ -2,24 +2,16 @@
 // Every other header of the set is served by a handler shape of solvane/handler_shapes.h.
 #pragma once
 
-class CPSrun;
-class DriverSrun;
-class DTOListSrun;
-class HeaderSrun;
-class ParseStatusSrun;
+#include "solvane/handlers.h"
+
+using Orvanta::RF::Kestra::PiNativeWrapperdll::HandlerContext;
 
 // :SYSTem:PRESet: the application's system is preset (when there is one); always a success.
-void rstCA2(CPSrun* processor, DTOListSrun* parameters, DriverSrun* driver, HeaderSrun& header,
-            ParseStatusSrun& status);
+void rstCA2(HandlerContext& c);
 
 // The error-queue queries: they read the command processor's status handler directly.
-void querySystErr(CPSrun* processor, DTOListSrun* parameters, DTOListSrun* responses, DriverSrun* driver,
-                  HeaderSrun& header, ParseStatusSrun& status);
-void querySystErrAll(CPSrun* processor, DTOListSrun* parameters, DTOListSrun* responses, DriverSrun* driver,
-                     HeaderSrun& header, ParseStatusSrun& status);
-void querySystErrCode(CPSrun* processor, DTOListSrun* parameters, DTOListSrun* responses, DriverSrun* driver,
-                      HeaderSrun& header, ParseStatusSrun& status);
-void querySystErrCodeAll(CPSrun* processor, DTOListSrun* parameters, DTOListSrun* responses,
-                         DriverSrun* driver, HeaderSrun& header, ParseStatusSrun& status);
-void querySystErrCount(CPSrun* processor, DTOListSrun* parameters, DTOListSrun* responses, DriverSrun* driver,
-                       HeaderSrun& header, ParseStatusSrun& status);
+void querySystErr(HandlerContext& c);
+void querySystErrAll(HandlerContext& c);
+void querySystErrCode(HandlerContext& c);
+void querySystErrCodeAll(HandlerContext& c);
+void querySystErrCount(HandlerContext& c);

@@ -5,40 +5,18 @@
 
 #include "solvane/cabase.h"
 
-class CPSrun;
-class DriverSrun;
-class DTOListSrun;
-class HeaderSrun;
-class ParseStatusSrun;
+#include "solvane/handlers.h"
 
 namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 
-template <void (CABase::*Operation)(ParseStatusSrun&)>
-void StatusOperation(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  (CABase::CA.*Operation)(status);
-}
-
-template <void (CABase::*Operation)(DTOListSrun*, ParseStatusSrun&)>
-void ParameterOperation(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  (CABase::CA.*Operation)(parameters, status);
-}
-
-template <void (CABase::*Operation)(DTOListSrun*, ParseStatusSrun&)>
-void ResponseOperation(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                       ParseStatusSrun& status) {
-  (CABase::CA.*Operation)(responses, status);
-}
-
 // The marker mode, read as a mnemonic of CABase::MapMarkerMode.
-inline void setMarkerMode(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&,
-                          ParseStatusSrun& status) {
-  CABase::CA.SetMarkerMode(CABase::CA.InputEnum(parameters), status);
+inline void setMarkerMode(HandlerContext& c) {
+  CABase::CA.SetMarkerMode(CABase::CA.InputEnum(c.parameters), c.status);
 }
 
 // Complete results per second of the first result collection, or of the second (phosphor).
-inline void updateRatio(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                        ParseStatusSrun& status, bool phosphor) {
-  CABase::CA.UpdateRatio(phosphor, status, responses);
+inline void updateRatio(HandlerContext& c, bool phosphor) {
+  CABase::CA.UpdateRatio(phosphor, c.status, c.responses);
 }
 
 }  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll

@@ -62,89 +62,82 @@ void TableFile(DTOListSrun* parameters, HeaderSrun& header, ParseStatusSrun& sta
 
 }  // namespace
 
-std::shared_ptr<Shared::IBooleanParameter> ExternalGainEnabled(HeaderSrun&, ParseStatusSrun& status) {
-  auto corrections = AppGlobals::GetExternalCorrections(status);
+std::shared_ptr<Shared::IBooleanParameter> ExternalGainEnabled(HandlerContext& c) {
+  auto corrections = AppGlobals::GetExternalCorrections(c.status);
   return corrections ? corrections->GainCorrectionEnabled() : nullptr;
 }
 
-std::shared_ptr<Shared::INumericParameter> ExternalGain(HeaderSrun&, ParseStatusSrun& status) {
-  auto corrections = AppGlobals::GetExternalCorrections(status);
+std::shared_ptr<Shared::INumericParameter> ExternalGain(HandlerContext& c) {
+  auto corrections = AppGlobals::GetExternalCorrections(c.status);
   return corrections ? corrections->GainCorrection() : nullptr;
 }
 
-std::shared_ptr<Shared::IEnumParameterBase> ExternalCorrectionType(HeaderSrun&, ParseStatusSrun& status) {
-  auto corrections = AppGlobals::GetExternalCorrections(status);
+std::shared_ptr<Shared::IEnumParameterBase> ExternalCorrectionType(HandlerContext& c) {
+  auto corrections = AppGlobals::GetExternalCorrections(c.status);
   return corrections ? corrections->CorrectionType() : nullptr;
 }
 
-std::shared_ptr<Shared::IBooleanParameter> CorrectionTableEnabled(HeaderSrun& header,
-                                                                  ParseStatusSrun& status) {
-  auto table = Table(header, kInputEditKeyword, status);
+std::shared_ptr<Shared::IBooleanParameter> CorrectionTableEnabled(HandlerContext& c) {
+  auto table = Table(c.header, kInputEditKeyword, c.status);
   return table ? table->Enabled() : nullptr;
 }
 
-std::shared_ptr<Shared::IStringParameter> CorrectionTableLabel(HeaderSrun& header, ParseStatusSrun& status) {
-  auto table = Table(header, kInputEditKeyword, status);
+std::shared_ptr<Shared::IStringParameter> CorrectionTableLabel(HandlerContext& c) {
+  auto table = Table(c.header, kInputEditKeyword, c.status);
   return table ? table->Label() : nullptr;
 }
 
-std::shared_ptr<Shared::IEnumParameterBase> CorrectionTableInterpolation(HeaderSrun& header,
-                                                                         ParseStatusSrun& status) {
-  auto table = Table(header, kInputEditKeyword, status);
+std::shared_ptr<Shared::IEnumParameterBase> CorrectionTableInterpolation(HandlerContext& c) {
+  auto table = Table(c.header, kInputEditKeyword, c.status);
   return table ? table->Interpolation() : nullptr;
 }
 
-void setExtType(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  const std::string mnemonic = CABase::CA.InputEnum(parameters);
-  auto corrections = AppGlobals::GetExternalCorrections(status);
+void setExtType(HandlerContext& c) {
+  const std::string mnemonic = CABase::CA.InputEnum(c.parameters);
+  auto corrections = AppGlobals::GetExternalCorrections(c.status);
   if (!corrections) return;
   if (!corrections->DataCorrectionsAvailable() && mnemonic == "DATA") {
-    status.setError(200, "Data corrections not available");
+    c.status.setError(200, "Data corrections not available");
     return;
   }
   CABase::CA.SetEnumParameter(corrections->CorrectionType(), mnemonic, AppGlobals::MapExternalCorrectionType,
-                              status);
+                              c.status);
 }
 
-void setExtEditLabel(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
-                     ParseStatusSrun& status) {
-  const std::string label = CABase::CA.InputString(parameters);
-  if (auto parameter = CorrectionTableLabel(header, status))
-    CABase::CA.SetStringParameter(parameter, label, status);
+void setExtEditLabel(HandlerContext& c) {
+  const std::string label = CABase::CA.InputString(c.parameters);
+  if (auto parameter = CorrectionTableLabel(c))
+    CABase::CA.SetStringParameter(parameter, label, c.status);
 }
 
-void queryExtEditLabel(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
-                       ParseStatusSrun& status) {
-  if (auto parameter = CorrectionTableLabel(header, status))
-    CABase::CA.OutputStringParameter(parameter, status, responses);
+void queryExtEditLabel(HandlerContext& c) {
+  if (auto parameter = CorrectionTableLabel(c))
+    CABase::CA.OutputStringParameter(parameter, c.status, c.responses);
 }
 
-void setExtEditArray(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
-                     ParseStatusSrun& status) {
-  const int count = parameters->size();
+void setExtEditArray(HandlerContext& c) {
+  const int count = c.parameters->size();
   if (count == 0 || count >= kListLimit) {
-    status.setError(200, "Invalid number of table points");
+    c.status.setError(200, "Invalid number of table points");
     return;
   }
   if (count % 2 != 0) {
-    status.setError(200, "You need to enter an even number of table points");
+    c.status.setError(200, "You need to enter an even number of table points");
     return;
   }
-  auto table = Table(header, kInputEditKeyword, status);
+  auto table = Table(c.header, kInputEditKeyword, c.status);
   if (!table) return;
-  const auto elements = Elements(parameters, count);
-  CABase::ParameterSetResultHandler(table->Value()->SetValue(elements), status);
+  const auto elements = Elements(c.parameters, count);
+  CABase::ParameterSetResultHandler(table->Value()->SetValue(elements), c.status);
 }
 
-void loadExtEditArray(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
-                      ParseStatusSrun& status) {
-  TableFile(parameters, header, status, "Error Loading Table",
+void loadExtEditArray(HandlerContext& c) {
+  TableFile(c.parameters, c.header, c.status, "Error Loading Table",
             [](Pelvane::ICorrectionTable& table, const std::string& file) { return table.LoadTable(file); });
 }
 
-void saveExtEditArray(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
-                      ParseStatusSrun& status) {
-  TableFile(parameters, header, status, "Error Storing Table",
+void saveExtEditArray(HandlerContext& c) {
+  TableFile(c.parameters, c.header, c.status, "Error Storing Table",
             [](Pelvane::ICorrectionTable& table, const std::string& file) {
               table.StoreTable(file);
               return Shared::SetVal::Accepted;

@@ -7,11 +7,7 @@
 
 #include "kestra/pelvane.h"
 
-class CPSrun;
-class DriverSrun;
-class DTOListSrun;
-class HeaderSrun;
-class ParseStatusSrun;
+#include "solvane/handlers.h"
 
 namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 
@@ -20,28 +16,20 @@ inline constexpr int kInputEditKeyword = 3;
 inline constexpr int kMemoryEditKeyword = 4;
 
 // Getters for the handler shapes; null (with the lookup's error) when missing.
-std::shared_ptr<Shared::IBooleanParameter> ExternalGainEnabled(HeaderSrun& header, ParseStatusSrun& status);
-std::shared_ptr<Shared::INumericParameter> ExternalGain(HeaderSrun& header, ParseStatusSrun& status);
-std::shared_ptr<Shared::IEnumParameterBase> ExternalCorrectionType(HeaderSrun& header,
-                                                                   ParseStatusSrun& status);
-std::shared_ptr<Shared::IBooleanParameter> CorrectionTableEnabled(HeaderSrun& header,
-                                                                  ParseStatusSrun& status);
-std::shared_ptr<Shared::IStringParameter> CorrectionTableLabel(HeaderSrun& header, ParseStatusSrun& status);
-std::shared_ptr<Shared::IEnumParameterBase> CorrectionTableInterpolation(HeaderSrun& header,
-                                                                         ParseStatusSrun& status);
+std::shared_ptr<Shared::IBooleanParameter> ExternalGainEnabled(HandlerContext& c);
+std::shared_ptr<Shared::INumericParameter> ExternalGain(HandlerContext& c);
+std::shared_ptr<Shared::IEnumParameterBase> ExternalCorrectionType(HandlerContext& c);
+std::shared_ptr<Shared::IBooleanParameter> CorrectionTableEnabled(HandlerContext& c);
+std::shared_ptr<Shared::IStringParameter> CorrectionTableLabel(HandlerContext& c);
+std::shared_ptr<Shared::IEnumParameterBase> CorrectionTableInterpolation(HandlerContext& c);
 
 // The type DATA only when the application offers data corrections.
-void setExtType(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-void setExtEditLabel(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
-                     ParseStatusSrun& status);
-void queryExtEditLabel(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
-                       ParseStatusSrun& status);
+void setExtType(HandlerContext& c);
+void setExtEditLabel(HandlerContext& c);
+void queryExtEditLabel(HandlerContext& c);
 // The table's points: pairs of numbers, each pair one element.
-void setExtEditArray(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
-                     ParseStatusSrun& status);
-void loadExtEditArray(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
-                      ParseStatusSrun& status);
-void saveExtEditArray(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
-                      ParseStatusSrun& status);
+void setExtEditArray(HandlerContext& c);
+void loadExtEditArray(HandlerContext& c);
+void saveExtEditArray(HandlerContext& c);
 
 }  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll

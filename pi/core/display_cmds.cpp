@@ -19,34 +19,32 @@ std::string Capitals(std::string text) {
 }
 }  // namespace
 
-void selectAllActiveMeasurementQuery(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                                     ParseStatusSrun& status) {
-  auto chain = CABase::CA.GetSelectedAnalysisChain(status);
+void selectAllActiveMeasurementQuery(HandlerContext& c) {
+  auto chain = CABase::CA.GetSelectedAnalysisChain(c.status);
   if (!chain) return;
   const auto views = chain->MeasurementViews();
   if (views.empty()) {
-    status.setError(200, "No Measurement running");
+    c.status.setError(200, "No Measurement running");
     return;
   }
   for (const auto& view : views) {
     const auto mnemonic = CABase::MapMeasurements.Map.GetKey(view, true);
     if (!mnemonic) throw std::invalid_argument("Unknown measurement window " + view);
-    CABase::CA.OutputString(Capitals(*mnemonic), status, responses);
+    CABase::CA.OutputString(Capitals(*mnemonic), c.status, c.responses);
   }
-  status.setSuccess();
+  c.status.setSuccess();
 }
 
-void setRefLevel(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  const double level = CABase::CA.InputDouble(parameters);
-  if (auto analyzer = CABase::CA.GetSelectedPelvaneAnalysisParameters(status)) {
-    CABase::CA.SetNumericParameter(analyzer->RFReferenceLevel(), level, status);
+void setRefLevel(HandlerContext& c) {
+  const double level = CABase::CA.InputDouble(c.parameters);
+  if (auto analyzer = CABase::CA.GetSelectedPelvaneAnalysisParameters(c.status)) {
+    CABase::CA.SetNumericParameter(analyzer->RFReferenceLevel(), level, c.status);
   }
 }
 
-void queryRefLevel(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                   ParseStatusSrun& status) {
-  if (auto analyzer = CABase::CA.GetSelectedPelvaneAnalysisParameters(status)) {
-    CABase::CA.OutputNumericParameter(analyzer->RFReferenceLevel(), status, responses);
+void queryRefLevel(HandlerContext& c) {
+  if (auto analyzer = CABase::CA.GetSelectedPelvaneAnalysisParameters(c.status)) {
+    CABase::CA.OutputNumericParameter(analyzer->RFReferenceLevel(), c.status, c.responses);
   }
 }
 

@@ -3,27 +3,22 @@
 #include "error_queue.h"
 #include "srun/cp.h"
 
-void querySystErr(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, DriverSrun* driver, HeaderSrun&,
-                  ParseStatusSrun& status) {
-  AnswerNextError(*processor->errorSystem(), driver, responses, status);
+void querySystErr(HandlerContext& c) {
+  AnswerNextError(*c.processor->errorSystem(), c.driver, c.responses, c.status);
 }
 
-void querySystErrAll(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, DriverSrun* driver, HeaderSrun&,
-                     ParseStatusSrun& status) {
-  AnswerAllErrors(*processor->errorSystem(), driver, responses, status);
+void querySystErrAll(HandlerContext& c) {
+  AnswerAllErrors(*c.processor->errorSystem(), c.driver, c.responses, c.status);
 }
 
-void querySystErrCode(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, DriverSrun* driver,
-                      HeaderSrun&, ParseStatusSrun& status) {
-  AnswerNextCode(*processor->errorSystem(), driver, responses, status);
+void querySystErrCode(HandlerContext& c) {
+  AnswerNextCode(*c.processor->errorSystem(), c.driver, c.responses, c.status);
 }
 
-void querySystErrCodeAll(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, DriverSrun* driver,
-                         HeaderSrun&, ParseStatusSrun& status) {
-  AnswerAllCodes(*processor->errorSystem(), driver, responses, status);
+void querySystErrCodeAll(HandlerContext& c) {
+  AnswerAllCodes(*c.processor->errorSystem(), c.driver, c.responses, c.status);
 }
 
-void querySystErrCount(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                       ParseStatusSrun& status) {
-  AnswerErrorCount(*processor->errorSystem(), responses, status);
+void querySystErrCount(HandlerContext& c) {
+  AnswerErrorCount(*c.processor->errorSystem(), c.responses, c.status);
 }

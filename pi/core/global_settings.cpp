@@ -14,16 +14,16 @@ std::shared_ptr<Shared::IEnumParameterBase> GlobalSetting(SettingOf setting, Par
 }
 }  // namespace
 
-std::shared_ptr<Shared::IEnumParameterBase> ColorSchemeSetting(HeaderSrun&, ParseStatusSrun& status) {
-  return GlobalSetting(&Pelvane::IGlobalHIParameters::ColorScheme, status);
+std::shared_ptr<Shared::IEnumParameterBase> ColorSchemeSetting(HandlerContext& c) {
+  return GlobalSetting(&Pelvane::IGlobalHIParameters::ColorScheme, c.status);
 }
 
-std::shared_ptr<Shared::IEnumParameterBase> SaveDataTimeSetting(HeaderSrun&, ParseStatusSrun& status) {
-  return GlobalSetting(&Pelvane::IGlobalHIParameters::SaveDataTime, status);
+std::shared_ptr<Shared::IEnumParameterBase> SaveDataTimeSetting(HandlerContext& c) {
+  return GlobalSetting(&Pelvane::IGlobalHIParameters::SaveDataTime, c.status);
 }
 
-std::shared_ptr<Shared::IEnumParameterBase> SaveDataRecordsSetting(HeaderSrun&, ParseStatusSrun& status) {
-  return GlobalSetting(&Pelvane::IGlobalHIParameters::SaveDataRecords, status);
+std::shared_ptr<Shared::IEnumParameterBase> SaveDataRecordsSetting(HandlerContext& c) {
+  return GlobalSetting(&Pelvane::IGlobalHIParameters::SaveDataRecords, c.status);
 }
 
 }  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll

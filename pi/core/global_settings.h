@@ -7,14 +7,12 @@
 
 #include "kestra/parameters.h"
 
-class HeaderSrun;
-class ParseStatusSrun;
+#include "solvane/handlers.h"
 
 namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 
-std::shared_ptr<Shared::IEnumParameterBase> ColorSchemeSetting(HeaderSrun& header, ParseStatusSrun& status);
-std::shared_ptr<Shared::IEnumParameterBase> SaveDataTimeSetting(HeaderSrun& header, ParseStatusSrun& status);
-std::shared_ptr<Shared::IEnumParameterBase> SaveDataRecordsSetting(HeaderSrun& header,
-                                                                   ParseStatusSrun& status);
+std::shared_ptr<Shared::IEnumParameterBase> ColorSchemeSetting(HandlerContext& c);
+std::shared_ptr<Shared::IEnumParameterBase> SaveDataTimeSetting(HandlerContext& c);
+std::shared_ptr<Shared::IEnumParameterBase> SaveDataRecordsSetting(HandlerContext& c);
 
 }  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll

@@ -89,23 +89,23 @@ void Run(const FileCommandRow& row, const std::string& file, bool flag, ParseSta
 
 }  // namespace
 
-void fileCommand(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
+void fileCommand(HandlerContext& c,
                  FileCommand command) {
   FileCommandRow row = kFileCommands[static_cast<int>(command)];
-  const std::string name = CABase::CA.InputString(parameters);
+  const std::string name = CABase::CA.InputString(c.parameters);
   bool flag = row.flag;
   if (command == FileCommand::LoadIQ) {
     flag = AppGlobals::RecallDosselExtensionIsQIF(name);
     row.name.defaultExtension = flag;
   }
-  const auto file = FullName(row.name, name, status);
+  const auto file = FullName(row.name, name, c.status);
   // No system, or the application could not make a name: its error stands.
-  if (!file || !status.isSuccess()) return;
+  if (!file || !c.status.isSuccess()) return;
   if (row.noExtensionText && !std::filesystem::path(*file).has_extension()) {
-    status.setError(200, row.noExtensionText);
+    c.status.setError(200, row.noExtensionText);
     return;
   }
-  Run(row, *file, flag, status);
+  Run(row, *file, flag, c.status);
 }
 
 }  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll

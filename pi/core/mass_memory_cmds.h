@@ -4,11 +4,7 @@
 // full path and opens the file.
 #pragma once
 
-class CPSrun;
-class DriverSrun;
-class DTOListSrun;
-class HeaderSrun;
-class ParseStatusSrun;
+#include "solvane/handlers.h"
 
 namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 
@@ -27,7 +23,7 @@ enum class FileCommand {
   SaveTrace,
 };
 
-void fileCommand(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
+void fileCommand(HandlerContext& c,
                  FileCommand command);
 
 }  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll

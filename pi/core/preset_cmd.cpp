@@ -6,7 +6,7 @@
 
 using Orvanta::RF::Kestra::PiNativeWrapperdll::CABase;
 
-void rstCA2(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  CABase::CA.SystemReset(status);
-  status.setSuccess();
+void rstCA2(HandlerContext& c) {
+  CABase::CA.SystemReset(c.status);
+  c.status.setSuccess();
 }

@@ -150,76 +150,66 @@ void QueryNumber(NumberOf number, DTOListSrun* responses, ParseStatusSrun& statu
 
 }  // namespace
 
-void setReanalyzeAcqSelect(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&,
-                           ParseStatusSrun& status, ReanalyzeSelect selection) {
+void setReanalyzeAcqSelect(HandlerContext& c, ReanalyzeSelect selection) {
   if (selection != ReanalyzeSelect::All) {
-    SetSelection(kAcquisitions, parameters, status, selection);
+    SetSelection(kAcquisitions, c.parameters, c.status, selection);
     return;
   }
-  if (auto reanalysis = GetReanalysis(status)) reanalysis->SelectAll();
+  if (auto reanalysis = GetReanalysis(c.status)) reanalysis->SelectAll();
 }
 
-void setReanalyzeFrameSelect(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&,
-                             ParseStatusSrun& status, ReanalyzeSelect selection) {
-  SetSelection(kFrames, parameters, status, selection);
+void setReanalyzeFrameSelect(HandlerContext& c, ReanalyzeSelect selection) {
+  SetSelection(kFrames, c.parameters, c.status, selection);
 }
 
-void qryReanalyzeAcqSelect(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                           ParseStatusSrun& status, ReanalyzeSelect selection) {
-  QuerySelection(kAcquisitions, false, responses, status, selection);
+void qryReanalyzeAcqSelect(HandlerContext& c, ReanalyzeSelect selection) {
+  QuerySelection(kAcquisitions, false, c.responses, c.status, selection);
 }
 
-void qryReanalyzeFrameSelect(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                             ParseStatusSrun& status, ReanalyzeSelect selection) {
-  QuerySelection(kFrames, true, responses, status, selection);
+void qryReanalyzeFrameSelect(HandlerContext& c, ReanalyzeSelect selection) {
+  QuerySelection(kFrames, true, c.responses, c.status, selection);
 }
 
-void qryReanalyzeAcqSelectTimestamp(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                                    ParseStatusSrun& status, ReanalyzeSelect selection) {
-  auto reanalysis = GetReanalysis(status);
+void qryReanalyzeAcqSelectTimestamp(HandlerContext& c, ReanalyzeSelect selection) {
+  auto reanalysis = GetReanalysis(c.status);
   if (!reanalysis) return;
-  AnswerTimestamp(*reanalysis, AcquisitionPosition(*reanalysis, status, selection), responses, status);
+  AnswerTimestamp(*reanalysis, AcquisitionPosition(*reanalysis, c.status, selection), c.responses, c.status);
 }
 
-void qryReanalyzeFrameSelectTimestamp(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                                      ParseStatusSrun& status, ReanalyzeSelect selection) {
-  auto reanalysis = GetReanalysis(status);
+void qryReanalyzeFrameSelectTimestamp(HandlerContext& c, ReanalyzeSelect selection) {
+  auto reanalysis = GetReanalysis(c.status);
   if (!reanalysis) return;
-  AnswerTimestamp(*reanalysis, FramePosition(*reanalysis, selection), responses, status);
+  AnswerTimestamp(*reanalysis, FramePosition(*reanalysis, selection), c.responses, c.status);
 }
 
-void qryReanalyzeSettings(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                          ParseStatusSrun& status) {
-  auto parameters = CABase::CA.GetSelectedAnalysisParameters(status);
-  if (!parameters) return;
-  auto history = parameters->AcquisitionHistoryProvider();
+void qryReanalyzeSettings(HandlerContext& c) {
+  auto analysis = CABase::CA.GetSelectedAnalysisParameters(c.status);
+  if (!analysis) return;
+  auto history = analysis->AcquisitionHistoryProvider();
   if (!history) {
-    status.setError(200, "Acquisition history not supported");
+    c.status.setError(200, "Acquisition history not supported");
     return;
   }
   std::string text;
   for (const auto& setting : history->AcqSettingsInfo())
     text += setting.Description + " " + setting.Value + ",";
-  CABase::CA.OutputString(text, status, responses);
+  CABase::CA.OutputString(text, c.status, c.responses);
 }
 
-void setReanalyzeTimestampDecimalPlaces(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&,
-                                        ParseStatusSrun& status) {
-  SetInteger(&Shared::IReAnalyze::TimestampDecimalPlaces, parameters, status);
+void setReanalyzeTimestampDecimalPlaces(HandlerContext& c) {
+  SetInteger(&Shared::IReAnalyze::TimestampDecimalPlaces, c.parameters, c.status);
 }
 
-void qryReanalyzeTimestampDecimalPlaces(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*,
-                                        HeaderSrun&, ParseStatusSrun& status) {
-  QueryNumber(&Shared::IReAnalyze::TimestampDecimalPlaces, responses, status);
+void qryReanalyzeTimestampDecimalPlaces(HandlerContext& c) {
+  QueryNumber(&Shared::IReAnalyze::TimestampDecimalPlaces, c.responses, c.status);
 }
 
-void setReanalyzeSpeed(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  SetInteger(&Shared::IReAnalyze::ReplaySpeed, parameters, status);
+void setReanalyzeSpeed(HandlerContext& c) {
+  SetInteger(&Shared::IReAnalyze::ReplaySpeed, c.parameters, c.status);
 }
 
-void qryReanalyzeSpeed(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                       ParseStatusSrun& status) {
-  QueryNumber(&Shared::IReAnalyze::ReplaySpeed, responses, status);
+void qryReanalyzeSpeed(HandlerContext& c) {
+  QueryNumber(&Shared::IReAnalyze::ReplaySpeed, c.responses, c.status);
 }
 
 }  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll

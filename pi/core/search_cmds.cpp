@@ -125,112 +125,108 @@ std::string SearchMatchText(double begin, double end) {
   return Exponent(begin) + ", " + Exponent(end);
 }
 
-void enableSearch(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  const bool enabled = CABase::CA.InputBool(parameters);
-  if (auto search = SearchGlobals::GetSearchSystem(status))
-    CABase::CA.SetBooleanParameter(search->SearchEnabled(), enabled, status);
+void enableSearch(HandlerContext& c) {
+  const bool enabled = CABase::CA.InputBool(c.parameters);
+  if (auto search = SearchGlobals::GetSearchSystem(c.status))
+    CABase::CA.SetBooleanParameter(search->SearchEnabled(), enabled, c.status);
 }
 
-void enableSearchQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                     ParseStatusSrun& status) {
-  if (auto search = SearchGlobals::GetSearchSystem(status)) {
-    CABase::CA.OutputBooleanParameter(search->SearchEnabled(), status, responses);
+void enableSearchQry(HandlerContext& c) {
+  if (auto search = SearchGlobals::GetSearchSystem(c.status)) {
+    CABase::CA.OutputBooleanParameter(search->SearchEnabled(), c.status, c.responses);
   }
 }
 
-void matchFeed(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
+void matchFeed(HandlerContext& c,
                FeedType feed) {
-  const bool value = CABase::CA.InputBool(parameters);
-  if (auto action = FeedAction(feed, status)) CABase::CA.SetBooleanParameter(action, value, status);
+  const bool value = CABase::CA.InputBool(c.parameters);
+  if (auto action = FeedAction(feed, c.status)) CABase::CA.SetBooleanParameter(action, value, c.status);
 }
 
-void matchFeedQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                  ParseStatusSrun& status, FeedType feed) {
-  if (auto action = FeedAction(feed, status)) CABase::CA.OutputBooleanParameter(action, status, responses);
+void matchFeedQry(HandlerContext& c, FeedType feed) {
+  if (auto action = FeedAction(feed, c.status)) CABase::CA.OutputBooleanParameter(action, c.status, c.responses);
 }
 
-void searchOperation(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  const std::string mnemonic = CABase::CA.InputEnum(parameters);
-  auto node = SearchGlobals::GetSearchNode(status);
+void searchOperation(HandlerContext& c) {
+  const std::string mnemonic = CABase::CA.InputEnum(c.parameters);
+  auto node = SearchGlobals::GetSearchNode(c.status);
   if (!node) return;
-  auto search = SearchGlobals::GetSearchSystem(status);
+  auto search = SearchGlobals::GetSearchSystem(c.status);
   if (!search) return;
   const auto operations = search->GetOperations(node->Source());
   if (!operations) {
-    status.setError(200, "Search operations are unavailable");
+    c.status.setError(200, "Search operations are unavailable");
     return;
   }
   const auto name = SearchGlobals::MapSearchScalarOperation.Map.GetItem(mnemonic);
   if (operations->empty() || !name) {
-    status.setError(200, "Operation unavailable");
+    c.status.setError(200, "Operation unavailable");
     return;
   }
   node->SetSearchOperation(*name);
-  status.setSuccess();
+  c.status.setSuccess();
 }
 
-void searchOperationQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                        ParseStatusSrun& status) {
-  auto node = Node(status, "Search Node unavailable");
+void searchOperationQry(HandlerContext& c) {
+  auto node = Node(c.status, "Search Node unavailable");
   if (!node) return;
   auto operation = node->SearchOperation();
   if (!operation) {
-    status.setError(200, "Search operation unavailable");
+    c.status.setError(200, "Search operation unavailable");
     return;
   }
-  CABase::CA.OutputEnum(operation->Output(), SearchGlobals::MapSearchScalarOperation, status, responses);
+  CABase::CA.OutputEnum(operation->Output(), SearchGlobals::MapSearchScalarOperation, c.status, c.responses);
 }
 
-void selectFeed(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  const std::string measurement = Capitals(TextAt(parameters, 0));
-  const std::string result = Capitals(TextAt(parameters, 1));
+void selectFeed(HandlerContext& c) {
+  const std::string measurement = Capitals(TextAt(c.parameters, 0));
+  const std::string result = Capitals(TextAt(c.parameters, 1));
   if (measurement.size() < kMeasurementPrefix) {
-    status.setError(200, "Measurement name too short");
+    c.status.setError(200, "Measurement name too short");
     return;
   }
-  auto search = SearchGlobals::GetSearchSystem(status);
+  auto search = SearchGlobals::GetSearchSystem(c.status);
   if (!search) return;
-  auto node = Node(status, "Search node is unavailable.");
+  auto node = Node(c.status, "Search node is unavailable.");
   if (!node) return;
   if (!search->GetOperations(node->Source())) {
-    status.setError(200, "Search operations are not available");
+    c.status.setError(200, "Search operations are not available");
     return;
   }
   const auto source = FeedSource(*search, measurement, result);
   if (!source) {
-    status.setError(200, "Feed unavailable");
+    c.status.setError(200, "Feed unavailable");
     return;
   }
   node->SetSource(*source);
-  status.setSuccess();
+  c.status.setSuccess();
 }
 
-void selectFeedQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                   ParseStatusSrun& status) {
-  auto node = Node(status, "Search Node unavailable");
+void selectFeedQry(HandlerContext& c) {
+  auto node = Node(c.status, "Search Node unavailable");
   if (!node) return;
-  CABase::CA.OutputString(node->MeasurementName(), status, responses);
-  CABase::CA.OutputString(node->ResultName(), status, responses);
-  status.setSuccess();
+  CABase::CA.OutputString(node->MeasurementName(), c.status, c.responses);
+  CABase::CA.OutputString(node->ResultName(), c.status, c.responses);
+  c.status.setSuccess();
 }
 
-void loadLimitMask(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
+void loadLimitMask(HandlerContext& c,
                    bool load) {
-  const std::string name = CABase::CA.InputString(parameters);
-  const auto file = CABase::CA.GetFileName(name, status, "csv");
-  if (!file || !status.isSuccess()) return;
+  const std::string name = CABase::CA.InputString(c.parameters);
+  const auto file = CABase::CA.GetFileName(name, c.status, "csv");
+  if (!file || !c.status.isSuccess()) return;
   try {
-    auto node = Node(status, "Search Node unavailable");
+    auto node = Node(c.status, "Search Node unavailable");
     if (!node) return;
     auto operation = node->SearchOperation();
     if (!operation) throw std::runtime_error("No search operation is selected");
     if (IsScalar(*operation)) {
-      status.setError(200, "Limits Mask not enabled");
+      c.status.setError(200, "Limits Mask not enabled");
       return;
     }
     auto mask = std::dynamic_pointer_cast<Shared::IMaskSearchOperation>(operation);
     if (!mask) {
-      status.setError(200, "Limits Mask not available");
+      c.status.setError(200, "Limits Mask not available");
       return;
     }
     if (auto limit = mask->LimitValue()) {
@@ -239,69 +235,65 @@ void loadLimitMask(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, P
       } else {
         limit->Store(*file);
       }
-      status.setSuccess();
+      c.status.setSuccess();
     }
   } catch (const std::exception& failure) {
-    status.setError(200, load ? "Error loading file." : "Error storing file.", failure.what());
+    c.status.setError(200, load ? "Error loading file." : "Error storing file.", failure.what());
   }
 }
 
-void setScalarLimit(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  const double limit = CABase::CA.InputDouble(parameters);
-  auto node = Node(status, "Search node is unavailable.");
+void setScalarLimit(HandlerContext& c) {
+  const double limit = CABase::CA.InputDouble(c.parameters);
+  auto node = Node(c.status, "Search node is unavailable.");
   if (!node) return;
   auto operation = node->SearchOperation();
   if (!operation) {
-    status.setError(200, "Search operation is not available");
+    c.status.setError(200, "Search operation is not available");
     return;
   }
   auto scalar = std::dynamic_pointer_cast<Shared::IScalarSearchOperation>(operation);
   if (!scalar) {
-    status.setError(200, "Scalar operation is not currently selected");
+    c.status.setError(200, "Scalar operation is not currently selected");
     return;
   }
-  CABase::CA.SetNumericParameter(scalar->LimitValue(), limit, status);
+  CABase::CA.SetNumericParameter(scalar->LimitValue(), limit, c.status);
 }
 
-void scalarLimitQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                    ParseStatusSrun& status) {
-  auto node = Node(status, "Search node is unavailable.");
+void scalarLimitQry(HandlerContext& c) {
+  auto node = Node(c.status, "Search node is unavailable.");
   if (!node) return;
   auto operation = node->SearchOperation();
   if (!operation) {
-    status.setError(200, "Node is unavailable.");
+    c.status.setError(200, "Node is unavailable.");
     return;
   }
   auto scalar = std::dynamic_pointer_cast<Shared::IScalarSearchOperation>(operation);
   if (!scalar) {
-    status.setError(200, "Instrument isn't set to GT or LT.");
+    c.status.setError(200, "Instrument isn't set to GT or LT.");
     return;
   }
-  CABase::CA.OutputNumericParameter(scalar->LimitValue(), status, responses);
+  CABase::CA.OutputNumericParameter(scalar->LimitValue(), c.status, c.responses);
 }
 
-void failQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-             ParseStatusSrun& status) {
-  if (const auto results = LatestResults(status, "Search definition is unavailable")) {
-    CABase::CA.OutputBool(!results->empty(), status, responses);
+void failQry(HandlerContext& c) {
+  if (const auto results = LatestResults(c.status, "Search definition is unavailable")) {
+    CABase::CA.OutputBool(!results->empty(), c.status, c.responses);
   }
 }
 
-void pointsQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-               ParseStatusSrun& status) {
-  if (const auto results = LatestResults(status, "Search System is unavailable")) {
-    CABase::CA.OutputInteger(MatchCount(*results), status, responses);
+void pointsQry(HandlerContext& c) {
+  if (const auto results = LatestResults(c.status, "Search System is unavailable")) {
+    CABase::CA.OutputInteger(MatchCount(*results), c.status, c.responses);
   }
 }
 
-void reportQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-               ParseStatusSrun& status) {
-  const auto results = LatestResults(status, "Search definitions unavailable");
+void reportQry(HandlerContext& c) {
+  const auto results = LatestResults(c.status, "Search definitions unavailable");
   if (!results) return;
-  CABase::CA.OutputInteger(MatchCount(*results), status, responses);
+  CABase::CA.OutputInteger(MatchCount(*results), c.status, c.responses);
   for (const auto& result : *results) {
     for (const auto& match : result->Matches()) {
-      CABase::CA.OutputString(SearchMatchText(match->Begin(), match->End()), status, responses);
+      CABase::CA.OutputString(SearchMatchText(match->Begin(), match->End()), c.status, c.responses);
     }
   }
 }

@@ -5,44 +5,32 @@
 
 #include <string>
 
-class CPSrun;
-class DriverSrun;
-class DTOListSrun;
-class HeaderSrun;
-class ParseStatusSrun;
+#include "solvane/handlers.h"
 
 namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 
 // The action on a match that a header addresses (the wrappers pass it).
 enum class FeedType { BEEP = 0, SACQuire = 1, SDATa = 2, SPICture = 3, STRace = 4 };
 
-void enableSearch(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-void enableSearchQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                     ParseStatusSrun& status);
-void matchFeed(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
+void enableSearch(HandlerContext& c);
+void enableSearchQry(HandlerContext& c);
+void matchFeed(HandlerContext& c,
                FeedType feed);
-void matchFeedQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                  ParseStatusSrun& status, FeedType feed);
-void searchOperation(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-void searchOperationQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                        ParseStatusSrun& status);
+void matchFeedQry(HandlerContext& c, FeedType feed);
+void searchOperation(HandlerContext& c);
+void searchOperationQry(HandlerContext& c);
 // The source whose result name equals the second text and whose measurement name begins with the
 // first three characters of the first text (both compared in capitals).
-void selectFeed(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-void selectFeedQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                   ParseStatusSrun& status);
+void selectFeed(HandlerContext& c);
+void selectFeedQry(HandlerContext& c);
 // Loads (load true) or stores the limit mask of the selected mask operation.
-void loadLimitMask(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
+void loadLimitMask(HandlerContext& c,
                    bool load);
-void setScalarLimit(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status);
-void scalarLimitQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                    ParseStatusSrun& status);
-void failQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-             ParseStatusSrun& status);
-void reportQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-               ParseStatusSrun& status);
-void pointsQry(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-               ParseStatusSrun& status);
+void setScalarLimit(HandlerContext& c);
+void scalarLimitQry(HandlerContext& c);
+void failQry(HandlerContext& c);
+void reportQry(HandlerContext& c);
+void pointsQry(HandlerContext& c);
 
 // One match of the report: "%e, %e" of its begin and end, with exponents of at least three
 // digits (1.000000e+006).

@@ -60,59 +60,54 @@ void AnswerAxis(Axis axis, DTOListSrun* responses, ParseStatusSrun& status) {
 
 }  // namespace
 
-void setAvtCurrentSelectedTrace(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status,
+void setAvtCurrentSelectedTrace(HandlerContext& c,
                                 int trace) {
-  SelectTrace(static_cast<unsigned>(trace) + 1, status);
+  SelectTrace(static_cast<unsigned>(trace) + 1, c.status);
 }
 
-void queryAvtCurrentSelectedTrace(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                                  ParseStatusSrun& status, int trace) {
-  AnswerTraceSelected(static_cast<unsigned>(trace) + 1, responses, status);
+void queryAvtCurrentSelectedTrace(HandlerContext& c, int trace) {
+  AnswerTraceSelected(static_cast<unsigned>(trace) + 1, c.responses, c.status);
 }
 
-void setAvtSelectedTrace(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
-  SelectTrace(KeywordSuffix(header, AmpVsTimeGlobals::TraceKeyword), status);
+void setAvtSelectedTrace(HandlerContext& c) {
+  SelectTrace(KeywordSuffix(c.header, AmpVsTimeGlobals::TraceKeyword), c.status);
 }
 
-void queryAvtSelectedTrace(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
-                           ParseStatusSrun& status) {
-  AnswerTraceSelected(KeywordSuffix(header, AmpVsTimeGlobals::TraceKeyword), responses, status);
+void queryAvtSelectedTrace(HandlerContext& c) {
+  AnswerTraceSelected(KeywordSuffix(c.header, AmpVsTimeGlobals::TraceKeyword), c.responses, c.status);
 }
 
-void setTraceXRescale(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  const auto analysis = AnalysisToWrite(status);
+void setTraceXRescale(HandlerContext& c) {
+  const auto analysis = AnalysisToWrite(c.status);
   if (!analysis) return;
-  if (const auto reset = Required(analysis->ResetTimeScale(), status, "Time scale reset is not available"))
+  if (const auto reset = Required(analysis->ResetTimeScale(), c.status, "Time scale reset is not available"))
     reset->SetValue(true);
 }
 
-void setTraceXScale(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  WriteAxis(&IPelvaneAnalysisParameters::TimeAxisScale, parameters, status);
+void setTraceXScale(HandlerContext& c) {
+  WriteAxis(&IPelvaneAnalysisParameters::TimeAxisScale, c.parameters, c.status);
 }
 
-void qryTraceXScale(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                    ParseStatusSrun& status) {
-  AnswerAxis(&IPelvaneAnalysisParameters::TimeAxisScale, responses, status);
+void qryTraceXScale(HandlerContext& c) {
+  AnswerAxis(&IPelvaneAnalysisParameters::TimeAxisScale, c.responses, c.status);
 }
 
-void setTraceXOffset(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  WriteAxis(&IPelvaneAnalysisParameters::TimeAxisOffset, parameters, status);
+void setTraceXOffset(HandlerContext& c) {
+  WriteAxis(&IPelvaneAnalysisParameters::TimeAxisOffset, c.parameters, c.status);
 }
 
-void qryTraceXOffset(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                     ParseStatusSrun& status) {
-  AnswerAxis(&IPelvaneAnalysisParameters::TimeAxisOffset, responses, status);
+void qryTraceXOffset(HandlerContext& c) {
+  AnswerAxis(&IPelvaneAnalysisParameters::TimeAxisOffset, c.responses, c.status);
 }
 
-void setTraceReset(CPSrun* processor, DTOListSrun* parameters, DriverSrun* driver, HeaderSrun& header,
-                   ParseStatusSrun& status) {
-  const auto measurement = AmpVsTimeGlobals::GetMeasurement(status);
+void setTraceReset(HandlerContext& c) {
+  const auto measurement = AmpVsTimeGlobals::GetMeasurement(c.status);
   if (measurement) {
-    const auto reset = Required(measurement->Parameters()->VerticalResetScale(), status,
+    const auto reset = Required(measurement->Parameters()->VerticalResetScale(), c.status,
                                 "Vertical scale reset is not available");
-    if (reset) CABase::CA.SetBooleanParameter(reset, true, status);
+    if (reset) CABase::CA.SetBooleanParameter(reset, true, c.status);
   }
-  setTraceXRescale(processor, parameters, driver, header, status);
+  setTraceXRescale(c);
 }
 
 }  // namespace Orvanta::RF::Pelvane::Measurements

@@ -25,19 +25,19 @@ void WithTraceFile(TraceFileOperation operation, DTOListSrun* parameters, Header
 
 }  // namespace
 
-void loadAVT(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
-  WithTraceFile(&CABase::LoadTrace, parameters, header, status);
+void loadAVT(HandlerContext& c) {
+  WithTraceFile(&CABase::LoadTrace, c.parameters, c.header, c.status);
 }
 
-void saveAVT(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
-  WithTraceFile(&CABase::SaveTrace, parameters, header, status);
+void saveAVT(HandlerContext& c) {
+  WithTraceFile(&CABase::SaveTrace, c.parameters, c.header, c.status);
 }
 
-void clearAVTResults(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  const auto measurement = AmpVsTimeGlobals::GetMeasurement(status);
+void clearAVTResults(HandlerContext& c) {
+  const auto measurement = AmpVsTimeGlobals::GetMeasurement(c.status);
   const auto traces = measurement ? measurement->Parameters()->GenericTraces() : nullptr;
   if (!traces) {
-    status.setError(200, "Unable to access trace parameters");
+    c.status.setError(200, "Unable to access trace parameters");
     return;
   }
   CABase::ResetTraces(*traces);

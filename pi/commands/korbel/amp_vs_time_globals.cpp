@@ -1,8 +1,5 @@
-// The amplitude-vs-time family's maps, lookups and verifiers.
+// The amplitude-vs-time family's maps and lookups.
 #include "amp_vs_time_globals.h"
-
-#include <stdexcept>
-#include <string>
 
 namespace Orvanta::RF::Pelvane::Measurements {
 
@@ -21,12 +18,6 @@ const EnumMappings AmpVsTimeGlobals::MapMathTraceSelection{
     {"TRACE1", "Trace1"}, {"TRACE2", "Trace2"}, {"TRACE3", "Trace3"}, {"TRACE4", "Trace4"}};
 const EnumMappings AmpVsTimeGlobals::MapMaxTracePoints{
     {"ONEK", "OneK"}, {"TENK", "TenK"}, {"HUNDredk", "OneHundredK"}, {"NEVerdecimate", "NoLimit"}};
-
-unsigned KeywordSuffix(HeaderSrun& header, int index) {
-  if (index < 0 || index >= header.keywordCount())
-    throw std::out_of_range("Header has no keyword " + std::to_string(index));
-  return static_cast<unsigned>(header.keyword(index)->suffix());
-}
 
 std::shared_ptr<IMagnitudeVsTimeMeasurement> AmpVsTimeGlobals::GetMeasurement(ParseStatusSrun& status) {
   const auto measurement = CABase::CA.GetMeasurement(status, MeasurementId);
@@ -79,25 +70,6 @@ bool AmpVsTimeGlobals::LogModeAVT(ParseStatusSrun& status) {
   const auto analysis = GetAnalysisParameters(status);
   const auto units = analysis ? analysis->PowerUnits() : nullptr;
   return units && PowerUnitsFormatHelper::LogScale(units->ValueString());
-}
-
-void AmpVsTimeGlobals::verifyMarkerSuffix(HeaderSrun& header, ParseStatusSrun& status) {
-  CABase::VerifyHeader(MarkerKeyword, 0, 4, header, status);
-}
-void AmpVsTimeGlobals::verifyDeltaMarkerSuffix(HeaderSrun& header, ParseStatusSrun& status) {
-  CABase::VerifyHeader(MarkerKeyword, 1, 4, header, status);
-}
-void AmpVsTimeGlobals::verifyHeaderAvtTraces(HeaderSrun& header, ParseStatusSrun& status) {
-  CABase::VerifyHeader(TraceKeyword, 1, 4, header, status);
-}
-void AmpVsTimeGlobals::verifyHeaderAvtTraces123(HeaderSrun& header, ParseStatusSrun& status, int keyword) {
-  CABase::VerifyHeader(keyword, 1, 3, header, status);
-}
-void AmpVsTimeGlobals::verifyHeaderAvtTraces1234(HeaderSrun& header, ParseStatusSrun& status, int keyword) {
-  CABase::VerifyHeader(keyword, 1, 4, header, status);
-}
-void AmpVsTimeGlobals::verifyHeaderAvtTracesMath(HeaderSrun& header, ParseStatusSrun& status) {
-  CABase::VerifyHeader(TraceKeyword, 4, 4, header, status);
 }
 
 }  // namespace Orvanta::RF::Pelvane::Measurements

@@ -1,5 +1,5 @@
 // What the amplitude-vs-time handlers share: the measurement identifier, the mnemonic maps, the
-// lookups of the measurement, its traces and the analysis's time axis, and the header verifiers.
+// lookups of the measurement, its traces and the analysis's time axis.
 #pragma once
 
 #include <memory>
@@ -7,6 +7,7 @@
 #include "kestra/pelvane.h"
 #include "measurements/magnitude_vs_time.h"
 #include "solvane/cabase.h"
+#include "solvane/handlers.h"
 #include "solvane/mnemonic_maps.h"
 #include "srun/eeinfo.h"
 #include "srun/headers.h"
@@ -14,6 +15,8 @@
 namespace Orvanta::RF::Pelvane::Measurements {
 
 using Kestra::PiNativeWrapperdll::EnumMappings;
+using Kestra::PiNativeWrapperdll::KeywordSuffix;
+using Kestra::PiNativeWrapperdll::Required;
 
 // Constant trace argument of the display-select and FETCh/READ wrappers: 0 to 3 for traces 1 to 4.
 enum TraceNoEnum : int { Trace1 = 0, Trace2 = 1, Trace3 = 2, Trace4 = 3 };
@@ -64,25 +67,6 @@ class AmpVsTimeGlobals {
 
   // Whether the selected analysis shows a logarithmic power unit; false without an analysis.
   static bool LogModeAVT(ParseStatusSrun& status);
-
-  static void verifyMarkerSuffix(HeaderSrun& header, ParseStatusSrun& status);
-  static void verifyDeltaMarkerSuffix(HeaderSrun& header, ParseStatusSrun& status);
-  static void verifyHeaderAvtTraces(HeaderSrun& header, ParseStatusSrun& status);
-  static void verifyHeaderAvtTraces123(HeaderSrun& header, ParseStatusSrun& status, int keyword);
-  static void verifyHeaderAvtTraces1234(HeaderSrun& header, ParseStatusSrun& status, int keyword);
-  static void verifyHeaderAvtTracesMath(HeaderSrun& header, ParseStatusSrun& status);
 };
-
-// Reports 200 `text` when `object` is null, so that a missing link of a lookup chain is a clear
-// error instead of a null dereference; gives `object` back.
-template <class T>
-std::shared_ptr<T> Required(std::shared_ptr<T> object, ParseStatusSrun& status, const char* text) {
-  if (!object) status.setError(200, text);
-  return object;
-}
-
-// The numeric suffix of keyword `index` of the header (1 when sent without digits); throws when
-// the header has no such keyword.
-unsigned KeywordSuffix(HeaderSrun& header, int index);
 
 }  // namespace Orvanta::RF::Pelvane::Measurements

@@ -23,59 +23,52 @@ void Search(MarkerSearch search, HeaderSrun& header, ParseStatusSrun& status) {
 
 }  // namespace
 
-void setAvtMarkerMaximum(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
-  Search(&CABase::SetMarkerMaximum, header, status);
+void setAvtMarkerMaximum(HandlerContext& c) {
+  Search(&CABase::SetMarkerMaximum, c.header, c.status);
 }
-void setAvtMarkerPeakHigher(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
-  Search(&CABase::SetMarkerPeakHigher, header, status);
+void setAvtMarkerPeakHigher(HandlerContext& c) {
+  Search(&CABase::SetMarkerPeakHigher, c.header, c.status);
 }
-void setAvtMarkerPeakLower(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
-  Search(&CABase::SetMarkerPeakLower, header, status);
+void setAvtMarkerPeakLower(HandlerContext& c) {
+  Search(&CABase::SetMarkerPeakLower, c.header, c.status);
 }
-void setAvtMarkerPeakRight(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
-  Search(&CABase::SetMarkerPeakRight, header, status);
+void setAvtMarkerPeakRight(HandlerContext& c) {
+  Search(&CABase::SetMarkerPeakRight, c.header, c.status);
 }
-void setAvtMarkerPeakLeft(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
-  Search(&CABase::SetMarkerPeakLeft, header, status);
-}
-
-void setAvtMarkerTrace(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
-                       ParseStatusSrun& status) {
-  CABase::CA.SetMarkerTrace(AmpVsTimeGlobals::MeasurementId, MarkerNumber(header), parameters, status);
+void setAvtMarkerPeakLeft(HandlerContext& c) {
+  Search(&CABase::SetMarkerPeakLeft, c.header, c.status);
 }
 
-void queryAvtMarkerTrace(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
-                         ParseStatusSrun& status) {
-  CABase::CA.QueryMarkerTrace(AmpVsTimeGlobals::MeasurementId, MarkerNumber(header), responses, status);
+void setAvtMarkerTrace(HandlerContext& c) {
+  CABase::CA.SetMarkerTrace(AmpVsTimeGlobals::MeasurementId, MarkerNumber(c.header), c.parameters, c.status);
 }
 
-void setAvtMarkerX(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
-                   ParseStatusSrun& status) {
-  const double x = CABase::CA.InputDouble(parameters);
-  CABase::CA.SetMarkerXValue(AmpVsTimeGlobals::MeasurementId, kTimeDomain, MarkerNumber(header), x, status);
+void queryAvtMarkerTrace(HandlerContext& c) {
+  CABase::CA.QueryMarkerTrace(AmpVsTimeGlobals::MeasurementId, MarkerNumber(c.header), c.responses, c.status);
 }
 
-void qryAvtMarkerX(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
-                   ParseStatusSrun& status) {
-  CABase::CA.QueryMarkerXValue(AmpVsTimeGlobals::MeasurementId, kTimeDomain, MarkerNumber(header), responses,
-                               status);
+void setAvtMarkerX(HandlerContext& c) {
+  const double x = CABase::CA.InputDouble(c.parameters);
+  CABase::CA.SetMarkerXValue(AmpVsTimeGlobals::MeasurementId, kTimeDomain, MarkerNumber(c.header), x, c.status);
 }
 
-void qryAvtMarkerY(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
-                   ParseStatusSrun& status) {
-  CABase::CA.QueryMarkerYValue(AmpVsTimeGlobals::MeasurementId, MarkerNumber(header), Shared::YMaximum,
-                               responses, status);
+void qryAvtMarkerX(HandlerContext& c) {
+  CABase::CA.QueryMarkerXValue(AmpVsTimeGlobals::MeasurementId, kTimeDomain, MarkerNumber(c.header), c.responses,
+                               c.status);
 }
 
-void qryAvtDeltaMarkerX(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
-                        ParseStatusSrun& status) {
-  CABase::CA.GetMarkerDeltaX(AmpVsTimeGlobals::MeasurementId, kTimeDomain, MarkerNumber(header), responses,
-                             status);
+void qryAvtMarkerY(HandlerContext& c) {
+  CABase::CA.QueryMarkerYValue(AmpVsTimeGlobals::MeasurementId, MarkerNumber(c.header), Shared::YMaximum,
+                               c.responses, c.status);
 }
 
-void qryAvtDeltaMarkerY(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun& header,
-                        ParseStatusSrun& status) {
-  CABase::CA.GetMarkerDeltaY(AmpVsTimeGlobals::MeasurementId, MarkerNumber(header), responses, status);
+void qryAvtDeltaMarkerX(HandlerContext& c) {
+  CABase::CA.GetMarkerDeltaX(AmpVsTimeGlobals::MeasurementId, kTimeDomain, MarkerNumber(c.header), c.responses,
+                             c.status);
+}
+
+void qryAvtDeltaMarkerY(HandlerContext& c) {
+  CABase::CA.GetMarkerDeltaY(AmpVsTimeGlobals::MeasurementId, MarkerNumber(c.header), c.responses, c.status);
 }
 
 }  // namespace Orvanta::RF::Pelvane::Measurements

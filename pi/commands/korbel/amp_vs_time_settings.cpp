@@ -1,8 +1,6 @@
 // The measurement bandwidth of the amplitude-vs-time display: the time-domain bandwidth and the
 // span are each written only while the bandwidth method selects them.
-#include "amp_vs_time_handlers.h"
-
-#include <string>
+#include "amp_vs_time_family.h"
 
 namespace Orvanta::RF::Pelvane::Measurements {
 
@@ -10,32 +8,27 @@ using Kestra::PiNativeWrapperdll::CABase;
 
 namespace {
 
-// Writes the setting that `getter` finds when the bandwidth method is `method`; otherwise
-// reports `refusal` and writes nothing.
-void SetBandwidthOf(BandwidthMethodType method, NumericPointer (*getter)(HeaderSrun&, ParseStatusSrun&),
-                    const char* refusal, DTOListSrun* parameters, HeaderSrun& header,
-                    ParseStatusSrun& status) {
-  const auto methodSetting = bandwidthMethod(header, status);
+// Writes the setting that Getter finds when the bandwidth method is `method`; otherwise reports
+// `refusal` and writes nothing.
+template <auto Getter>
+void SetBandwidthOf(HandlerContext& c, BandwidthMethodType method, const char* refusal) {
+  const auto methodSetting = bandwidthMethod(c);
   if (!methodSetting) return;
   if (methodSetting->ValueString() != kBandwidthMethodNames[static_cast<int>(method)]) {
-    status.setError(200, refusal);
+    c.status.setError(200, refusal);
     return;
   }
-  if (const auto setting = getter(header, status))
-    CABase::CA.SetNumericParameter(setting, parameters, status);
+  if (const auto setting = Getter(c)) CABase::CA.SetNumericParameter(setting, c.parameters, c.status);
 }
 
 }  // namespace
 
-void setMeasBandwidth(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header,
-                      ParseStatusSrun& status) {
-  SetBandwidthOf(BandwidthMethodType::TimeDomainBW, timeDomainBandwidth,
-                 "TDBW not available - BW Method is Span", parameters, header, status);
+void setMeasBandwidth(HandlerContext& c) {
+  SetBandwidthOf<timeDomainBandwidth>(c, BandwidthMethodType::TimeDomainBW, "TDBW not available - BW Method is Span");
 }
 
-void setMeasSpan(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun& header, ParseStatusSrun& status) {
-  SetBandwidthOf(BandwidthMethodType::Span, measurementSpan, "TDBW not available - BW Method is TimeDomainBW",
-                 parameters, header, status);
+void setMeasSpan(HandlerContext& c) {
+  SetBandwidthOf<measurementSpan>(c, BandwidthMethodType::Span, "TDBW not available - BW Method is TimeDomainBW");
 }
 
 }  // namespace Orvanta::RF::Pelvane::Measurements

@@ -6,8 +6,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cabase_testing.h"
+#include "kestra/sim/control.h"
+#include "kestra/sim/parameters.h"
 #include "srun/basedto.h"
 #include "srun/cp.h"
 #include "srun/dtolist.h"
@@ -23,26 +26,30 @@
 TinyCalls tinyCalls;
 int throwingWhat = 0;
 
-void setValue(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
+void setValue(HandlerContext& c) {
   ++tinyCalls.sets;
-  status.setSuccess();
+  c.status.setSuccess();
 }
-void queryValue(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
-                ParseStatusSrun& status) {
+void queryValue(HandlerContext& c) {
   ++tinyCalls.queries;
-  tinyCalls.responses = responses;
-  status.setSuccess();
+  tinyCalls.responses = c.responses;
+  c.status.setSuccess();
 }
-void setMode(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status, int constant) {
+void setMode(HandlerContext& c, int constant) {
   tinyCalls.modeConstant = constant;
-  status.setSuccess();
+  c.status.setSuccess();
 }
-void queryMode(CPSrun*, DTOListSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun& status) {
-  status.setSuccess();
+void queryMode(HandlerContext& c) {
+  c.status.setSuccess();
 }
-void throwing(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&) {
+void throwing(HandlerContext&) {
   if (throwingWhat == 0) throw std::runtime_error("Tiny failed");
   throw 7;
+}
+
+std::shared_ptr<tiny::Device> tiny::theDevice;
+std::shared_ptr<tiny::Device> tiny::device(HandlerContext& c) {
+  return Orvanta::RF::Kestra::PiNativeWrapperdll::Required(theDevice, c.status, "No device");
 }
 
 namespace {
@@ -75,6 +82,17 @@ GrammarWordSrun factoryOf(const GrammarWordSrun* table, int nodeBit, int termina
 const char* patternOf(const GrammarWordSrun* table, int nodeBit) {
   return reinterpret_cast<const char*>(GrammarTableSrun(table).wordAs<const GrammarWordSrun*>(nodeBit)[0]);
 }
+
+// The headers a registration function hands to the tree, in order.
+class RecordingOrder : public ParseTreeSrun {
+ public:
+  void addCommand(const char* header, const GrammarWordSrun* table, CRRSrun crr, int package,
+                  PTErrorSrun* error) override {
+    headers.emplace_back(header);
+    ParseTreeSrun::addCommand(header, table, crr, package, error);
+  }
+  std::vector<std::string> headers;
+};
 
 class TinyFamily : public testing::Test {
  protected:
@@ -201,6 +219,46 @@ TEST_F(TinyFamily, AThrowingHandlerIsReportedAndTheNextMessageRuns) {
   events.getEvent(record, &reader);
   EXPECT_EQ(record.errorCode(), 200);
   EXPECT_STREQ(record.secondaryString(), "Tiny failed");
+}
+
+TEST_F(TinyFamily, VariantRowsExpandInPlaceOrPerBlockWithTheirConstants) {
+  gpibTinyCmds(&tree, 3, &registration);
+  for (const char* header : {":TINY:LOW", ":TINY:HIGH", ":TINY:LEFT:LOW", ":TINY:LEFT:HIGH", ":TINY:RIGHT:HIGH"})
+    EXPECT_NE(tableOf(tree, header), nullptr) << header;
+  EXPECT_EQ(tableOf(tree, ":TINY:RIGHT:LOW"), nullptr) << "left out by its only= list";
+  HeaderSrun header;
+  ParseStatusSrun status;
+  Func_gpibTinyCmds_12(nullptr, nullptr, nullptr, header, status);
+  EXPECT_EQ(tinyCalls.modeConstant, 20) << "the HIGH row's own constant";
+  // Registration order: the rows in place, then the block once per side.
+  RecordingOrder order;
+  gpibTinyCmds(&order, 3, &registration);
+  const std::vector<std::string> tail(order.headers.end() - 6, order.headers.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{":TINY:LOW", ":TINY:HIGH", ":TINY:LEFT:LOW", ":TINY:LEFT:HIGH",
+                                            ":TINY:RIGHT:HIGH", ":TINY:SPAN"}));
+}
+
+TEST_F(TinyFamily, GettersFollowTheirChainAndNameTheMissingLink) {
+  gpibTinyCmds(&tree, 3, &registration);
+  auto control = std::make_shared<Orvanta::RF::Kestra::Simulation::SimControl>();
+  auto span = std::make_shared<Orvanta::RF::Kestra::Simulation::SimNumericParameter>(control, "Span", 5, 0, 10);
+  HeaderSrun header;
+  ParseStatusSrun status;
+  HandlerContext context{nullptr, nullptr, nullptr, nullptr, header, status};
+  tiny::theDevice = nullptr;
+  EXPECT_EQ(tiny::span(context), nullptr);
+  EXPECT_EQ(Outcome::of(context.status), error(200, "No device"));
+  tiny::theDevice = std::make_shared<tiny::Device>();
+  EXPECT_EQ(tiny::span(context), nullptr) << "settings missing";
+  tiny::theDevice->settings = std::make_shared<tiny::Settings>();
+  context.status.setSuccess();
+  EXPECT_EQ(tiny::span(context), nullptr);
+  EXPECT_EQ(Outcome::of(context.status), error(200, "Span is not available"));
+  tiny::theDevice->settings->span = span;
+  context.status.setSuccess();
+  EXPECT_EQ(tiny::span(context), span);
+  EXPECT_TRUE(context.status.isSuccess());
+  tiny::theDevice = nullptr;
 }
 
 TEST_F(TinyFamily, TheVerifierChecksTheNumberedKeyword) {

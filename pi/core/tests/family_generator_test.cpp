@@ -65,10 +65,18 @@ TEST(FamilyGenerator, RefusesFaultyRowsNamingTheLine) {
       {"unknown prototype", "\":A\" default set-node=\"d volts\" set=f\n", "unknown prototype 'volts'"},
       {"too few prototypes", "\":A\" default set-node=\"Sdd number\" set=f\n", "needs 2 prototype(s), got 1"},
       {"unit out of place", "\":A\" default set-node=\"Sdd hertz number\" set=f\n", "does not fit its place"},
-      {"pattern of no command set", "\":A\" default set-node=\"Q3ddd number number number\" set=f\n",
-       "is not one the command sets use"},
+      {"not a pattern", "\":A\" default set-node=\"dX number\" set=f\n", "'dX' is not a parameter pattern"},
       {"header twice", "\":A\" default set=f\n\":A\" default set=f\n", ":A: registered twice"},
       {"unknown key", "\":A\" default reset=f\n", "not 'reset=f'"},
+      {"unknown variant set", "\":A:{Band}\" set=f\n", "unknown variant set 'Band'"},
+      {"missing variant constant", "variants Band LOW top=1 HIGH\n\":A:{Band}\" set=f({Band.top})\n",
+       "variant HIGH of Band has no constant 'top'"},
+      {"variant header twice", "variants Band LOW HIGH\n\":A\" set=f({Band})\n", ":A: registered twice"},
+      {"block without its end", "variants Band LOW HIGH\neach Band\n\":A:{Band}\" set=f\n", "each without its end"},
+      {"block of no variant set", "each Band\nend\n", "each names no variant set"},
+      {"getter without a member", "namespace n\ngetter g root \"text\"\n", "names no member of its root"},
+      {"getter without the namespace", "getter g root.Member \"text\"\n", "need the family's namespace"},
+      {"wrong header count", "headers 3\n", "registers 1 headers, not 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,7 +93,7 @@ TEST(FamilyGenerator, RefusesFaultyPrototypes) {
     const char* message;
   };
   const Case cases[] = {
-      {"prototype volts unit VOLT", "unknown unit 'VOLT'"},
+      {"prototype volts unit V2", "unknown unit 'V2'"},
       {"prototype many enum-words A B C D E F G H I", "enum-words takes 1 to 8 keywords"},
       {"prototype odd complex", "unknown prototype kind 'complex'"},
       {"prototype number boolean", "prototype 'number' defined twice"},

@@ -12,7 +12,7 @@
 #include "kestra/sim/control.h"
 #include "kestra/sim/parameters.h"
 #include "kestra/sim/results.h"
-#include "solvane/handler_shapes.h"
+#include "solvane/handlers.h"
 #include "srun/booldto.h"
 #include "srun/enumdto.h"
 #include "srun/headers.h"
@@ -51,20 +51,20 @@ std::shared_ptr<T> Found(const std::shared_ptr<T>& object, ParseStatusSrun& stat
   status.setError(200, "Measurement not running");
   return nullptr;
 }
-std::shared_ptr<sim::SimNumericParameter> number(HeaderSrun&, ParseStatusSrun& status) {
-  return Found(objects->number, status);
+std::shared_ptr<sim::SimNumericParameter> number(pi::HandlerContext& c) {
+  return Found(objects->number, c.status);
 }
-std::shared_ptr<sim::SimBooleanParameter> flag(HeaderSrun&, ParseStatusSrun& status) {
-  return Found(objects->flag, status);
+std::shared_ptr<sim::SimBooleanParameter> flag(pi::HandlerContext& c) {
+  return Found(objects->flag, c.status);
 }
-std::shared_ptr<sim::SimEnumParameter> mode(HeaderSrun&, ParseStatusSrun& status) {
-  return Found(objects->mode, status);
+std::shared_ptr<sim::SimEnumParameter> mode(pi::HandlerContext& c) {
+  return Found(objects->mode, c.status);
 }
-std::shared_ptr<sim::SimScalarResult> scalar(HeaderSrun&, ParseStatusSrun& status) {
-  return Found(objects->scalar, status);
+std::shared_ptr<sim::SimScalarResult> scalar(pi::HandlerContext& c) {
+  return Found(objects->scalar, c.status);
 }
-std::shared_ptr<sim::SimWaveformResult> waveform(HeaderSrun&, ParseStatusSrun& status) {
-  return Found(objects->waveform, status);
+std::shared_ptr<sim::SimWaveformResult> waveform(pi::HandlerContext& c) {
+  return Found(objects->waveform, c.status);
 }
 
 const pi::EnumMappings ModeMap{{"FAST", "Fast"}, {"SLOW", "Slow"}};
@@ -77,14 +77,16 @@ class HandlerShapes : public testing::Test {
   template <class Shape>
   Outcome set(Shape shape, DTOListSrun* parameters) {
     ParseStatusSrun status;
-    shape(nullptr, parameters, nullptr, header, status);
+    pi::HandlerContext context{nullptr, parameters, nullptr, nullptr, header, status};
+    shape(context);
     return Outcome::of(status);
   }
   template <class Shape>
   std::string query(Shape shape, Outcome* outcome = nullptr) {
     DTOListSrun responses;
     ParseStatusSrun status;
-    shape(nullptr, nullptr, &responses, nullptr, header, status);
+    pi::HandlerContext context{nullptr, nullptr, &responses, nullptr, header, status};
+    shape(context);
     if (outcome != nullptr) *outcome = Outcome::of(status);
     return Written(responses);
   }

@@ -5,12 +5,13 @@
 #include "cabase_testing.h"
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/results.h"
-#include "solvane/handler_shapes.h"
+#include "solvane/handlers.h"
 #include "srun/headers.h"
 
 namespace {
 
 using Orvanta::RF::Kestra::PiNativeWrapperdll::AnswerScalar;
+using Orvanta::RF::Kestra::PiNativeWrapperdll::HandlerContext;
 using Orvanta::RF::Kestra::PiNativeWrapperdll::ResultQuery;
 using Orvanta::RF::Kestra::Shared::IScalarResult;
 using Orvanta::RF::Kestra::Shared::SetVal;
@@ -21,7 +22,7 @@ using solvane_testing::success;
 
 std::shared_ptr<SimScalarResult> power;
 
-std::shared_ptr<IScalarResult> Power(HeaderSrun&, ParseStatusSrun&) {
+std::shared_ptr<IScalarResult> Power(HandlerContext&) {
   return power;
 }
 
@@ -39,7 +40,8 @@ class ReadQueries : public solvane_testing::SimulatedApplication {
     DTOListSrun responses;
     ParseStatusSrun status;
     HeaderSrun header;
-    AnswerScalar<Power, ResultQuery::Read>(nullptr, nullptr, &responses, nullptr, header, status);
+    HandlerContext context{nullptr, nullptr, &responses, nullptr, header, status};
+    AnswerScalar<Power, ResultQuery::Read>(context);
     outcome = Outcome::of(status);
     return responses.size() > 0 ? solvane_testing::Written(responses) : "";
   }

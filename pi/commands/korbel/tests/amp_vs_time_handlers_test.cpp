@@ -2,9 +2,8 @@
 // family's own text and starts no acquisition.
 #include <string>
 
-#include "amp_vs_time_handlers.h"
+#include "amp_vs_time_family.h"
 #include "korbel_testing.h"
-#include "solvane/handler_shapes.h"
 #include "srun/dtolist.h"
 #include "srun/headers.h"
 
@@ -13,7 +12,9 @@ namespace {
 using korbel_testing::error;
 using korbel_testing::Outcome;
 using namespace Orvanta::RF::Pelvane::Measurements;
+using Orvanta::RF::Kestra::PiNativeWrapperdll::AnswerValues;
 using Orvanta::RF::Kestra::PiNativeWrapperdll::AnswerWaveform;
+using Orvanta::RF::Kestra::PiNativeWrapperdll::HandlerContext;
 using Orvanta::RF::Kestra::PiNativeWrapperdll::ResultQuery;
 
 class MissingDisplay : public korbel_testing::SimulatedDisplay {
@@ -27,24 +28,26 @@ class MissingDisplay : public korbel_testing::SimulatedDisplay {
   DTOListSrun responses;
   HeaderSrun header;
   ParseStatusSrun status;
+  HandlerContext context{nullptr, nullptr, &responses, nullptr, header, status};
 };
 
 TEST_F(MissingDisplay, ReadOfATraceReportsMissingResultsAndStartsNoRead) {
-  AnswerWaveform<traceResult<1>, 1, ResultQuery::Read>(nullptr, nullptr, &responses, nullptr, header, status);
+  AnswerWaveform<traceResult1, 1, ResultQuery::Read>(context);
   EXPECT_EQ(Outcome::of(status), error(200, "Unable to access Measurement Results"));
   EXPECT_EQ(responses.size(), 0);
   EXPECT_FALSE(ReadStarted());
 }
 
 TEST_F(MissingDisplay, ReadOfScalarsReportsTheMissingMeasurementAndStartsNoRead) {
-  readHelper(nullptr, nullptr, &responses, nullptr, header, status, Trace3, AllResults, true);
+  AnswerValues<ResultQuery::Read, resultMax, resultMaxLocation, resultMin, resultMinLocation, resultAverage>(
+      context);
   EXPECT_EQ(Outcome::of(status), error(200, "Unable to get measurement"));
   EXPECT_EQ(responses.size(), 0);
   EXPECT_FALSE(ReadStarted());
 }
 
 TEST_F(MissingDisplay, ASettingReportsTheCoresMeasurementNotRunning) {
-  EXPECT_EQ(verticalScale(header, status), nullptr);
+  EXPECT_EQ(verticalScale(context), nullptr);
   EXPECT_EQ(Outcome::of(status), error(200, "Measurement not running"));
 }
 

@@ -31,19 +31,18 @@ class AcquisitionCommands : public solvane_testing::SimulatedApplication {
       : analysis(app->System()->AddAnalysis("SignalAnalysis")), parameters(analysis->Parameters()) {}
 
   template <class... Constants>
-  Outcome Command(void (*handler)(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&,
-                                  Constants...),
-                  Constants... constants) {
+  Outcome Command(void (*handler)(HandlerContext&, Constants...), Constants... constants) {
     ParseStatusSrun status;
-    handler(nullptr, nullptr, nullptr, header, status, constants...);
+    HandlerContext context{nullptr, nullptr, nullptr, nullptr, header, status};
+    handler(context, constants...);
     return Outcome::of(status);
   }
-  Outcome Switch(void (*handler)(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&),
-                 const char* value) {
+  Outcome Switch(void (*handler)(HandlerContext&), const char* value) {
     ParameterList in;
     in.Add(std::make_unique<BoolDTO>(0), value);
     ParseStatusSrun status;
-    handler(nullptr, in.get(), nullptr, header, status);
+    HandlerContext context{nullptr, in.get(), nullptr, nullptr, header, status};
+    handler(context);
     return Outcome::of(status);
   }
   std::size_t Writes(const std::shared_ptr<Orvanta::RF::Kestra::Simulation::SimBooleanParameter>& parameter) {

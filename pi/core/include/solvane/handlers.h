@@ -1,0 +1,209 @@
+// The handler vocabulary of every command set: the context a handler gets, the lookups that
+// report a missing object as a clear error, and the handler shapes that most headers share, as
+// templates over a getter. A family's table names the shapes as handlers; only handlers that do
+// something of their own are written by hand.
+//
+// A handler takes the context of its command, then the constants of its table row:
+//     void handler(HandlerContext& c, constants...);
+// A getter finds the application object a header works on and reports where it finds none:
+//     std::shared_ptr<Object> getter(HandlerContext& c);
+// It returns null after setting the error it wants the controller to read (or none), and the
+// shape then returns without touching the application.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+
+#include "solvane/cabase.h"
+#include "srun/eeinfo.h"
+#include "srun/headers.h"
+
+class CPSrun;
+class DriverSrun;
+class DTOListSrun;
+
+namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
+
+// What the wrapper of one command passes to its handler. `responses` is null for a set command;
+// a verifier gets only the header and the status.
+struct HandlerContext {
+  CPSrun* processor;
+  DTOListSrun* parameters;
+  DTOListSrun* responses;
+  DriverSrun* driver;
+  HeaderSrun& header;
+  ParseStatusSrun& status;
+};
+
+// ---- Lookups ----
+
+// Reports 200 `text` when `object` is null, so that a missing link of a lookup chain is a clear
+// error instead of a null dereference; gives `object` back.
+template <class T>
+std::shared_ptr<T> Required(std::shared_ptr<T> object, ParseStatusSrun& status, const char* text) {
+  if (!object) status.setError(200, text);
+  return object;
+}
+
+// The member that `access` (a member function pointer or a callable) reads of `owner`; null
+// when there is no owner (whose getter has reported why), 200 `text` when the owner has none.
+template <class Owner, class Access>
+auto MemberOf(const std::shared_ptr<Owner>& owner, Access access, ParseStatusSrun& status, const char* text)
+    -> decltype(std::invoke(access, *owner)) {
+  if (!owner) return nullptr;
+  return Required(std::invoke(access, *owner), status, text);
+}
+
+// The numeric suffix of keyword `index` of the header (0 at the root, optional keywords counted;
+// 1 when the controller sent the keyword without digits); throws when the header has no such
+// keyword.
+inline unsigned KeywordSuffix(HeaderSrun& header, int index) {
+  if (index < 0 || index >= header.keywordCount())
+    throw std::out_of_range("Header has no keyword " + std::to_string(index));
+  return static_cast<unsigned>(header.keyword(index)->suffix());
+}
+
+// ---- Operations of CABase that take the status and the parameter or response list ----
+template <void (CABase::*Operation)(ParseStatusSrun&)>
+void StatusOperation(HandlerContext& c) {
+  (CABase::CA.*Operation)(c.status);
+}
+template <void (CABase::*Operation)(DTOListSrun*, ParseStatusSrun&)>
+void ParameterOperation(HandlerContext& c) {
+  (CABase::CA.*Operation)(c.parameters, c.status);
+}
+template <void (CABase::*Operation)(DTOListSrun*, ParseStatusSrun&)>
+void ResponseOperation(HandlerContext& c) {
+  (CABase::CA.*Operation)(c.responses, c.status);
+}
+
+// ---- Settings: the set form writes through CABase's set-result mapping, the query form answers
+// the current value ----
+
+// A number: MINimum and MAXimum write the parameter's bounds (CABase::SetNumericParameter).
+template <auto Getter>
+void SetNumeric(HandlerContext& c) {
+  if (auto parameter = Getter(c)) CABase::CA.SetNumericParameter(parameter, c.parameters, c.status);
+}
+template <auto Getter>
+void QueryNumeric(HandlerContext& c) {
+  if (auto parameter = Getter(c)) CABase::CA.OutputNumericParameter(parameter, c.status, c.responses);
+}
+
+// The automatic state of a number.
+template <auto Getter>
+void SetAuto(HandlerContext& c) {
+  const bool automatic = CABase::CA.InputBool(c.parameters);
+  if (auto parameter = Getter(c)) CABase::CA.SetNumericParameterAuto(parameter, automatic, c.status);
+}
+template <auto Getter>
+void QueryAuto(HandlerContext& c) {
+  if (auto parameter = Getter(c)) CABase::CA.OutputNumericParameterAuto(parameter, c.status, c.responses);
+}
+
+// An on/off setting.
+template <auto Getter>
+void SetBoolean(HandlerContext& c) {
+  const bool value = CABase::CA.InputBool(c.parameters);
+  if (auto parameter = Getter(c)) CABase::CA.SetBooleanParameter(parameter, value, c.status);
+}
+template <auto Getter>
+void QueryBoolean(HandlerContext& c) {
+  if (auto parameter = Getter(c)) CABase::CA.OutputBooleanParameter(parameter, c.status, c.responses);
+}
+
+// An enumerated setting, its mnemonics mapped to application values by Map.
+template <auto Getter, const EnumMappings& Map>
+void SetEnum(HandlerContext& c) {
+  const std::string mnemonic = CABase::CA.InputEnum(c.parameters);
+  if (auto parameter = Getter(c)) CABase::CA.SetEnumParameter(parameter, mnemonic, Map, c.status);
+}
+template <auto Getter, const EnumMappings& Map>
+void QueryEnum(HandlerContext& c) {
+  if (auto parameter = Getter(c)) CABase::CA.OutputEnumParameter(parameter, Map, c.status, c.responses);
+}
+
+// ---- Actions: a command without parameters that triggers the application by writing true to a
+// boolean parameter (rescale, reset, restart processing) ----
+template <auto Getter>
+void Trigger(HandlerContext& c) {
+  if (auto parameter = Getter(c)) CABase::CA.SetBooleanParameter(parameter, true, c.status);
+}
+
+// ---- Results: FETCh answers the latest result; READ first waits until the analysis delivered
+// complete results (CABase's read wait), then answers as FETCh does. Every getter runs before
+// the wait, so that a missing object is reported at once; a READ whose wait fails answers
+// nothing but the wait's error ----
+
+// Whether a result query waits for complete results first.
+enum class ResultQuery { Fetch, Read };
+
+namespace detail {
+// CABase as a type that depends on the template arguments, so that the read wait is looked up
+// when a READ shape is instantiated.
+template <ResultQuery>
+struct DeferredCABase {
+  using type = CABase;
+};
+
+// False when a READ found no complete results (the status holds why): nothing is answered then.
+template <ResultQuery Query>
+bool WaitForRead(ParseStatusSrun& status) {
+  if constexpr (Query == ResultQuery::Read) {
+    return DeferredCABase<Query>::type::CA.PerformRead(status);
+  } else {
+    return true;
+  }
+}
+}  // namespace detail
+
+// A scalar result (an IScalarResult): its value, or the invalid-value number when it is not valid.
+template <auto Getter, ResultQuery Query = ResultQuery::Fetch>
+void AnswerScalar(HandlerContext& c) {
+  auto result = Getter(c);
+  if (!result) return;
+  if (!detail::WaitForRead<Query>(c.status)) return;
+  CABase::CA.OutputScalarResult(*result, c.status, c.responses);
+}
+
+// The plain values of one or more scalar results, as NRf numbers in the order of the getters.
+// Nothing is answered unless every result is there.
+template <ResultQuery Query, auto... Getters>
+void AnswerValues(HandlerContext& c) {
+  const auto results = std::make_tuple(Getters(c)...);
+  const bool complete = std::apply([](const auto&... result) { return (static_cast<bool>(result) && ...); }, results);
+  if (!complete) return;
+  if (!detail::WaitForRead<Query>(c.status)) return;
+  std::apply([&](const auto&... result) { (CABase::CA.OutputDouble(result->Value(), c.status, c.responses), ...); },
+             results);
+}
+
+// A waveform result (an IWaveformResult) as one block of floats with the fields of Property
+// (X 4, Y maximum 1, Y minimum 2).
+template <auto Getter, int Property = Shared::YMaximum, ResultQuery Query = ResultQuery::Fetch>
+void AnswerWaveform(HandlerContext& c) {
+  auto result = Getter(c);
+  if (!result) return;
+  if (!detail::WaitForRead<Query>(c.status)) return;
+  CABase::CA.OutputWaveformResult(*result, Property, c.status, c.responses);
+}
+
+// ---- Header-suffix verifier: the suffix of keyword Index (0 at the root, optional keywords
+// counted) must lie in Minimum..Maximum, else 130 "Invalid header suffix". A family names it
+// under its own name with a 'verifier' line of its table ----
+template <int Index, unsigned Minimum, unsigned Maximum>
+void VerifySuffix(HandlerContext& c) {
+  CABase::VerifyHeader(Index, Minimum, Maximum, c.header, c.status);
+}
+
+// ---- The placeholder of a header whose behaviour is not built yet: a clear error 200, never a
+// silent success ----
+inline constexpr const char* NotImplementedText = "Not implemented";
+inline void NotImplemented(HandlerContext& c) {
+  c.status.setError(200, NotImplementedText);
+}
+
+}  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll
