@@ -22,6 +22,19 @@ function(quorva_test name)
     PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
 endfunction()
 
+# An end-to-end test of a command set: a Python module of stdio step tables, run by the shared
+# runner of testing/stdio against quorva (with the quorva options given, e.g. --scenario FILE).
+#   quorva_stdio_test(<name> <module> [OPTIONS <quorva options...>])
+function(quorva_stdio_test name module)
+  cmake_parse_arguments(S "" "" "OPTIONS" ${ARGN})
+  if(QUORVA_FUZZ)
+    return()
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${PROJECT_SOURCE_DIR}/testing/stdio
+            ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/${module} $<TARGET_FILE:quorva> ${S_OPTIONS})
+endfunction()
+
 # Declares that a shared object exports only the symbols listed in <folder>/exports.txt
 # (one regular expression per line over the demangled name; '#' starts a comment).
 function(quorva_check_exports target)

@@ -32,7 +32,7 @@ T* AllocateCapped(int n) {
   const std::size_t bytes = std::size_t{count} * sizeof(T);
   const std::size_t rounded = (bytes + kDSPLAlignment - 1) / kDSPLAlignment * kDSPLAlignment;
   // The aligned operator new, so that a test program's allocation counter sees every buffer.
-  return static_cast<T*>(::operator new(rounded, std::align_val_t{kDSPLAlignment}, std::nothrow));
+  return static_cast<T*>(::operator new (rounded, std::align_val_t{kDSPLAlignment}, std::nothrow));
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ Cplx64* DSPLAllocCplx64(int n) {
 }
 
 void DSPLDelete(void* p) {
-  ::operator delete(p, std::align_val_t{kDSPLAlignment});
+  ::operator delete (p, std::align_val_t{kDSPLAlignment});
 }
 
 }  // namespace DSPL

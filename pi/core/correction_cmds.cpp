@@ -106,8 +106,7 @@ void setExtType(HandlerContext& c) {
 
 void setExtEditLabel(HandlerContext& c) {
   const std::string label = CABase::CA.InputString(c.parameters);
-  if (auto parameter = CorrectionTableLabel(c))
-    CABase::CA.SetStringParameter(parameter, label, c.status);
+  if (auto parameter = CorrectionTableLabel(c)) CABase::CA.SetStringParameter(parameter, label, c.status);
 }
 
 void queryExtEditLabel(HandlerContext& c) {

@@ -89,8 +89,7 @@ void Run(const FileCommandRow& row, const std::string& file, bool flag, ParseSta
 
 }  // namespace
 
-void fileCommand(HandlerContext& c,
-                 FileCommand command) {
+void fileCommand(HandlerContext& c, FileCommand command) {
   FileCommandRow row = kFileCommands[static_cast<int>(command)];
   const std::string name = CABase::CA.InputString(c.parameters);
   bool flag = row.flag;

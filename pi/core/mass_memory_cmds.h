@@ -23,7 +23,6 @@ enum class FileCommand {
   SaveTrace,
 };
 
-void fileCommand(HandlerContext& c,
-                 FileCommand command);
+void fileCommand(HandlerContext& c, FileCommand command);
 
 }  // namespace Orvanta::RF::Kestra::PiNativeWrapperdll

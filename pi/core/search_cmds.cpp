@@ -137,14 +137,14 @@ void enableSearchQry(HandlerContext& c) {
   }
 }
 
-void matchFeed(HandlerContext& c,
-               FeedType feed) {
+void matchFeed(HandlerContext& c, FeedType feed) {
   const bool value = CABase::CA.InputBool(c.parameters);
   if (auto action = FeedAction(feed, c.status)) CABase::CA.SetBooleanParameter(action, value, c.status);
 }
 
 void matchFeedQry(HandlerContext& c, FeedType feed) {
-  if (auto action = FeedAction(feed, c.status)) CABase::CA.OutputBooleanParameter(action, c.status, c.responses);
+  if (auto action = FeedAction(feed, c.status))
+    CABase::CA.OutputBooleanParameter(action, c.status, c.responses);
 }
 
 void searchOperation(HandlerContext& c) {
@@ -210,8 +210,7 @@ void selectFeedQry(HandlerContext& c) {
   c.status.setSuccess();
 }
 
-void loadLimitMask(HandlerContext& c,
-                   bool load) {
+void loadLimitMask(HandlerContext& c, bool load) {
   const std::string name = CABase::CA.InputString(c.parameters);
   const auto file = CABase::CA.GetFileName(name, c.status, "csv");
   if (!file || !c.status.isSuccess()) return;

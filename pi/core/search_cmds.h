@@ -14,8 +14,7 @@ enum class FeedType { BEEP = 0, SACQuire = 1, SDATa = 2, SPICture = 3, STRace = 
 
 void enableSearch(HandlerContext& c);
 void enableSearchQry(HandlerContext& c);
-void matchFeed(HandlerContext& c,
-               FeedType feed);
+void matchFeed(HandlerContext& c, FeedType feed);
 void matchFeedQry(HandlerContext& c, FeedType feed);
 void searchOperation(HandlerContext& c);
 void searchOperationQry(HandlerContext& c);
@@ -24,8 +23,7 @@ void searchOperationQry(HandlerContext& c);
 void selectFeed(HandlerContext& c);
 void selectFeedQry(HandlerContext& c);
 // Loads (load true) or stores the limit mask of the selected mask operation.
-void loadLimitMask(HandlerContext& c,
-                   bool load);
+void loadLimitMask(HandlerContext& c, bool load);
 void setScalarLimit(HandlerContext& c);
 void scalarLimitQry(HandlerContext& c);
 void failQry(HandlerContext& c);

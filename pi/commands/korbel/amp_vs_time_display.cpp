@@ -1,5 +1,5 @@
 // Trace selection and the time axis of the amplitude-vs-time display.
-#include "amp_vs_time_handlers.h"
+#include "amp_vs_time_family.h"
 
 namespace Orvanta::RF::Pelvane::Measurements {
 
@@ -11,102 +11,84 @@ namespace {
 // The Active setting of trace 1 to 4 (4 the math trace); 200 "Unable to get measurement" without
 // the measurement.
 std::shared_ptr<Shared::IBooleanParameter> ActiveOfTrace(unsigned trace, ParseStatusSrun& status) {
-  const auto measurement = AmpVsTimeGlobals::GetMeasurement(status);
-  if (!measurement) {
-    status.setError(200, "Unable to get measurement");
-    return nullptr;
-  }
+  const auto measurement =
+      Required(AmpVsTimeGlobals::GetMeasurement(status), status, "Unable to get measurement");
+  if (!measurement) return nullptr;
   const std::shared_ptr<Shared::ITraceParameters> parameters =
       trace == 4 ? std::shared_ptr<Shared::ITraceParameters>(
                        AmpVsTimeGlobals::GetTraceParameters4(*measurement, trace))
                  : AmpVsTimeGlobals::GetTraceParameters123(*measurement, trace);
-  const auto traceParameters = Required(parameters, status, "Unable to access Trace Parameters");
-  return traceParameters ? Required(traceParameters->Active(), status, "Trace selection is not available")
-                         : nullptr;
+  return MemberOf(Required(parameters, status, "Unable to access Trace Parameters"),
+                  &Shared::ITraceParameters::Active, status, "Trace selection is not available");
 }
 
-void SelectTrace(unsigned trace, ParseStatusSrun& status) {
-  if (const auto active = ActiveOfTrace(trace, status)) active->SetValue(true);
+void SelectTrace(HandlerContext& c, unsigned trace) {
+  if (const auto active = ActiveOfTrace(trace, c.status)) active->SetValue(true);
 }
 
-void AnswerTraceSelected(unsigned trace, DTOListSrun* responses, ParseStatusSrun& status) {
-  if (const auto active = ActiveOfTrace(trace, status))
-    CABase::CA.OutputBooleanParameter(active, status, responses);
-}
-
-std::shared_ptr<IPelvaneAnalysisParameters> AnalysisToWrite(ParseStatusSrun& status) {
-  auto analysis = AmpVsTimeGlobals::GetAnalysisParameters(status);
-  if (!analysis) status.setError(200, "Analysis is not available");
-  return analysis;
+void AnswerTraceSelected(HandlerContext& c, unsigned trace) {
+  if (const auto active = ActiveOfTrace(trace, c.status))
+    CABase::CA.OutputBooleanParameter(active, c.status, c.responses);
 }
 
 using Axis = std::shared_ptr<Shared::INumericParameter> (IPelvaneAnalysisParameters::*)();
 
 // Writes the value to the axis setting directly: the application's verdict is not reported, and
 // the status keeps what was reported before (as with every direct write of this family).
-void WriteAxis(Axis axis, DTOListSrun* parameters, ParseStatusSrun& status) {
-  const double value = CABase::CA.InputDouble(parameters);
-  const auto analysis = AnalysisToWrite(status);
-  if (!analysis) return;
-  const auto setting = Required(((*analysis).*axis)(), status, "Time axis is not available");
-  if (setting) setting->SetValue(value);
+void WriteAxis(HandlerContext& c, Axis axis) {
+  const double value = CABase::CA.InputDouble(c.parameters);
+  if (const auto setting = MemberOf(analysisToWrite(c), axis, c.status, "Time axis is not available"))
+    setting->SetValue(value);
 }
 
-void AnswerAxis(Axis axis, DTOListSrun* responses, ParseStatusSrun& status) {
-  const auto analysis = AmpVsTimeGlobals::GetAnalysisParameters(status);
+void AnswerAxis(HandlerContext& c, Axis axis) {
+  const auto analysis = avtAnalysis(c);
   const auto setting = analysis ? ((*analysis).*axis)() : nullptr;
-  if (setting) CABase::CA.OutputDouble(setting->Value(), status, responses);
+  if (setting) CABase::CA.OutputDouble(setting->Value(), c.status, c.responses);
 }
 
 }  // namespace
 
-void setAvtCurrentSelectedTrace(HandlerContext& c,
-                                int trace) {
-  SelectTrace(static_cast<unsigned>(trace) + 1, c.status);
+void setAvtCurrentSelectedTrace(HandlerContext& c, int trace) {
+  SelectTrace(c, static_cast<unsigned>(trace) + 1);
 }
 
 void queryAvtCurrentSelectedTrace(HandlerContext& c, int trace) {
-  AnswerTraceSelected(static_cast<unsigned>(trace) + 1, c.responses, c.status);
+  AnswerTraceSelected(c, static_cast<unsigned>(trace) + 1);
 }
 
 void setAvtSelectedTrace(HandlerContext& c) {
-  SelectTrace(KeywordSuffix(c.header, AmpVsTimeGlobals::TraceKeyword), c.status);
+  SelectTrace(c, KeywordSuffix(c.header, AmpVsTimeGlobals::TraceKeyword));
 }
 
 void queryAvtSelectedTrace(HandlerContext& c) {
-  AnswerTraceSelected(KeywordSuffix(c.header, AmpVsTimeGlobals::TraceKeyword), c.responses, c.status);
+  AnswerTraceSelected(c, KeywordSuffix(c.header, AmpVsTimeGlobals::TraceKeyword));
 }
 
 void setTraceXRescale(HandlerContext& c) {
-  const auto analysis = AnalysisToWrite(c.status);
-  if (!analysis) return;
-  if (const auto reset = Required(analysis->ResetTimeScale(), c.status, "Time scale reset is not available"))
-    reset->SetValue(true);
+  const auto reset = MemberOf(analysisToWrite(c), &IPelvaneAnalysisParameters::ResetTimeScale, c.status,
+                              "Time scale reset is not available");
+  if (reset) reset->SetValue(true);
 }
 
 void setTraceXScale(HandlerContext& c) {
-  WriteAxis(&IPelvaneAnalysisParameters::TimeAxisScale, c.parameters, c.status);
+  WriteAxis(c, &IPelvaneAnalysisParameters::TimeAxisScale);
 }
 
 void qryTraceXScale(HandlerContext& c) {
-  AnswerAxis(&IPelvaneAnalysisParameters::TimeAxisScale, c.responses, c.status);
+  AnswerAxis(c, &IPelvaneAnalysisParameters::TimeAxisScale);
 }
 
 void setTraceXOffset(HandlerContext& c) {
-  WriteAxis(&IPelvaneAnalysisParameters::TimeAxisOffset, c.parameters, c.status);
+  WriteAxis(c, &IPelvaneAnalysisParameters::TimeAxisOffset);
 }
 
 void qryTraceXOffset(HandlerContext& c) {
-  AnswerAxis(&IPelvaneAnalysisParameters::TimeAxisOffset, c.responses, c.status);
+  AnswerAxis(c, &IPelvaneAnalysisParameters::TimeAxisOffset);
 }
 
 void setTraceReset(HandlerContext& c) {
-  const auto measurement = AmpVsTimeGlobals::GetMeasurement(c.status);
-  if (measurement) {
-    const auto reset = Required(measurement->Parameters()->VerticalResetScale(), c.status,
-                                "Vertical scale reset is not available");
-    if (reset) CABase::CA.SetBooleanParameter(reset, true, c.status);
-  }
+  if (const auto reset = verticalResetScale(c)) CABase::CA.SetBooleanParameter(reset, true, c.status);
   setTraceXRescale(c);
 }
 

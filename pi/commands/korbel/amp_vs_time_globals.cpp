@@ -20,11 +20,8 @@ const EnumMappings AmpVsTimeGlobals::MapMaxTracePoints{
     {"ONEK", "OneK"}, {"TENK", "TenK"}, {"HUNDredk", "OneHundredK"}, {"NEVerdecimate", "NoLimit"}};
 
 std::shared_ptr<IMagnitudeVsTimeMeasurement> AmpVsTimeGlobals::GetMeasurement(ParseStatusSrun& status) {
-  const auto measurement = CABase::CA.GetMeasurement(status, MeasurementId);
-  if (!measurement) return nullptr;
-  auto display = std::dynamic_pointer_cast<IMagnitudeVsTimeMeasurement>(measurement);
-  if (!display) status.setError(200, "Measurement magVsTime is not an amplitude-vs-time measurement");
-  return display;
+  return Kestra::PiNativeWrapperdll::MeasurementAs<IMagnitudeVsTimeMeasurement>(
+      status, MeasurementId, "Measurement magVsTime is not an amplitude-vs-time measurement");
 }
 
 std::shared_ptr<IPelvaneAnalysisParameters> AmpVsTimeGlobals::GetAnalysisParameters(ParseStatusSrun& status) {

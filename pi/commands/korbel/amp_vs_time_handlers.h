@@ -22,8 +22,9 @@ std::shared_ptr<IPelvaneAnalysisParameters> analysisToWrite(HandlerContext& c);
 std::shared_ptr<IMagnitudeVsTimeResults> avtResults(HandlerContext& c);
 // The same for the scalar results, with 200 "Unable to get measurement" without the measurement.
 std::shared_ptr<IMagnitudeVsTimeResults> scalarResults(HandlerContext& c);
-// Trace 1 to 4 by the suffix of TRACe (4 the math trace).
+// Trace 1 to 4 by the suffix of TRACe (4 the math trace), or of the trace-file keyword.
 std::shared_ptr<Kestra::Shared::ITraceParameters> anyTrace(HandlerContext& c);
+std::shared_ptr<Kestra::Shared::ITraceParameters> fileTrace(HandlerContext& c);
 // Processed trace 1 to 3 by the suffix of TRACe; 200 "Trace n is not a processed trace" else.
 std::shared_ptr<ISignalVsTimeTraceParameters> processedTrace(HandlerContext& c);
 std::shared_ptr<Kestra::Shared::IMathTraceParameters> mathTrace(HandlerContext& c);
@@ -34,20 +35,6 @@ std::shared_ptr<Kestra::Shared::INumericParameter> verticalOffset(HandlerContext
 // ShowSavedTrace of the trace named by the suffix of the trace-file keyword; null without an
 // error when that trace cannot be saved.
 std::shared_ptr<Kestra::Shared::IBooleanParameter> savedTraceShown(HandlerContext& c);
-
-// ---- Markers ("magVsTime", the marker number is the suffix of MARKer) ----
-void setAvtMarkerMaximum(HandlerContext& c);
-void setAvtMarkerPeakHigher(HandlerContext& c);
-void setAvtMarkerPeakLower(HandlerContext& c);
-void setAvtMarkerPeakRight(HandlerContext& c);
-void setAvtMarkerPeakLeft(HandlerContext& c);
-void setAvtMarkerTrace(HandlerContext& c);
-void queryAvtMarkerTrace(HandlerContext& c);
-void setAvtMarkerX(HandlerContext& c);
-void qryAvtMarkerX(HandlerContext& c);
-void qryAvtMarkerY(HandlerContext& c);
-void qryAvtDeltaMarkerX(HandlerContext& c);
-void qryAvtDeltaMarkerY(HandlerContext& c);
 
 // ---- Display ----
 // Trace selection by a constant (TraceNoEnum) or by the suffix of TRACe: the set form writes
@@ -69,9 +56,5 @@ void setTraceReset(HandlerContext& c);
 void setMeasBandwidth(HandlerContext& c);
 void setMeasSpan(HandlerContext& c);
 void clearAVTResults(HandlerContext& c);
-
-// ---- Trace files of the window "magVsTime|0" ----
-void loadAVT(HandlerContext& c);
-void saveAVT(HandlerContext& c);
 
 }  // namespace Orvanta::RF::Pelvane::Measurements

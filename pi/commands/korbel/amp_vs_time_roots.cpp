@@ -23,17 +23,25 @@ std::shared_ptr<IPelvaneAnalysisParameters> analysisToWrite(HandlerContext& c) {
 
 std::shared_ptr<IMagnitudeVsTimeResults> avtResults(HandlerContext& c) {
   const auto measurement = AmpVsTimeGlobals::GetMeasurement(c.status);
-  return Required(measurement ? measurement->Results() : nullptr, c.status, "Unable to access Measurement Results");
+  return Required(measurement ? measurement->Results() : nullptr, c.status,
+                  "Unable to access Measurement Results");
 }
 
 std::shared_ptr<IMagnitudeVsTimeResults> scalarResults(HandlerContext& c) {
-  const auto measurement = Required(AmpVsTimeGlobals::GetMeasurement(c.status), c.status, "Unable to get measurement");
+  const auto measurement =
+      Required(AmpVsTimeGlobals::GetMeasurement(c.status), c.status, "Unable to get measurement");
   return MemberOf(measurement, &IMagnitudeVsTimeMeasurement::Results, c.status,
                   "Unable to access Measurement Results");
 }
 
 std::shared_ptr<Shared::ITraceParameters> anyTrace(HandlerContext& c) {
-  return AmpVsTimeGlobals::GetTraceParameters(KeywordSuffix(c.header, AmpVsTimeGlobals::TraceKeyword), c.status);
+  return AmpVsTimeGlobals::GetTraceParameters(KeywordSuffix(c.header, AmpVsTimeGlobals::TraceKeyword),
+                                              c.status);
+}
+
+std::shared_ptr<Shared::ITraceParameters> fileTrace(HandlerContext& c) {
+  return AmpVsTimeGlobals::GetTraceParameters(KeywordSuffix(c.header, AmpVsTimeGlobals::FileTraceKeyword),
+                                              c.status);
 }
 
 std::shared_ptr<ISignalVsTimeTraceParameters> processedTrace(HandlerContext& c) {
@@ -47,7 +55,8 @@ std::shared_ptr<ISignalVsTimeTraceParameters> processedTrace(HandlerContext& c) 
 std::shared_ptr<Shared::IMathTraceParameters> mathTrace(HandlerContext& c) {
   const auto measurement = AmpVsTimeGlobals::GetMeasurement(c.status);
   if (!measurement) return nullptr;
-  return Required(AmpVsTimeGlobals::GetTraceParameters4(*measurement, 4), c.status, "Math trace is not available");
+  return Required(AmpVsTimeGlobals::GetTraceParameters4(*measurement, 4), c.status,
+                  "Math trace is not available");
 }
 
 std::shared_ptr<Shared::INumericParameter> verticalOffset(HandlerContext& c) {
@@ -59,8 +68,7 @@ std::shared_ptr<Shared::INumericParameter> verticalOffset(HandlerContext& c) {
 }
 
 std::shared_ptr<Shared::IBooleanParameter> savedTraceShown(HandlerContext& c) {
-  const auto trace =
-      AmpVsTimeGlobals::GetTraceParameters(KeywordSuffix(c.header, AmpVsTimeGlobals::FileTraceKeyword), c.status);
+  const auto trace = fileTrace(c);
   auto* savable = dynamic_cast<Shared::ISavableTraceParameters*>(trace.get());
   if (!savable) return nullptr;
   return Required(savable->ShowSavedTrace(), c.status, "Saved trace display is not available");

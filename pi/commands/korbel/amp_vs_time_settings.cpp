@@ -24,11 +24,13 @@ void SetBandwidthOf(HandlerContext& c, BandwidthMethodType method, const char* r
 }  // namespace
 
 void setMeasBandwidth(HandlerContext& c) {
-  SetBandwidthOf<timeDomainBandwidth>(c, BandwidthMethodType::TimeDomainBW, "TDBW not available - BW Method is Span");
+  SetBandwidthOf<timeDomainBandwidth>(c, BandwidthMethodType::TimeDomainBW,
+                                      "TDBW not available - BW Method is Span");
 }
 
 void setMeasSpan(HandlerContext& c) {
-  SetBandwidthOf<measurementSpan>(c, BandwidthMethodType::Span, "TDBW not available - BW Method is TimeDomainBW");
+  SetBandwidthOf<measurementSpan>(c, BandwidthMethodType::Span,
+                                  "TDBW not available - BW Method is TimeDomainBW");
 }
 
 }  // namespace Orvanta::RF::Pelvane::Measurements

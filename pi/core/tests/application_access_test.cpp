@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "cabase_testing.h"
+#include "solvane_testing/solvane_testing.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "cabase_testing.h"
 #include "kestra/sim/control.h"
 #include "kestra/sim/parameters.h"
+#include "solvane_testing/solvane_testing.h"
 #include "srun/basedto.h"
 #include "srun/cp.h"
 #include "srun/dtolist.h"
@@ -223,7 +223,8 @@ TEST_F(TinyFamily, AThrowingHandlerIsReportedAndTheNextMessageRuns) {
 
 TEST_F(TinyFamily, VariantRowsExpandInPlaceOrPerBlockWithTheirConstants) {
   gpibTinyCmds(&tree, 3, &registration);
-  for (const char* header : {":TINY:LOW", ":TINY:HIGH", ":TINY:LEFT:LOW", ":TINY:LEFT:HIGH", ":TINY:RIGHT:HIGH"})
+  for (const char* header :
+       {":TINY:LOW", ":TINY:HIGH", ":TINY:LEFT:LOW", ":TINY:LEFT:HIGH", ":TINY:RIGHT:HIGH"})
     EXPECT_NE(tableOf(tree, header), nullptr) << header;
   EXPECT_EQ(tableOf(tree, ":TINY:RIGHT:LOW"), nullptr) << "left out by its only= list";
   HeaderSrun header;
@@ -241,7 +242,8 @@ TEST_F(TinyFamily, VariantRowsExpandInPlaceOrPerBlockWithTheirConstants) {
 TEST_F(TinyFamily, GettersFollowTheirChainAndNameTheMissingLink) {
   gpibTinyCmds(&tree, 3, &registration);
   auto control = std::make_shared<Orvanta::RF::Kestra::Simulation::SimControl>();
-  auto span = std::make_shared<Orvanta::RF::Kestra::Simulation::SimNumericParameter>(control, "Span", 5, 0, 10);
+  auto span =
+      std::make_shared<Orvanta::RF::Kestra::Simulation::SimNumericParameter>(control, "Span", 5, 0, 10);
   HeaderSrun header;
   ParseStatusSrun status;
   HandlerContext context{nullptr, nullptr, nullptr, nullptr, header, status};

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "cabase_testing.h"
 #include "kestra/sim/control.h"
 #include "kestra/sim/parameters.h"
 #include "kestra/sim/results.h"
 #include "solvane/handlers.h"
+#include "solvane_testing/solvane_testing.h"
 #include "srun/booldto.h"
 #include "srun/enumdto.h"
 #include "srun/headers.h"

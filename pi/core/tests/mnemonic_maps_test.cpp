@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "cabase_testing.h"
 #include "solvane/cabase.h"
 #include "solvane/mnemonic_maps.h"
+#include "solvane_testing/solvane_testing.h"
 #include "srun/enumdto.h"
 
 namespace {

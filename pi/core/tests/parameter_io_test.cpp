@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "cabase_testing.h"
 #include "kestra/sim/parameters.h"
 #include "kestra/sim/results.h"
+#include "solvane_testing/solvane_testing.h"
 #include "srun/blockdto.h"
 #include "srun/booldto.h"
 #include "srun/enumdto.h"

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "cabase_testing.h"
 #include "kestra/sim/parameters.h"
+#include "solvane_testing/solvane_testing.h"
 #include "srun/enumdto.h"
 #include "srun/headers.h"
 #include "srun/numericdto.h"

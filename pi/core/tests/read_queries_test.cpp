@@ -2,10 +2,10 @@
 // are complete; a READ whose acquisition cannot start answers nothing but the error.
 #include <gtest/gtest.h>
 
-#include "cabase_testing.h"
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/results.h"
 #include "solvane/handlers.h"
+#include "solvane_testing/solvane_testing.h"
 #include "srun/headers.h"
 
 namespace {

@@ -174,11 +174,13 @@ void AnswerScalar(HandlerContext& c) {
 template <ResultQuery Query, auto... Getters>
 void AnswerValues(HandlerContext& c) {
   const auto results = std::make_tuple(Getters(c)...);
-  const bool complete = std::apply([](const auto&... result) { return (static_cast<bool>(result) && ...); }, results);
+  const bool complete =
+      std::apply([](const auto&... result) { return (static_cast<bool>(result) && ...); }, results);
   if (!complete) return;
   if (!detail::WaitForRead<Query>(c.status)) return;
-  std::apply([&](const auto&... result) { (CABase::CA.OutputDouble(result->Value(), c.status, c.responses), ...); },
-             results);
+  std::apply(
+      [&](const auto&... result) { (CABase::CA.OutputDouble(result->Value(), c.status, c.responses), ...); },
+      results);
 }
 
 // A waveform result (an IWaveformResult) as one block of floats with the fields of Property
@@ -189,6 +191,74 @@ void AnswerWaveform(HandlerContext& c) {
   if (!result) return;
   if (!detail::WaitForRead<Query>(c.status)) return;
   CABase::CA.OutputWaveformResult(*result, Property, c.status, c.responses);
+}
+
+// ---- Markers of a display (":CALCulate:<display>:MARKer?..."): the marker number (0 the
+// reference marker) is the suffix of keyword Keyword, the display is the measurement named by
+// the row's constant ----
+template <void (CABase::*Search)(const std::string&, int, ParseStatusSrun&), int Keyword = 2>
+void MarkerSearch(HandlerContext& c, const char* measurement) {
+  (CABase::CA.*Search)(measurement, static_cast<int>(KeywordSuffix(c.header, Keyword)), c.status);
+}
+template <int Keyword = 2>
+void SetMarkerTrace(HandlerContext& c, const char* measurement) {
+  CABase::CA.SetMarkerTrace(measurement, static_cast<int>(KeywordSuffix(c.header, Keyword)), c.parameters,
+                            c.status);
+}
+template <int Keyword = 2>
+void QueryMarkerTrace(HandlerContext& c, const char* measurement) {
+  CABase::CA.QueryMarkerTrace(measurement, static_cast<int>(KeywordSuffix(c.header, Keyword)), c.responses,
+                              c.status);
+}
+template <Shared::IXDomainDescription Domain, int Keyword = 2>
+void SetMarkerX(HandlerContext& c, const char* measurement) {
+  const double x = CABase::CA.InputDouble(c.parameters);
+  CABase::CA.SetMarkerXValue(measurement, Domain, static_cast<int>(KeywordSuffix(c.header, Keyword)), x,
+                             c.status);
+}
+template <Shared::IXDomainDescription Domain, int Keyword = 2>
+void QueryMarkerX(HandlerContext& c, const char* measurement) {
+  CABase::CA.QueryMarkerXValue(measurement, Domain, static_cast<int>(KeywordSuffix(c.header, Keyword)),
+                               c.responses, c.status);
+}
+// `Property`: Shared::YMaximum or YMinimum.
+template <int Property = Shared::YMaximum, int Keyword = 2>
+void QueryMarkerY(HandlerContext& c, const char* measurement) {
+  CABase::CA.QueryMarkerYValue(measurement, static_cast<int>(KeywordSuffix(c.header, Keyword)), Property,
+                               c.responses, c.status);
+}
+template <Shared::IXDomainDescription Domain, int Keyword = 2>
+void QueryMarkerDeltaX(HandlerContext& c, const char* measurement) {
+  CABase::CA.GetMarkerDeltaX(measurement, Domain, static_cast<int>(KeywordSuffix(c.header, Keyword)),
+                             c.responses, c.status);
+}
+template <int Keyword = 2>
+void QueryMarkerDeltaY(HandlerContext& c, const char* measurement) {
+  CABase::CA.GetMarkerDeltaY(measurement, static_cast<int>(KeywordSuffix(c.header, Keyword)), c.responses,
+                             c.status);
+}
+
+// ---- Trace files of a display's window (named by the row's constant): the file name, then the
+// trace that Getter finds, for CABase::SaveTrace or CABase::LoadTrace ----
+template <void (CABase::*Operation)(const std::string&, const std::string&, Shared::ITraceParameters&,
+                                    ParseStatusSrun&),
+          auto Getter>
+void TraceFile(HandlerContext& c, const char* window) {
+  // The text lies in the core's shared input buffer until the next input call: copy it first.
+  const std::string fileName = CABase::CA.InputString(c.parameters);
+  if (const auto trace = Getter(c)) (CABase::CA.*Operation)(window, fileName, *trace, c.status);
+}
+
+// ---- The running measurement `id` of the selected analysis as the interface T: null when there
+// is none (CABase has set 200 "Measurement not running") or when it is of another kind (200
+// `otherKind`) ----
+template <class T>
+std::shared_ptr<T> MeasurementAs(ParseStatusSrun& status, const char* id, const char* otherKind) {
+  const auto measurement = CABase::CA.GetMeasurement(status, id);
+  if (!measurement) return nullptr;
+  auto typed = std::dynamic_pointer_cast<T>(measurement);
+  if (!typed) status.setError(200, otherKind);
+  return typed;
 }
 
 // ---- Header-suffix verifier: the suffix of keyword Index (0 at the root, optional keywords

@@ -5,9 +5,9 @@
 
 #include "acquisition_handlers.h"
 #include "kestra/sim/analysis.h"
+#include "solvane_testing/solvane_testing.h"
 #include "srun/booldto.h"
 #include "srun/headers.h"
-#include "tests/cabase_testing.h"
 #include "tests/host_signals_testing.h"
 
 namespace {

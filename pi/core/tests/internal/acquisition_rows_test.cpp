@@ -7,11 +7,11 @@
 
 #include "basic_family.h"
 #include "kestra/sim/analysis.h"
+#include "solvane_testing/solvane_testing.h"
 #include "srun/cp.h"
 #include "srun/parsetree.h"
 #include "srun/pterror.h"
 #include "srun/statushand.h"
-#include "tests/cabase_testing.h"
 #include "tests/host_signals_testing.h"
 
 namespace {

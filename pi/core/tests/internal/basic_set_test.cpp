@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../cabase_testing.h"
 #include "basic_family.h"
+#include "solvane_testing/solvane_testing.h"
 #include "srun/headers.h"
 #include "srun/iab.h"
 #include "srun/parsetree.h"

@@ -8,7 +8,7 @@
 
 #include "kestra/sim/analysis.h"
 #include "solvane/overlapped.h"
-#include "tests/cabase_testing.h"
+#include "solvane_testing/solvane_testing.h"
 #include "tests/host_signals_testing.h"
 
 namespace {

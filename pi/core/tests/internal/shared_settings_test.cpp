@@ -8,11 +8,11 @@
 #include "app_globals.h"
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/system.h"
+#include "solvane_testing/solvane_testing.h"
 #include "srun/booldto.h"
 #include "srun/enumdto.h"
 #include "srun/headers.h"
 #include "srun/numericdto.h"
-#include "tests/cabase_testing.h"
 
 namespace {
 

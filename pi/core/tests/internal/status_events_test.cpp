@@ -6,9 +6,9 @@
 
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/system.h"
+#include "solvane_testing/solvane_testing.h"
 #include "srun/dtolist.h"
 #include "srun/headers.h"
-#include "tests/cabase_testing.h"
 #include "tests/host_signals_testing.h"
 
 namespace {

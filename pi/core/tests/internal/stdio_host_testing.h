@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "../cabase_testing.h"
 #include "basic_family.h"
 #include "brellink/brellink.h"
+#include "solvane_testing/solvane_testing.h"
 
 namespace solvane_testing {
 

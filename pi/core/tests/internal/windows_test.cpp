@@ -5,9 +5,9 @@
 
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/system.h"
+#include "solvane_testing/solvane_testing.h"
 #include "srun/enumdto.h"
 #include "srun/numericdto.h"
-#include "tests/cabase_testing.h"
 
 namespace {
 

@@ -4,55 +4,9 @@ KorbelPI. Each case is a sequence of program messages with the answers and the e
 each gives; the waveform blocks are decoded and compared with the scalar results of the same
 acquisition.
 
-Usage: amp_vs_time_stdio_test.py <quorva>
+Usage: amp_vs_time_steps.py <quorva> [quorva options]
 """
-import struct
-import subprocess
-import sys
-import unittest
-
-QUORVA = None
-
-
-def run(lines):
-    """The answers of a script, in order: texts, or bytes for definite-length blocks."""
-    done = subprocess.run([QUORVA, "--stdio"], input="\n".join(lines).encode() + b"\n", capture_output=True,
-                          timeout=120)
-    assert done.returncode == 0, done.stderr
-    out, answers, at = done.stdout, [], 0
-    while at < len(out):
-        if out[at:at + 1] == b"#":
-            digits = int(out[at + 1:at + 2])
-            length = int(out[at + 2:at + 2 + digits])
-            start = at + 2 + digits
-            answers.append(out[start:start + length])
-            at = start + length
-            assert out[at:at + 1] == b"\n", out[at:at + 20]
-            at += 1
-        else:
-            end = out.index(b"\n", at)
-            answers.append(out[at:end].decode())
-            at = end + 1
-    return answers
-
-
-def floats(block):
-    assert len(block) % 4 == 0
-    return list(struct.unpack("<%df" % (len(block) // 4), block))
-
-
-def errors(answer):
-    """Pairs (code, text) of one :SYSTem:ERRor:ALL? answer, without the empty queue's entry."""
-    pairs, rest = [], answer
-    while rest:
-        code, _, rest = rest.partition(",")
-        assert rest.startswith('"'), answer
-        text, _, rest = rest[1:].partition('"')
-        rest = rest.lstrip(",")
-        if int(code) != 0:
-            pairs.append((int(code), text.split(";")[1].split(",")[0] if ";" in text else text))
-    return pairs
-
+from stdio_steps import StepTable, errors, floats, main, run
 
 S130 = (130, "Invalid header suffix")
 
@@ -105,23 +59,8 @@ CASES = [
 ]
 
 
-def run_steps(steps):
-    """Runs the steps, each followed by a query of the whole error queue; (answers, errors) per step."""
-    script = [line for message, _, _ in steps for line in (message, ":SYST:ERR:ALL?")]
-    answers, results = run(script), []
-    for _, expected, _ in steps:
-        count = len(expected)
-        results.append((answers[:count], errors(answers[count])))
-        answers = answers[count + 1:]
-    return results
-
-
-class AmpVsTime(unittest.TestCase):
-    def test_command_sequences(self):
-        for name, steps in CASES:
-            for (message, answers, queue), outcome in zip(steps, run_steps(steps)):
-                with self.subTest(name, message=message):
-                    self.assertEqual(outcome, (answers, queue))
+class AmpVsTime(StepTable):
+    cases = CASES
 
     def test_read_waits_for_results_and_blocks_match_the_scalars(self):
         answers = run([":FETC:AVT:MAX?", ":READ:AVT:FIRS?", ":FETC:AVT:SEC?", ":FETC:AVT:FOUR?", ":FETC:AVT:RES?",
@@ -143,5 +82,4 @@ class AmpVsTime(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    QUORVA = sys.argv.pop(1)
-    unittest.main()
+    main()

@@ -1,6 +1,6 @@
-// Helpers of the core's tests: outcomes of a status, parameter lists parsed from SCPI text by the
-// runtime's own data objects, the response text a list writes, and CABase wired to a simulated
-// application on a virtual clock.
+// Helpers of the tests of the core and the command sets: outcomes of a status, parameter lists
+// parsed from SCPI text by the runtime's own data objects, the response text a list writes, and
+// CABase wired to a simulated application (with one measurement running) on a virtual clock.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "kestra/clock.h"
+#include "kestra/sim/analysis.h"
 #include "kestra/sim/client.h"
+#include "kestra/sim/system.h"
 #include "solvane/cabase.h"
 #include "srun/basedto.h"
 #include "srun/dtolist.h"
@@ -102,6 +104,23 @@ class SimulatedApplication : public testing::Test {
   std::shared_ptr<Orvanta::RF::Kestra::Shared::VirtualClock> clock =
       std::make_shared<Orvanta::RF::Kestra::Shared::VirtualClock>();
   std::unique_ptr<Orvanta::RF::Kestra::Simulation::SimApplication> app;
+};
+
+// The same with an analysis in which the simulated measurement M (with its static
+// Start(system, analysis)) runs.
+template <class M>
+class SimulatedMeasurement : public SimulatedApplication {
+ protected:
+  SimulatedMeasurement()
+      : analysis(app->System()->AddAnalysis("SignalAnalysis")),
+        measurement(M::Start(*app->System(), *analysis)) {}
+  ~SimulatedMeasurement() override {
+    measurement.reset();
+    analysis.reset();
+  }
+
+  std::shared_ptr<Orvanta::RF::Kestra::Simulation::SimAnalysis> analysis;
+  std::shared_ptr<M> measurement;
 };
 
 }  // namespace solvane_testing
