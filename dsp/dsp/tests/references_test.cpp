@@ -2,37 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "dsp_testing/fixture.h"
 #include "dspl/transforms.h"
 #include "dspl/windows.h"
 
 namespace DSPL {
 namespace {
 
-std::map<std::string, std::vector<double>> LoadReferences() {
-  std::map<std::string, std::vector<double>> refs;
-  std::ifstream file(DSPL_TEST_DIR "/fixtures/references.txt");
-  std::string line;
-  while (std::getline(file, line)) {
-    std::istringstream in(line);
-    std::string name;
-    int count = 0;
-    in >> name >> count;
-    std::vector<double>& values = refs[name];
-    values.resize(count);
-    for (double& v : values) in >> v;
-  }
-  return refs;
-}
-
-const std::map<std::string, std::vector<double>>& References() {
-  static const auto refs = LoadReferences();
+const dsp_testing::Fixture& References() {
+  static const dsp_testing::Fixture refs{DSPL_TEST_DIR "/fixtures/references.txt"};
   return refs;
 }
 
@@ -44,7 +26,7 @@ VecCplx32 TestSignal(int n) {
 }
 
 void ExpectMatches(const VecCplx32& got, const std::string& name, double tol) {
-  const std::vector<double>& want = References().at(name);
+  const std::vector<double>& want = References()[name];
   ASSERT_EQ(2 * got.GetSize(), static_cast<int>(want.size())) << name;
   for (int i = 0; i < got.GetSize(); ++i) {
     EXPECT_NEAR(got[i].re, want[2 * i], tol) << name << " " << i;
@@ -90,7 +72,7 @@ TEST(References, WindowsMatchScipy) {
                   {"gauss31", std::make_unique<GaussWindow>(31)},
                   {"kaiser31", std::make_unique<KaiserWindow>(31)}};
   for (const Case& c : cases) {
-    const std::vector<double>& want = References().at(c.name);
+    const std::vector<double>& want = References()[c.name];
     VecReal32 w;
     c.window->GetCoefficients(w);
     ASSERT_EQ(w.GetSize(), static_cast<int>(want.size()));

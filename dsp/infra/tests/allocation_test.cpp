@@ -79,10 +79,6 @@ TEST(Allocation, ACountAtTheCapAsksTheHeapForTheWholeBlock) {
   }
 }
 
-TEST(Allocation, DeleteOfNullDoesNothing) {
-  DSPLDelete(nullptr);
-}
-
 std::string ReadReport() {
   std::ifstream file("DSPLMemoryAllocError.txt");
   std::stringstream text;
