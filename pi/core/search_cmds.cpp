@@ -30,30 +30,6 @@ std::string Capitals(std::string text) {
   return text;
 }
 
-// The boolean of the search actions that the feed selects.
-std::shared_ptr<Shared::IBooleanParameter> FeedAction(FeedType feed, ParseStatusSrun& status) {
-  auto search = SearchGlobals::GetSearchSystem(status);
-  if (!search) return nullptr;
-  auto actions = search->SearchActions();
-  if (!actions) {
-    status.setError(200, "Search actions unavailable");
-    return nullptr;
-  }
-  switch (feed) {
-    case FeedType::BEEP:
-      return actions->Beep();
-    case FeedType::SACQuire:
-      return actions->Stop();
-    case FeedType::SDATa:
-      return actions->SaveData();
-    case FeedType::SPICture:
-      return actions->SavePicture();
-    case FeedType::STRace:
-      return actions->SaveTrace();
-  }
-  return nullptr;
-}
-
 bool IsScalar(const Shared::ISearchOperation& operation) {
   return dynamic_cast<const Shared::IScalarSearchOperation*>(&operation) != nullptr;
 }
@@ -123,28 +99,6 @@ std::string Exponent(double value) {
 
 std::string SearchMatchText(double begin, double end) {
   return Exponent(begin) + ", " + Exponent(end);
-}
-
-void enableSearch(HandlerContext& c) {
-  const bool enabled = CABase::CA.InputBool(c.parameters);
-  if (auto search = SearchGlobals::GetSearchSystem(c.status))
-    CABase::CA.SetBooleanParameter(search->SearchEnabled(), enabled, c.status);
-}
-
-void enableSearchQry(HandlerContext& c) {
-  if (auto search = SearchGlobals::GetSearchSystem(c.status)) {
-    CABase::CA.OutputBooleanParameter(search->SearchEnabled(), c.status, c.responses);
-  }
-}
-
-void matchFeed(HandlerContext& c, FeedType feed) {
-  const bool value = CABase::CA.InputBool(c.parameters);
-  if (auto action = FeedAction(feed, c.status)) CABase::CA.SetBooleanParameter(action, value, c.status);
-}
-
-void matchFeedQry(HandlerContext& c, FeedType feed) {
-  if (auto action = FeedAction(feed, c.status))
-    CABase::CA.OutputBooleanParameter(action, c.status, c.responses);
 }
 
 void searchOperation(HandlerContext& c) {

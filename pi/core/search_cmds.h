@@ -10,12 +10,6 @@
 namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 
 // The action on a match that a header addresses (the wrappers pass it).
-enum class FeedType { BEEP = 0, SACQuire = 1, SDATa = 2, SPICture = 3, STRace = 4 };
-
-void enableSearch(HandlerContext& c);
-void enableSearchQry(HandlerContext& c);
-void matchFeed(HandlerContext& c, FeedType feed);
-void matchFeedQry(HandlerContext& c, FeedType feed);
 void searchOperation(HandlerContext& c);
 void searchOperationQry(HandlerContext& c);
 // The source whose result name equals the second text and whose measurement name begins with the

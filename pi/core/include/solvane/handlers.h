@@ -115,6 +115,17 @@ void QueryBoolean(HandlerContext& c) {
   if (auto parameter = Getter(c)) CABase::CA.OutputBooleanParameter(parameter, c.status, c.responses);
 }
 
+// A text setting.
+template <auto Getter>
+void SetString(HandlerContext& c) {
+  const std::string text = CABase::CA.InputString(c.parameters);
+  if (auto parameter = Getter(c)) CABase::CA.SetStringParameter(parameter, text, c.status);
+}
+template <auto Getter>
+void QueryString(HandlerContext& c) {
+  if (auto parameter = Getter(c)) CABase::CA.OutputStringParameter(parameter, c.status, c.responses);
+}
+
 // An enumerated setting, its mnemonics mapped to application values by Map.
 template <auto Getter, const EnumMappings& Map>
 void SetEnum(HandlerContext& c) {
