@@ -11,6 +11,7 @@
 namespace {
 
 using Orvanta::RF::Kestra::PiNativeWrapperdll::AnswerScalar;
+using Orvanta::RF::Kestra::PiNativeWrapperdll::AnswerValues;
 using Orvanta::RF::Kestra::PiNativeWrapperdll::HandlerContext;
 using Orvanta::RF::Kestra::PiNativeWrapperdll::ResultQuery;
 using Orvanta::RF::Kestra::Shared::IScalarResult;
@@ -36,12 +37,13 @@ class ReadQueries : public solvane_testing::SimulatedApplication {
   }
   ~ReadQueries() override { power.reset(); }
 
-  std::string Read(Outcome& outcome) {
+  std::string Read(Outcome& outcome,
+                   void (*shape)(HandlerContext&) = AnswerScalar<Power, ResultQuery::Read>) {
     DTOListSrun responses;
     ParseStatusSrun status;
     HeaderSrun header;
     HandlerContext context{nullptr, nullptr, &responses, nullptr, header, status};
-    AnswerScalar<Power, ResultQuery::Read>(context);
+    shape(context);
     outcome = Outcome::of(status);
     return responses.size() > 0 ? solvane_testing::Written(responses) : "";
   }
@@ -56,11 +58,20 @@ TEST_F(ReadQueries, AReadAnswersOnceTheAcquisitionsResultsAreComplete) {
   EXPECT_EQ(analysis->Parameters()->CompletedRounds(), 1);
 }
 
+TEST_F(ReadQueries, AReadOfSeveralValuesAnswersThemInOrder) {
+  Outcome outcome;
+  EXPECT_EQ(Read(outcome, AnswerValues<ResultQuery::Read, Power, Power>), "-12.5000,-12.5000");
+  EXPECT_EQ(outcome, success());
+}
+
 TEST_F(ReadQueries, AReadWhoseAcquisitionIsRefusedAnswersOnlyTheError) {
   app->Control().ForceVerdict(analysis->Parameters()->RunParameter()->Name(), SetVal::ChangeDisabled);
-  Outcome outcome;
-  EXPECT_EQ(Read(outcome), "");
-  EXPECT_EQ(outcome, error(200, "Parameter change is disabled"));
+  for (auto* shape :
+       {AnswerScalar<Power, ResultQuery::Read>, AnswerValues<ResultQuery::Read, Power, Power>}) {
+    Outcome outcome;
+    EXPECT_EQ(Read(outcome, shape), "");
+    EXPECT_EQ(outcome, error(200, "Parameter change is disabled"));
+  }
 }
 
 }  // namespace
