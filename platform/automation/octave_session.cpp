@@ -24,6 +24,29 @@ void CloseIfOpen(int& fd) {
   fd = -1;
 }
 
+// The command run through eval with an empty error handler: an interpreter that reads its
+// commands from a pipe ends at the first error, so a failing command (an unknown property, a
+// typing mistake) would otherwise end the session. The text goes in as a double-quoted string.
+std::string Guarded(const std::string& command) {
+  std::string text = "eval(\"";
+  for (const char c : command) {
+    switch (c) {
+      case '\\':
+        text += "\\\\";
+        break;
+      case '"':
+        text += "\\\"";
+        break;
+      case '\n':
+        text += "\\n";
+        break;
+      default:
+        text += c;
+    }
+  }
+  return text + "\", '');";
+}
+
 std::string Number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.17g", value);
@@ -76,7 +99,12 @@ std::unique_ptr<OctaveSession> OctaveSession::Start() {
   // The session counts as started once the interpreter answers.
   int rows = 0, cols = 0;
   std::vector<double> re, im;
-  if (!session->Execute("more off; __automation_probe__ = 1;") ||
+  // Without a display, figures are drawn only when printed: a visible figure would be drawn as
+  // text into the output channel, which is read only when a variable is fetched, and could
+  // fill it until the interpreter blocks.
+  const char* display = std::getenv("DISPLAY");
+  const std::string hidden = display && *display ? "" : " set(0, 'defaultfigurevisible', 'off');";
+  if (!session->Execute("more off;" + hidden + " __automation_probe__ = 1;") ||
       !session->GetFullMatrix("__automation_probe__", rows, cols, re, im)) {
     return nullptr;
   }
@@ -91,7 +119,7 @@ OctaveSession::~OctaveSession() {
 
 bool OctaveSession::Execute(const std::string& command) {
   if (input < 0) return false;
-  const std::string line = command + "\n";
+  const std::string line = Guarded(command) + "\n";
   for (std::size_t sent = 0; sent < line.size();) {
     const ssize_t n = send(input, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
     if (n <= 0) return false;

@@ -10,6 +10,8 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 enum InterpolationType : int {
   LINEAR_INTERPOLATION = 0,
   SPLINE_INTERPOLATION = 1,
@@ -23,6 +25,9 @@ enum InterpolationType : int {
 // DSPL_INVALID_INPUT_PARAMETER. One object must not be used by two threads at once.
 class DSPL_API Interpolation {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
+
   Interpolation() = default;
   virtual ~Interpolation();
   Interpolation(const Interpolation&) = default;
@@ -53,6 +58,9 @@ class DSPL_API Interpolation {
 // where it goes to the left one.
 class DSPL_API NearestInterpolation : public Interpolation {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
+
   using Interpolation::Interpolate;
   DSPLErrorCodeTag Interpolate(VecReal64& yi, const VecReal64& x, const VecReal64& y,
                                const VecReal64& xi) override;
@@ -71,6 +79,9 @@ class DSPL_API NearestInterpolation : public Interpolation {
 // double. x must be strictly ascending (DSPL_INVALID_INPUT_PARAMETER otherwise).
 class DSPL_API CubicHermiteInterpolation : public Interpolation {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
+
   using Interpolation::Interpolate;
   DSPLErrorCodeTag Interpolate(VecReal64& yi, const VecReal64& x, const VecReal64& y,
                                const VecReal64& xi) override;
@@ -85,6 +96,9 @@ class DSPL_API CubicHermiteInterpolation : public Interpolation {
 // (DSPL_LENGTH_MISMATCH is returned otherwise, with yi already resized).
 class DSPL_API Spline : public Interpolation {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
+
   using Interpolation::Interpolate;
   DSPLErrorCodeTag Interpolate(VecReal64& yi, const VecReal64& x, const VecReal64& y,
                                const VecReal64& xi) override;
@@ -133,6 +147,9 @@ class DSPL_API Spline : public Interpolation {
 
 class DSPL_API InterpolationFactory {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
+
   virtual ~InterpolationFactory();
   // A new interpolator of type t (owned by the caller), or null for an unknown type.
   Interpolation* MakeInterpolation(InterpolationType t);

@@ -11,6 +11,8 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 // The 24-byte record in front of every frame, as twelve little-endian 16-bit words. Words 1 and
 // 2 both 0xFFFF mark a frame of amplitude/phase pairs, words 3 and 4 both 0xFFFF one of
 // Cartesian I/Q pairs; the other words are passed through.
@@ -25,6 +27,9 @@ struct FrameHeader {
 // numbers, counts or starts throw DSPL_INVALID_INPUT_PARAMETER.
 class DSPL_API IQKReader {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
+
   explicit IQKReader(const char* path);
   IQKReader(const IQKReader&) = default;
   IQKReader& operator=(const IQKReader&) = default;

@@ -17,11 +17,16 @@ class File;
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 // Construction fails with DSPL_FILE_OPEN_ERROR; a variable that cannot be written throws
 // DSPL_FILE_WRITE_ERROR; a close that fails throws DSPL_FILE_CLOSE_ERROR from the destructor
 // (unless another exception is already in flight, which then stays the one reported).
 class DSPL_API MatFileWriter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
+
   explicit MatFileWriter(const char* path);
   virtual ~MatFileWriter() noexcept(false);
   MatFileWriter(const MatFileWriter&) = delete;
@@ -45,6 +50,9 @@ class DSPL_API MatFileWriter {
 
 class DSPL_API MatFileReader {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
+
   explicit MatFileReader(const char* path);
   virtual ~MatFileReader() noexcept(false);
   MatFileReader(const MatFileReader&) = delete;
@@ -66,6 +74,9 @@ class DSPL_API MatFileReader {
 
 class DSPL_API VSAFileWriter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
+
   explicit VSAFileWriter(const char* path);
   virtual ~VSAFileWriter() noexcept(false);
   VSAFileWriter(const VSAFileWriter&) = delete;

@@ -14,6 +14,8 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 // A command channel into the session: command execution, full-matrix put and get in the base
 // workspace, and quit. Each call returns false when it fails.
 class DSPL_API MatlabChannel {
@@ -68,6 +70,9 @@ class DSPL_API CMatlabEngine {
 
 class DSPL_API MGraph {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
+
   // Connects to the session; DSPL_MATLAB_ACCESS_ERROR when none can be reached (Octave's
   // command-line interpreter is not installed).
   MGraph();

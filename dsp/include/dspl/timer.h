@@ -7,8 +7,13 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 class DSPL_API DSPLTimer {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
+
   DSPLTimer();
   virtual ~DSPLTimer();
   DSPLTimer(const DSPLTimer&) = default;

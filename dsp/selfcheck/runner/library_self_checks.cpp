@@ -30,6 +30,19 @@ constexpr SelfCheckRoutine kLibrarySelfChecks[] = {
     // The math and signal utilities.
     {"MathUtils", "UnitTest", &MathUtils::UnitTest},
     {"DSPUtils", "UnitTest", &DSPUtils::UnitTest},
+    // The interpolators.
+    {"Interpolation", "UnitTest", &Interpolation::UnitTest},
+    {"NearestInterpolation", "UnitTest", &NearestInterpolation::UnitTest},
+    {"Spline", "UnitTest", &Spline::UnitTest},
+    {"CubicHermiteInterpolation", "UnitTest", &CubicHermiteInterpolation::UnitTest},
+    {"InterpolationFactory", "UnitTest", &InterpolationFactory::UnitTest},
+    // The timer, the data files and plotting.
+    {"DSPLTimer", "UnitTest", &DSPLTimer::UnitTest},
+    {"IQKReader", "UnitTest", &IQKReader::UnitTest},
+    {"MatFileReader", "UnitTest", &MatFileReader::UnitTest},
+    {"MatFileWriter", "UnitTest", &MatFileWriter::UnitTest},
+    {"VSAFileWriter", "UnitTest", &VSAFileWriter::UnitTest},
+    {"MGraph", "UnitTest", &MGraph::UnitTest},
     // Transforms and windows.
     {"ChirpZ", "UnitTest", &ChirpZ::UnitTest},
     {"DFT", "UnitTest", &DFT::UnitTest},

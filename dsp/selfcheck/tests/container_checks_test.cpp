@@ -1,5 +1,6 @@
 // The self-checks of the containers, run with the library as it is: every routine records its
 // cases under its class name, in its order, all passing, and leaves no file but the log behind.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +29,9 @@ struct RoutineCases {
 void PrintTo(const RoutineCases& routine, std::ostream* out) {
   *out << routine.className;
 }
+
+// A case name that carries measured figures is given as a pattern, marked by a leading "~".
+const std::string kTimerCase = "~1K FFT [0-9]+ cycles or [0-9]+\\.[0-9]{3} in us";
 
 const std::vector<std::string> kArithmetic = {
     "copy", "=", "+=", "-= const", "-=", "+= const", "/=", "*= const", "*=", "/= const"};
@@ -162,6 +166,21 @@ const std::vector<RoutineCases>& AllRoutines() {
         "Detector-Sample",
         "GetFPGAGain w/o refFreq",
         "GetFPGAGain with refFreq"}},
+      {"Interpolation", &Interpolation::UnitTest, {"Interpolate"}},
+      {"NearestInterpolation", &NearestInterpolation::UnitTest, {"Interpolate"}},
+      {"Spline", &Spline::UnitTest, {"Interpolate"}},
+      {"CubicHermiteInterpolation",
+       &CubicHermiteInterpolation::UnitTest,
+       {"Interpolate-I", "Interpolate-II", "Interpolate-II Real32", "Interpolate-II Scale"}},
+      {"InterpolationFactory", &InterpolationFactory::UnitTest, {"MakeInterpolation"}},
+      {"DSPLTimer", &DSPLTimer::UnitTest, {kTimerCase}},
+      {"IQKReader",
+       &IQKReader::UnitTest,
+       {"Reading IQK File and parsing Header", "Extracting Correction Table", "Extracting Data"}},
+      {"MatFileReader", &MatFileReader::UnitTest, {"Read"}},
+      {"MatFileWriter", &MatFileWriter::UnitTest, {"Write"}},
+      {"VSAFileWriter", &VSAFileWriter::UnitTest, {"Write"}},
+      {"MGraph", &MGraph::UnitTest, {"Plot"}},
       {"ChirpZ", &ChirpZ::UnitTest, {"Real32", "Real64"}},
       {"DFT", &DFT::UnitTest, {"Forward", "Inverse"}},
       {"FFT", &FFT::UnitTest, {"Forward", "Inverse"}},
@@ -179,14 +198,19 @@ const std::vector<RoutineCases>& AllRoutines() {
   return routines;
 }
 
-// "class:case" for every expected record, in order.
-std::vector<std::string> ExpectedRecords(const RoutineCases& routine) {
-  std::vector<std::string> records;
+// A matcher of "class:case" for every expected record, in order.
+std::vector<testing::Matcher<std::string>> ExpectedRecords(const RoutineCases& routine) {
+  std::vector<testing::Matcher<std::string>> records;
+  const auto add = [&records](const char* className, const std::string& name) {
+    const std::string prefix = std::string(className) + ":";
+    records.push_back(name.starts_with('~') ? testing::MatchesRegex(prefix + name.substr(1))
+                                            : testing::Matcher<std::string>(testing::Eq(prefix + name)));
+  };
   for (const std::string& name : routine.cases) {
-    records.push_back(std::string(routine.className) + ":" + name);
+    add(routine.className, name);
   }
   for (const std::string& name : routine.tailCases) {
-    records.push_back(std::string(routine.tailClassName) + ":" + name);
+    add(routine.tailClassName, name);
   }
   return records;
 }
@@ -210,7 +234,7 @@ TEST_P(ContainerChecks, RecordsEveryCaseInOrderAndAllPass) {
     EXPECT_TRUE(record.result) << record.className << ":" << record.testName;
     records.push_back(record.className + ":" + record.testName);
   }
-  EXPECT_EQ(records, ExpectedRecords(expected));
+  EXPECT_THAT(records, testing::ElementsAreArray(ExpectedRecords(expected)));
 }
 
 TEST_P(ContainerChecks, LeavesNoFileButTheLog) {

@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dsp_testing/dsp_testing.h"
@@ -225,15 +229,80 @@ TEST_F(Plotting, QuotesInTextsAreDoubledAndTheSessionQuitsAtTheEnd) {
   EXPECT_EQ(recording->quits, 1);
 }
 
+bool InterpreterInstalled() {
+  return system("command -v octave-cli >/dev/null 2>&1") == 0;
+}
+
 TEST(MGraph, WithoutASessionConstructionFailsWithAccessError) {
   EXPECT_DSPL_THROW(MGraph("caption", nullptr), DSPL_MATLAB_ACCESS_ERROR);
-  if (system("command -v octave-cli >/dev/null 2>&1") != 0) {
+  if (!InterpreterInstalled()) {
     EXPECT_DSPL_THROW(MGraph("caption"), DSPL_MATLAB_ACCESS_ERROR);
     EXPECT_DSPL_THROW(MGraph(), DSPL_MATLAB_ACCESS_ERROR);
     CMatlabEngine engine(false);
     EXPECT_FALSE(engine.IsConnected());
     EXPECT_EQ(engine.Execute("x=1;"), 1);
   }
+}
+
+// The width and height of a PNG file's header chunk, or nothing when the bytes are no PNG file.
+std::optional<std::pair<unsigned, unsigned>> PngSize(const std::string& bytes) {
+  constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+  if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0) {
+    return std::nullopt;
+  }
+  const auto word = [&bytes](std::size_t at) {
+    unsigned value = 0;
+    for (std::size_t i = at; i < at + 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[i]);
+    return value;
+  };
+  return std::make_pair(word(16), word(20));
+}
+
+TEST(MGraphInOctave, AFigureIsDrawnAndSavedAsAPngFile) {
+  if (!InterpreterInstalled()) GTEST_SKIP() << "octave-cli is not installed";
+  dsp_testing::ScopedCurrentDirectory folder;
+  const std::string png = (folder.path() / "figure.png").string();
+  VecCplx32 readBack;
+  {
+    MGraph graph("png check");
+    auto v = MakeVector<VecReal32>({0.f, 0.8f, 1.f, 0.3f, -0.6f, -1.f, -0.4f});
+    graph.Plot(v, 1, "A sine", "x", "sin(x)", "*-");
+    // The gnuplot toolkit, the one that prints without a display, writes PNG through cairo.
+    graph.Say(
+        ("if strcmp(graphics_toolkit(), 'gnuplot'), device = '-dpngcairo'; else, device = '-dpng'; end; "
+         "print(1, device, '" +
+         png + "'); done = [1 2 3];")
+            .c_str());
+    graph.GetVecCplx32("done", readBack, nullptr);
+  }
+
+  EXPECT_EQ(readBack.GetSize(), 3) << "the session ran the commands";
+  std::ifstream in(png, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto size = PngSize(bytes);
+  ASSERT_TRUE(size.has_value()) << "no PNG file at " << png;
+  EXPECT_GE(size->first, 100u);
+  EXPECT_GE(size->second, 100u);
+  EXPECT_LE(size->first, 10000u);
+  EXPECT_LE(size->second, 10000u);
+  EXPECT_GT(bytes.size(), 2000u) << "a figure with axes, a curve and texts";
+  EXPECT_LT(bytes.size(), 10000000u);
+}
+
+TEST(MGraphInOctave, AFailingCommandLeavesTheSessionRunningAndQuotesAndEscapesArriveAsWritten) {
+  if (!InterpreterInstalled()) GTEST_SKIP() << "octave-cli is not installed";
+  CMatlabEngine engine(false);
+  ASSERT_TRUE(engine.IsConnected());
+
+  EXPECT_EQ(engine.Execute("set(gcf, 'NoSuchProperty', 'on')"), 0);
+  EXPECT_EQ(engine.Execute("x = [1 2]; y = numel(sprintf('%s\\n', \"q\"));"), 0);
+
+  std::vector<double> x;
+  std::vector<double> y;
+  EXPECT_EQ(engine.GetFullMatrix("x", 1, 2, x), 0);
+  EXPECT_EQ(x, (std::vector<double>{1, 2}));
+  EXPECT_EQ(engine.GetFullMatrix("y", 1, 1, y), 0);
+  EXPECT_EQ(y, (std::vector<double>{2})) << "'q' and the line end that printf makes of \\n";
 }
 
 TEST(CMatlabEngine, TransfersWhoseBuffersDoNotFitAreSkipped) {

@@ -19,7 +19,8 @@ class OctaveSession {
   OctaveSession(const OctaveSession&) = delete;
   OctaveSession& operator=(const OctaveSession&) = delete;
 
-  // Sends one command line; false when the session is gone.
+  // Sends one command (it may span lines); false when the session is gone. A command that fails
+  // in the interpreter leaves the session running.
   bool Execute(const std::string& command);
   // name = a rows × cols matrix, element (r, c) = real[r·cols + c] (+ i·imaginary[…] when
   // imaginary is not null).
