@@ -2,10 +2,12 @@
 
 set(QUORVA_TEST_OUTPUT_DIR ${CMAKE_BINARY_DIR}/tests)
 
-# Links and registers a GoogleTest program; its tests are listed when ctest runs.
-#   quorva_test(<name> SOURCES <files...> [LIBS <targets...>] [ENVIRONMENT <VAR=value...>])
+# Links and registers a GoogleTest program; its tests are listed when ctest runs. Tests that
+# share a resource lock never run at the same time (as tests that write the same files).
+#   quorva_test(<name> SOURCES <files...> [LIBS <targets...>] [ENVIRONMENT <VAR=value...>]
+#               [RESOURCE_LOCK <name>])
 function(quorva_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   # The fuzz build keeps test programs as targets (so that folders may configure them) but
   # neither builds nor registers them.
   if(QUORVA_FUZZ)
@@ -16,10 +18,17 @@ function(quorva_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVA_TEST_OUTPUT_DIR})
+  set(properties "")
+  if(T_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
+  if(T_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
+    PROPERTIES ${properties})
 endfunction()
 
 # An end-to-end test of a command set: a Python module of stdio step tables, run by the shared
