@@ -77,7 +77,12 @@ void Accumulate(Lanes& sum, const float* h, const float* forward, const float* b
   std::memcpy(&taps, h, sizeof taps);
   std::memcpy(&ahead, forward, sizeof ahead);
   std::memcpy(&behind, backward, sizeof behind);
-  sum += taps * (__builtin_shuffle(behind, LaneOrder{7, 6, 5, 4, 3, 2, 1, 0}) + ahead);
+#if defined(__clang__)
+  const Lanes reversed = __builtin_shufflevector(behind, behind, 7, 6, 5, 4, 3, 2, 1, 0);
+#else
+  const Lanes reversed = __builtin_shuffle(behind, LaneOrder{7, 6, 5, 4, 3, 2, 1, 0});
+#endif
+  sum += taps * (reversed + ahead);
 }
 
 float SumLanes(const Lanes& a, const Lanes& b) {

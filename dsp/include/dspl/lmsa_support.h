@@ -74,7 +74,8 @@ class DSPL_API PelvaneLmsaSupport {
   void SplitToFixedPoint(VecInt32& re, VecInt32& im, const VecCplx32& table) const;
 
   int outputPoints;
-  int count2;
+  // Recorded for the hardware; nothing here reads it.
+  [[maybe_unused]] int count2;
   int transformLength;
   int bits;
   int maxWindowLength;
