@@ -82,7 +82,7 @@ double pskFrequency(double timing, int symbols) {
 
 double gmskStepCentre(double* steps, int n) {
   if (n < 2) return 0.0;
-  std::sort(steps, steps + n);
+  sortAscending(steps, n);
   const int w = std::clamp(n / (4 * row().levels), 3, 15) | 1;
   if (n < w) return 0.0;
   const double limit = (steps[n - 1] - steps[0]) / n * w / 2.0;
@@ -183,20 +183,28 @@ double pskPhase(double timing, double frequency, int symbols) {
 double qamPhase(double timing, double frequency, int symbols) {
   const AnalysisContext& ctx = context();
   ScratchScope scope;
-  double* phases = scratch().take<double>(symbols);
-  double* magnitudes = scratch().take<double>(symbols);
-  const int n = std::min(phasesAt(timing, ctx.samplesPerSymbol, phases, symbols),
-                         magnitudesAt(timing, magnitudes, symbols));
+  double* pointI = scratch().take<double>(symbols);
+  double* pointQ = scratch().take<double>(symbols);
+  const int n = std::min(phasesAt(timing, ctx.samplesPerSymbol, pointQ, symbols),
+                         magnitudesAt(timing, pointI, symbols));
+  for (int k = 0; k < n; ++k) {
+    const double p = pointQ[k] - k * frequency;
+    const double m = pointI[k];
+    pointI[k] = m * std::cos(p);
+    pointQ[k] = m * std::sin(p);
+  }
+  // The points are turned once per angle by its rotation, not each by its own cosine and sine.
   double bestAngle = 0.0;
   double bestSpread = 0.0;
   for (int a = 0; a < 400; ++a) {
     const double angle = a * M_PI / 800.0;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
     double lo = HUGE_VAL;
     double hi = 0.0;
     for (int k = 0; k < n; ++k) {
-      const double p = phases[k] - k * frequency - angle;
-      const double ci = std::fabs(magnitudes[k] * std::cos(p));
-      const double cq = std::fabs(magnitudes[k] * std::sin(p));
+      const double ci = std::fabs(c * pointI[k] + s * pointQ[k]);
+      const double cq = std::fabs(c * pointQ[k] - s * pointI[k]);
       lo = std::min({lo, ci, cq});
       hi = std::max({hi, ci, cq});
     }

@@ -1,9 +1,7 @@
 #include "statistics.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "scratch_arena.h"
 
@@ -11,47 +9,82 @@ namespace varnok {
 
 namespace {
 
-// Ascending sort of values that are all 0 or above: a least-significant-digit radix sort of
-// their bit patterns, which order like the values. One pass counts all eight bytes; bytes that
-// all keys share are skipped.
-// The bits of a double turned into an unsigned key that sorts as the values do, negatives included:
-// negative values have all bits flipped, others only the sign bit.
-std::uint64_t orderedKey(double x) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-  return (bits >> 63) ? ~bits : bits | 0x8000000000000000ull;
-}
-
-double fromOrderedKey(std::uint64_t key) {
-  return std::bit_cast<double>((key >> 63) ? key & 0x7FFFFFFFFFFFFFFFull : ~key);
-}
-
-void sortAscending(double* v, int n) {
-  if (n < 64) {
+// Sorts one bucket of the distribution sort: few values by insertion, more by std::sort.
+void sortBucket(double* v, int n) {
+  if (n > 16) {
     std::sort(v, v + n);
     return;
   }
-  ScratchScope scope;
-  std::uint64_t* keys = scratch().take<std::uint64_t>(n);
-  std::uint64_t* other = scratch().take<std::uint64_t>(n);
-  int counts[8][257] = {};
-  for (int k = 0; k < n; ++k) {
-    keys[k] = orderedKey(v[k] + 0.0);
-    for (int b = 0; b < 8; ++b) ++counts[b][((keys[k] >> (8 * b)) & 0xff) + 1];
+  for (int k = 1; k < n; ++k) {
+    const double x = v[k];
+    int j = k;
+    for (; j > 0 && v[j - 1] > x; --j) v[j] = v[j - 1];
+    v[j] = x;
   }
-  for (int b = 0; b < 8; ++b) {
-    const int shift = 8 * b;
-    int* offsets = counts[b];
-    if (offsets[((keys[0] >> shift) & 0xff) + 1] == n) continue;
-    for (int d = 0; d < 256; ++d) offsets[d + 1] += offsets[d];
-    for (int k = 0; k < n; ++k) other[offsets[(keys[k] >> shift) & 0xff]++] = keys[k];
-    std::swap(keys, other);
-  }
-  for (int k = 0; k < n; ++k) v[k] = fromOrderedKey(keys[k]);
 }
 
-// Sum over i of the running sums of the first i values, in ascending order.
+// A distribution sort: the values go to n / 2 buckets over [lo, hi], those outside into the
+// end buckets, and every bucket is sorted. The bucket index grows with the value (subtraction,
+// a positive scale and clamping keep the order under rounding), so this sorts the whole; in
+// about linear time when few values lie outside the range.
+void distributionSort(double* v, int n, double lo, double hi) {
+  const int buckets = n / 2;
+  const double scale = buckets / (hi - lo);
+  ScratchScope scope;
+  int* start = scratch().take<int>(buckets + 1);
+  double* spread = scratch().take<double>(n);
+  std::fill(start, start + buckets + 1, 0);
+  const auto bucketOf = [&](double x) {
+    const double position = (x - lo) * scale;
+    return position <= 0.0 ? 0 : position >= buckets - 1 ? buckets - 1 : static_cast<int>(position);
+  };
+  for (int k = 0; k < n; ++k) ++start[bucketOf(v[k]) + 1];
+  for (int b = 0; b < buckets; ++b) start[b + 1] += start[b];
+  for (int k = 0; k < n; ++k) spread[start[bucketOf(v[k])]++] = v[k];
+  int first = 0;
+  for (int b = 0; b < buckets; ++b) {
+    sortBucket(spread + first, start[b] - first);
+    first = start[b];
+  }
+  std::copy(spread, spread + n, v);
+}
+
+bool allFinite(const double* v, int n) {
+  for (int k = 0; k < n; ++k) {
+    if (!std::isfinite(v[k])) return false;
+  }
+  return true;
+}
+
+// Ascending sort of values that are all 0 or above and add up to `total`: the buckets span
+// eight times their mean, which holds all but the few largest of such values as gaps between
+// sorted neighbours or the bins of a density.
+void sortNonNegative(double* v, int n, double total) {
+  if (n < 64 || !(total > 0.0) || !std::isfinite(total)) {
+    std::sort(v, v + n);
+    return;
+  }
+  distributionSort(v, n, 0.0, 8.0 * total / n);
+}
+
+}  // namespace
+
+void sortAscending(double* v, int n) {
+  if (n < 64 || !allFinite(v, n)) {
+    std::sort(v, v + n);
+    return;
+  }
+  const auto [lo, hi] = std::minmax_element(v, v + n);
+  if (*hi > *lo) distributionSort(v, n, *lo, *hi);
+}
+
+namespace {
+
+// Sum over i of the running sums of the first i values (all 0 or above), in ascending order.
 double cumulativeSum(double* v, int n) {
-  sortAscending(v, n);
+  double sum = 0.0;
+  for (int k = 0; k < n; ++k) sum += v[k];
+  sortNonNegative(v, n, sum);
   double running = 0.0;
   double total = 0.0;
   for (int k = 0; k < n; ++k) {

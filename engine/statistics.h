@@ -7,6 +7,9 @@ double mean(const double* v, int n);
 double variance(const double* v, int n);  // population variance
 double rootMeanSquare(const double* i, const double* q, int n);
 
+// Ascending sort in about linear time (a distribution sort over the values' range).
+void sortAscending(double* v, int n);
+
 // v reduced into [0, period).
 double reduce(double v, double period);
 

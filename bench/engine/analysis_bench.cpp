@@ -1,8 +1,10 @@
 // Symbols per second of whole analyses of stored synthetic records, one family at a time at
 // 1,024 and 10,240 symbols (8 samples a symbol, about 30 dB), and how the time grows with the
 // record: time(10,240 symbols) / time(1,024 symbols), which a linear analysis keeps near 10.
+// With --benchmark_repetitions the table takes each case's fastest repetition.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -122,7 +124,10 @@ class GrowthReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      seconds_[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+      // Over repetitions the fastest counts: it is the least disturbed by other load.
+      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+      const auto [entry, added] = seconds_.emplace(run.run_name.function_name, seconds);
+      if (!added) entry->second = std::min(entry->second, seconds);
     }
   }
 
