@@ -99,6 +99,49 @@ double gmskStepCentre(double* steps, int n) {
   return upper - lower >= 2.8274333882308142 ? (upper + lower) / 2.0 : 0.0;
 }
 
+// Sums of squared distances of sorted values to the nearest of three levels, for one centre:
+// the values sorted once, with running sums of them and of their squares, so that each set of
+// levels costs two binary searches instead of a pass over the values.
+class NearestLevelCost {
+ public:
+  NearestLevelCost(const double* steps, int n, double centre) : n_(n) {
+    values_ = scratch().take<double>(n);
+    sums_ = scratch().take<double>(n + 1);
+    squares_ = scratch().take<double>(n + 1);
+    for (int k = 0; k < n; ++k) values_[k] = std::fabs(steps[k] - centre);
+    sortAscending(values_, n);
+    sums_[0] = squares_[0] = 0.0;
+    for (int k = 0; k < n; ++k) {
+      sums_[k + 1] = sums_[k] + values_[k];
+      squares_[k + 1] = squares_[k] + values_[k] * values_[k];
+    }
+  }
+
+  double operator()(double a, double b, double c) const {
+    double levels[3] = {a, b, c};
+    std::sort(levels, levels + 3);
+    const int first = boundary((levels[0] + levels[1]) / 2.0);
+    const int second = std::max(boundary((levels[1] + levels[2]) / 2.0), first);
+    return segment(0, first, levels[0]) + segment(first, second, levels[1]) + segment(second, n_, levels[2]);
+  }
+
+ private:
+  int boundary(double x) const {
+    return static_cast<int>(std::lower_bound(values_, values_ + n_, x) - values_);
+  }
+
+  double segment(int from, int to, double level) const {
+    const double sum = sums_[to] - sums_[from];
+    const double square = squares_[to] - squares_[from];
+    return square - 2.0 * level * sum + (to - from) * level * level;
+  }
+
+  double* values_;
+  double* sums_;
+  double* squares_;
+  int n_;
+};
+
 double gmskFrequency(double timing, int symbols) {
   ScratchScope scope;
   double* steps = scratch().take<double>(symbols);
@@ -114,19 +157,14 @@ double gmskFrequency(double timing, int symbols) {
     bool any = false;
     for (int a = 0; a < 63; ++a) {
       const double c = firstCentre + a * x / 32.0;
+      ScratchScope candidate;
+      const NearestLevelCost cost(steps, n, c);
       for (int b = 0; b < 63; ++b) {
         const double e = firstSize + b * x / 128.0;
-        double cost = 0.0;
-        for (int k = 0; k < n; ++k) {
-          const double s = std::fabs(steps[k] - c);
-          const double d1 = s - M_PI / 2.0;
-          const double d2 = s - e;
-          const double d3 = s - 2.0 * (e - M_PI / 4.0);
-          cost += std::min({d1 * d1, d2 * d2, d3 * d3});
-        }
-        if (!any || cost < bestCost) {
+        const double value = cost(M_PI / 2.0, e, 2.0 * (e - M_PI / 4.0));
+        if (!any || value < bestCost) {
           any = true;
-          bestCost = cost;
+          bestCost = value;
           centre = c;
           size = e;
         }
