@@ -226,25 +226,42 @@ struct Grid {
   double phase;
 };
 
-double gridCost(const RecordSplines& s, Grid g, double sps, int symbols) {
-  const Complex turn = std::polar(1.0, -g.phase);
+// The record at the on instants of one timing: I read at t + k sps, Q at t + k sps + sps/2.
+struct OnInstants {
+  Complex* forI;
+  Complex* forQ;
+  int symbols;
+};
+
+void sampleOnInstants(const RecordSplines& s, double timing, double sps, const OnInstants& on) {
+  for (int k = 0; k < on.symbols; ++k) {
+    on.forI[k] = s.at(timing + k * sps);
+    on.forQ[k] = s.at(timing + k * sps + sps / 2.0);
+  }
+}
+
+double gridCost(const OnInstants& on, double phase) {
+  const Complex turn = std::polar(1.0, -phase);
   double sumAbs = 0.0;
   double sumSquare = 0.0;
-  for (int k = 0; k < symbols; ++k) {
-    const double a = std::fabs((s.at(g.timing + k * sps) * turn).real());
-    const double b = std::fabs((s.at(g.timing + k * sps + sps / 2.0) * turn).imag());
+  for (int k = 0; k < on.symbols; ++k) {
+    const double a = std::fabs((on.forI[k] * turn).real());
+    const double b = std::fabs((on.forQ[k] * turn).imag());
     sumAbs += a + b;
     sumSquare += a * a + b * b;
   }
   // Spread of |I| and |Q| relative to their power: 0 when every on-instant value has one
   // magnitude, large at the zero crossings between them.
-  const double r = sumAbs / (2.0 * symbols);
-  const double power = sumSquare / (2.0 * symbols);
+  const double r = sumAbs / (2.0 * on.symbols);
+  const double power = sumSquare / (2.0 * on.symbols);
   return power > 0.0 ? 1.0 - r * r / power : 1.0;
 }
 
-// Joint search of timing and phase in three rounds of shrinking steps.
+// Joint search of timing and phase in three rounds of shrinking steps. The record is sampled
+// once per timing and scored at every phase from those samples.
 Grid searchGrid(const RecordSplines& s, double start, double sps, int symbols) {
+  ScratchScope scope;
+  const OnInstants on{scratch().take<Complex>(symbols), scratch().take<Complex>(symbols), symbols};
   Grid best{start, 0.0};
   double bestCost = HUGE_VAL;
   double timeStep = sps / 2.0 / 16.0;
@@ -255,9 +272,10 @@ Grid searchGrid(const RecordSplines& s, double start, double sps, int symbols) {
     const Grid centre = best;
     for (int a = 0; a < timeCount; ++a) {
       const double t = round == 0 ? start + a * timeStep : centre.timing + (a - timeCount / 2) * timeStep;
+      sampleOnInstants(s, t, sps, on);
       for (int b = 0; b < phaseCount; ++b) {
         const double p = round == 0 ? b * phaseStep : centre.phase + (b - phaseCount / 2) * phaseStep;
-        const double cost = gridCost(s, {t, p}, sps, symbols);
+        const double cost = gridCost(on, p);
         if (cost < bestCost) {
           bestCost = cost;
           best = {t, p};
