@@ -1,12 +1,17 @@
 // Vector add, multiply, sum and maximum of float and complex float vectors of 1k, 64k and 1M
-// elements: the library's vectors (DSPL) against Eigen arrays (Eigen) on the same data.
+// elements: the library's vectors (DSPL) against Eigen arrays (Eigen) on the same data; the
+// library's in-place add and multiply and its magnitude also beside numpy, measured in the same
+// run (x_numpy: how many times faster than numpy).
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Core>
 #include <complex>
 #include <random>
+#include <string>
 
+#include "dspl/math_utils.h"
 #include "dspl/vectors.h"
+#include "peer.h"
 
 namespace {
 
@@ -47,25 +52,31 @@ struct ComplexData {
   Eigen::ArrayXcf eb;
 };
 
+// numpyCase names the peer's case in peer_timings.py (empty: no peer).
 template <class Data, class Op>
-void Run(benchmark::State& state, Op op) {
+void Run(benchmark::State& state, Op op, const std::string& numpyCase = "") {
   const int n = static_cast<int>(state.range(0));
   Data data(n);
+  const bench_peers::LoopClock clock;
   for (auto _ : state) {
     op(data);
     benchmark::ClobberMemory();
   }
+  const double loop = clock.Seconds();
   state.SetItemsProcessed(state.iterations() * n);
+  if (!numpyCase.empty()) bench_peers::ReportPeer(state, "numpy", numpyCase + " " + std::to_string(n), loop);
 }
 
 void Real_Add_DSPL(benchmark::State& s) {
-  Run<RealData>(s, [](RealData& d) { d.a += d.b; });
+  Run<RealData>(
+      s, [](RealData& d) { d.a += d.b; }, "add");
 }
 void Real_Add_Eigen(benchmark::State& s) {
   Run<RealData>(s, [](RealData& d) { d.ea += d.eb; });
 }
 void Real_Mul_DSPL(benchmark::State& s) {
-  Run<RealData>(s, [](RealData& d) { d.a *= d.b; });
+  Run<RealData>(
+      s, [](RealData& d) { d.a *= d.b; }, "multiply");
 }
 void Real_Mul_Eigen(benchmark::State& s) {
   Run<RealData>(s, [](RealData& d) { d.ea *= d.eb; });
@@ -118,6 +129,16 @@ void Cplx_Max_Eigen(benchmark::State& s) {
   });
 }
 
+void Cplx_Magnitude_DSPL(benchmark::State& s) {
+  DSPL::VecReal32 out;
+  Run<ComplexData>(
+      s, [&out](ComplexData& d) { DSPL::MathUtils::Abs(out, d.a); }, "magnitude");
+}
+void Cplx_Magnitude_Eigen(benchmark::State& s) {
+  Eigen::ArrayXf out;
+  Run<ComplexData>(s, [&out](ComplexData& d) { out = d.ea.abs(); });
+}
+
 #define DSPL_BENCH_PAIR(name)                                       \
   BENCHMARK(name##_DSPL)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20); \
   BENCHMARK(name##_Eigen)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20)
@@ -130,5 +151,6 @@ DSPL_BENCH_PAIR(Cplx_Add);
 DSPL_BENCH_PAIR(Cplx_Mul);
 DSPL_BENCH_PAIR(Cplx_Sum);
 DSPL_BENCH_PAIR(Cplx_Max);
+DSPL_BENCH_PAIR(Cplx_Magnitude);
 
 }  // namespace

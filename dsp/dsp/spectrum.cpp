@@ -1,11 +1,10 @@
 #include "dspl/spectrum.h"
 
-#include <algorithm>
-#include <cmath>
+#include <memory>
+#include <utility>
 
-#include "dspl/dsp_utils.h"
 #include "dspl/exception.h"
-#include "dspl/math_utils.h"
+#include "numerics/elementwise.h"
 
 namespace DSPL {
 namespace {
@@ -16,6 +15,11 @@ std::unique_ptr<Window> MakeSizedWindow(WindowFactory& factory, WindowType type,
   return w;
 }
 
+// The single-precision offset that keeps the logarithm of an empty bin finite, squared: the
+// floor of the power whose decibels the spectrum gives.
+constexpr double kMagnitudeOffset = 1e-40f;
+constexpr double kPowerFloor = kMagnitudeOffset * kMagnitudeOffset;
+
 // The block length, checked before any work vector is sized with it.
 int CheckedBlockLength(int n) {
   if (n < 1) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
@@ -25,7 +29,7 @@ int CheckedBlockLength(int n) {
 }  // namespace
 
 Spectrum::Spectrum(int n, WindowType type, float param)
-    : size(CheckedBlockLength(n)), windowParameter(param), windowedComplex(n), spectrum(n), magnitude(n) {
+    : size(CheckedBlockLength(n)), windowParameter(param), windowedComplex(n), spectrum(n) {
   window = MakeSizedWindow(factory, type, n, param);
 }
 
@@ -38,8 +42,6 @@ Spectrum::Spectrum(const Spectrum& o)
       windowedComplex(o.windowedComplex),
       windowedReal(o.windowedReal),
       spectrum(o.spectrum),
-      magnitude(o.magnitude),
-      shifted(o.shifted),
       factory(o.factory) {
   window = MakeSizedWindow(factory, factory.GetType(), size, windowParameter);
 }
@@ -55,8 +57,6 @@ Spectrum& Spectrum::operator=(const Spectrum& o) {
     windowedComplex = copy.windowedComplex;
     windowedReal = copy.windowedReal;
     spectrum = copy.spectrum;
-    magnitude = copy.magnitude;
-    shifted = copy.shifted;
     factory = copy.factory;
   }
   return *this;
@@ -77,17 +77,20 @@ void Spectrum::Apply(VecReal32& out, const VecReal32& in) {
 }
 
 void Spectrum::MagnitudeToOutput(VecReal32& out) {
-  DSPUtils::Mag(magnitude, spectrum);
-  // Zero frequency moves to index n/2 (rounded down): the upper half, rounded up, comes first.
-  DSPUtils::FFTShift(shifted, magnitude);
+  // Zero frequency moves to index n/2 (rounded down): the upper half of the bins, rounded up,
+  // comes first. Each half goes through the magnitude (or its dB) and the shift in one pass.
+  const int h = (size + 1) / 2;
+  out.Resize(size);
+  const float* bins = reinterpret_cast<const float*>(spectrum.GetPtr());
+  const numerics::ElementwiseKernels& kernels = numerics::Kernels();
   if (unit != POWER_UNIT_DB) {
-    out.Resize(size);
-    std::copy(shifted.GetPtr(), shifted.GetPtr() + size, out.GetPtr());
+    kernels.magnitude(bins + 2 * h, out.GetPtr(), size - h);
+    kernels.magnitude(bins, out.GetPtr() + (size - h), h);
     return;
   }
-  MathUtils::Log10(shifted);  // adds the 1e-40 offset in place first
-  out.Resize(size);
-  std::transform(shifted.GetPtr(), shifted.GetPtr() + size, out.GetPtr(), [](float x) { return 20.0f * x; });
+  // 20 log10 |X| as 10 log10 |X|^2; the square of the 1e-40 offset keeps empty bins at -800 dB.
+  kernels.powerDecibels(bins + 2 * h, out.GetPtr(), size - h, kPowerFloor);
+  kernels.powerDecibels(bins, out.GetPtr() + (size - h), h, kPowerFloor);
 }
 
 }  // namespace DSPL

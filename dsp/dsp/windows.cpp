@@ -113,38 +113,52 @@ void Window::StoreSymmetric(int n, Shape value) {
   StoreNormalised(shape);
 }
 
+namespace {
+
+// out[i] = in[i] * c[step * i] for the n windowed values, then the rest of in unchanged: one pass
+// that copies and windows. out may be in.
+void Windowed(float* out, const float* in, int total, const float* c, int n, int step) {
+  for (int i = 0; i < n; ++i) out[i] = in[i] * c[step * i];
+  for (int i = n; i < total; ++i) out[i] = in[i];
+}
+
+// The parts of a complex vector as floats (null for a vector without a block).
+float* Parts(VecCplx32& x) {
+  return reinterpret_cast<float*>(x.GetPtr());
+}
+
+const float* Parts(const VecCplx32& x) {
+  return reinterpret_cast<const float*>(x.GetPtr());
+}
+
+}  // namespace
+
 void Window::Apply(VecCplx32& x) const {
   RequireSamples(x.GetSize(), size);
-  float* parts = &x.GetPtr()->re;
-  const float* c = coefficients.GetPtr();
-  for (int i = 0; i < 2 * size; ++i) parts[i] *= c[i];
+  Windowed(Parts(x), Parts(x), 2 * size, coefficients.GetPtr(), 2 * size, 1);
 }
 
 namespace {
 
-// dst takes src's length and elements; its block is kept when large enough, so that repeated
-// applications allocate nothing.
+// out takes in's length, keeping its block when large enough, so that repeated applications
+// allocate nothing; a vector applied onto itself keeps its view.
 template <class Vec>
-void CopyInto(Vec& dst, const Vec& src) {
-  if (&dst == &src) return;
-  dst.Resize(src.GetSize());
-  std::copy(src.GetPtr(), src.GetPtr() + src.GetSize(), dst.GetPtr());
+void SizeLike(Vec& out, const Vec& in) {
+  if (&out != &in) out.Resize(in.GetSize());
 }
 
 }  // namespace
 
 void Window::Apply(VecCplx32& out, const VecCplx32& in) const {
   RequireSamples(in.GetSize(), size);
-  CopyInto(out, in);
-  Apply(out);
+  SizeLike(out, in);
+  Windowed(Parts(out), Parts(in), 2 * in.GetSize(), coefficients.GetPtr(), 2 * size, 1);
 }
 
 void Window::Apply(VecReal32& out, const VecReal32& in) const {
   RequireSamples(in.GetSize(), size);
-  CopyInto(out, in);
-  float* o = out.GetPtr();
-  const float* c = coefficients.GetPtr();
-  for (int i = 0; i < size; ++i) o[i] *= c[2 * i];
+  SizeLike(out, in);
+  Windowed(out.GetPtr(), in.GetPtr(), in.GetSize(), coefficients.GetPtr(), size, 2);
 }
 
 void Window::GetCoefficients(VecReal32& c) const {

@@ -11,6 +11,7 @@
 #include "dspl/exception.h"
 #include "dspl/vectors.h"
 #include "kernels.h"
+#include "numerics/elementwise.h"
 #include "reductions.h"
 
 namespace DSPL {
@@ -18,6 +19,23 @@ namespace {
 
 template <class T>
 constexpr bool kIsComplex = std::is_same_v<T, Cplx32> || std::is_same_v<T, Cplx64>;
+
+// Single-precision elements as floats (two per complex value), for the dispatched kernels.
+template <class T>
+constexpr bool kHasFloatParts = std::is_same_v<T, float> || std::is_same_v<T, Cplx32>;
+
+template <class T>
+constexpr int kFloatsPer = std::is_same_v<T, Cplx32> ? 2 : 1;
+
+template <class T>
+float* Floats(T* x) {
+  return reinterpret_cast<float*>(x);
+}
+
+template <class T>
+const float* Floats(const T* x) {
+  return reinterpret_cast<const float*>(x);
+}
 
 template <class T>
 T SumOf(const T* x, int n) {
@@ -79,7 +97,10 @@ void PrintMismatch(const T& value, const T& expected) {
 
 template <class V, class T>
 void FloatingVector<V, T>::Add(const V& o) {
-  detail::CombineInPlace(this->data, o.GetPtr(), this->size, std::plus<>());
+  if constexpr (kHasFloatParts<T>)
+    numerics::Kernels().add(Floats(this->data), Floats(o.GetPtr()), kFloatsPer<T> * this->size);
+  else
+    detail::CombineInPlace(this->data, o.GetPtr(), this->size, std::plus<>());
 }
 
 template <class V, class T>
@@ -99,7 +120,10 @@ void FloatingVector<V, T>::Sub(const T& c) {
 
 template <class V, class T>
 void FloatingVector<V, T>::Mul(const V& o) {
-  detail::CombineInPlace(this->data, o.GetPtr(), this->size, std::multiplies<>());
+  if constexpr (std::is_same_v<T, float>)
+    numerics::Kernels().multiply(this->data, o.GetPtr(), this->size);
+  else
+    detail::CombineInPlace(this->data, o.GetPtr(), this->size, std::multiplies<>());
 }
 
 template <class V, class T>

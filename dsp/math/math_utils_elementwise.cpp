@@ -177,11 +177,13 @@ void MathUtils::Abs(VecReal64& dst, const VecReal64& src) {
   detail::MapInto(dst, src, kAbs);
 }
 void MathUtils::Abs(VecReal32& dst, const VecCplx32& src) {
-  detail::MapInto(dst, src, [](Cplx32 z) {
-    const double re = z.re;
-    const double im = z.im;
-    return static_cast<float>(std::sqrt(re * re + im * im));
-  });
+  // The root of re^2 + im^2 formed in double, rounded once.
+  detail::Produce(
+      dst, src.GetSize(),
+      [&](float* out) {
+        numerics::Kernels().magnitude(reinterpret_cast<const float*>(src.GetPtr()), out, src.GetSize());
+      },
+      src);
 }
 void MathUtils::Abs(VecReal64& dst, const VecCplx64& src) {
   detail::MapInto(dst, src, [](Cplx64 z) { return std::hypot(z.re, z.im); });

@@ -1,9 +1,9 @@
 #include "numerics/elementwise.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 namespace numerics {
 namespace {
@@ -11,31 +11,66 @@ namespace {
 constexpr double kLog10Of2 = 0.30102999566398119521;
 constexpr double kLog10OfE = 0.43429448190325182765;
 
-// log10 of a normal, positive, finite float: x = m * 2^e with m in [0.699, 1.398), then
-// ln m = 2 atanh(t), t = (m - 1) / (m + 1), |t| < 0.178, by its odd series to t^13
-// (truncation below 1e-11 relative), all in double. Straight-line code, so that loops vectorise.
-inline float Log10Normal(float x) {
-  constexpr std::uint32_t kLowestMantissa = 0x3F330000u;  // 0.69921875
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
-  const std::uint32_t offset = bits - kLowestMantissa;
-  const int e = static_cast<std::int32_t>(offset) >> 23;
-  const double m = std::bit_cast<float>(bits - (offset & 0xFF800000u));
+// 2 atanh(t) / ln 10 = log10((1 + t) / (1 - t)) by its odd series to t^13 (truncation below 1e-11
+// relative for |t| < 0.178), all in double.
+[[gnu::always_inline]] inline double Log10Series(double m) {
   const double t = (m - 1.0) / (m + 1.0);
   const double t2 = t * t;
   const double series =
       1.0 +
       t2 * (1.0 / 3 + t2 * (1.0 / 5 + t2 * (1.0 / 7 + t2 * (1.0 / 9 + t2 * (1.0 / 11 + t2 * (1.0 / 13))))));
-  return static_cast<float>(e * kLog10Of2 + 2.0 * t * series * kLog10OfE);
+  return 2.0 * t * series * kLog10OfE;
+}
+
+// log10 of a normal, positive, finite float: x = m * 2^e with m in [0.699, 1.398), then
+// log10 x = e log10 2 + log10 m. Straight-line code, so that loops vectorise.
+[[gnu::always_inline]] inline float Log10NormalFloat(float x) {
+  constexpr std::uint32_t kLowestMantissa = 0x3F330000u;  // 0.69921875
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  const std::uint32_t offset = bits - kLowestMantissa;
+  const int e = static_cast<std::int32_t>(offset) >> 23;
+  const double m = std::bit_cast<float>(bits - (offset & 0xFF800000u));
+  return static_cast<float>(e * kLog10Of2 + Log10Series(m));
+}
+
+// The same for a normal, positive, finite double. The exponent is taken with a logical shift of
+// a biased offset and turned into a double through the 2^52 bit pattern, which every vector
+// instruction set can do.
+[[gnu::always_inline]] inline double Log10NormalDouble(double x) {
+  constexpr std::uint64_t kLowestMantissa = 0x3FE6600000000000u;  // 0.69921875
+  constexpr std::uint64_t kBias = std::uint64_t{1024} << 52;
+  constexpr std::uint64_t kMantissa = (std::uint64_t{1} << 52) - 1;
+  constexpr std::uint64_t kTwoTo52 = 0x4330000000000000u;
+  const std::uint64_t offset = std::bit_cast<std::uint64_t>(x) - kLowestMantissa + kBias;
+  const double e = std::bit_cast<double>((offset >> 52) | kTwoTo52) - (4503599627370496.0 + 1024.0);
+  const double m = std::bit_cast<double>((offset & kMantissa) + kLowestMantissa);
+  return e * kLog10Of2 + Log10Series(m);
 }
 
 // Normal, positive and finite: the inputs that the vectorised pass handles.
-bool IsNormalPositive(float x) {
+[[gnu::always_inline]] inline bool IsNormalPositive(float x) {
   return (x >= 1.17549435e-38f) & (x <= 3.40282347e38f);
 }
 
-}  // namespace
+[[gnu::always_inline]] inline void AddBody(float* x, const float* y, int n) {
+  for (int i = 0; i < n; ++i) x[i] += y[i];
+}
 
-void Log10(const float* in, float* out, int n) {
+[[gnu::always_inline]] inline void MultiplyBody(float* x, const float* y, int n) {
+  for (int i = 0; i < n; ++i) x[i] *= y[i];
+}
+
+[[gnu::always_inline]] inline double SquaredMagnitude(const float* z, int i) {
+  const double re = z[2 * i];
+  const double im = z[2 * i + 1];
+  return re * re + im * im;
+}
+
+[[gnu::always_inline]] inline void MagnitudeBody(const float* z, float* out, int n) {
+  for (int i = 0; i < n; ++i) out[i] = static_cast<float>(std::sqrt(SquaredMagnitude(z, i)));
+}
+
+[[gnu::always_inline]] inline void Log10Body(const float* in, float* out, int n) {
   // Chunks keep a copy of their inputs, so that in may be out and the rare inputs outside the
   // normal positive range (subnormals, zero, negatives, infinities, NaN) can be given the
   // standard library's answers after the vectorised pass.
@@ -43,17 +78,103 @@ void Log10(const float* in, float* out, int n) {
   float src[kChunk];
   for (int start = 0; start < n; start += kChunk) {
     const int count = n - start < kChunk ? n - start : kChunk;
-    std::copy(in + start, in + start + count, src);
+    for (int i = 0; i < count; ++i) src[i] = in[start + i];
     int special = 0;
     for (int i = 0; i < count; ++i) {
       special |= !IsNormalPositive(src[i]);
-      out[start + i] = Log10Normal(src[i]);
+      out[start + i] = Log10NormalFloat(src[i]);
     }
     if (special)
       for (int i = 0; i < count; ++i)
         if (!IsNormalPositive(src[i]))
           out[start + i] = static_cast<float>(std::log10(static_cast<double>(src[i])));
   }
+}
+
+[[gnu::always_inline]] inline void PowerDecibelsBody(const float* z, float* out, int n, double floor) {
+  // With floor > 0 every finite power is a normal positive double; only infinite or NaN parts
+  // need the standard library, after the vectorised pass.
+  int special = 0;
+  for (int i = 0; i < n; ++i) {
+    const double p = SquaredMagnitude(z, i) + floor;
+    special |= !(p <= 1.7976931348623157e308);
+    out[i] = static_cast<float>(10.0 * Log10NormalDouble(p));
+  }
+  if (special)
+    for (int i = 0; i < n; ++i) {
+      const double p = SquaredMagnitude(z, i) + floor;
+      if (!(p <= 1.7976931348623157e308)) out[i] = static_cast<float>(10.0 * std::log10(p));
+    }
+}
+
+// One build of every kernel for the instruction set that target names (empty: the baseline).
+#define NUMERICS_ELEMENTWISE_BUILD(set, target)                                          \
+  namespace set {                                                                        \
+  target void Add(float* x, const float* y, int n) {                                     \
+    AddBody(x, y, n);                                                                    \
+  }                                                                                      \
+  target void Multiply(float* x, const float* y, int n) {                                \
+    MultiplyBody(x, y, n);                                                               \
+  }                                                                                      \
+  target void Magnitude(const float* z, float* out, int n) {                             \
+    MagnitudeBody(z, out, n);                                                            \
+  }                                                                                      \
+  target void Log10(const float* in, float* out, int n) {                                \
+    Log10Body(in, out, n);                                                               \
+  }                                                                                      \
+  target void PowerDecibels(const float* z, float* out, int n, double floor) {           \
+    PowerDecibelsBody(z, out, n, floor);                                                 \
+  }                                                                                      \
+  constexpr ElementwiseKernels kKernels{Add, Multiply, Magnitude, Log10, PowerDecibels}; \
+  }
+
+NUMERICS_ELEMENTWISE_BUILD(baseline, )
+NUMERICS_ELEMENTWISE_BUILD(avx2, [[gnu::target("avx2")]])
+NUMERICS_ELEMENTWISE_BUILD(avx512,
+                           [[gnu::target("avx512f,avx512vl,avx512bw,avx512dq,prefer-vector-width=512")]])
+
+#undef NUMERICS_ELEMENTWISE_BUILD
+
+}  // namespace
+
+bool Supports(InstructionSet set) {
+  // Initialises the processor description first: this may run before the runtime's own
+  // initialiser does.
+  __builtin_cpu_init();
+  switch (set) {
+    case InstructionSet::Baseline:
+      return true;
+    case InstructionSet::Avx2:
+      return __builtin_cpu_supports("avx2");
+    case InstructionSet::Avx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+             __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
+  }
+  return false;
+}
+
+const ElementwiseKernels& KernelsFor(InstructionSet set) {
+  switch (set) {
+    case InstructionSet::Avx512:
+      return avx512::kKernels;
+    case InstructionSet::Avx2:
+      return avx2::kKernels;
+    default:
+      return baseline::kKernels;
+  }
+}
+
+const ElementwiseKernels& Kernels() {
+  static const ElementwiseKernels& chosen = []() -> const ElementwiseKernels& {
+    for (InstructionSet set : {InstructionSet::Avx512, InstructionSet::Avx2})
+      if (Supports(set)) return KernelsFor(set);
+    return KernelsFor(InstructionSet::Baseline);
+  }();
+  return chosen;
+}
+
+void Log10(const float* in, float* out, int n) {
+  Kernels().log10(in, out, n);
 }
 
 }  // namespace numerics

@@ -39,8 +39,6 @@ class DSPL_API Spectrum {
   VecCplx32 windowedComplex;
   VecReal32 windowedReal;
   VecCplx32 spectrum;
-  VecReal32 magnitude;
-  VecReal32 shifted;
   WindowFactory factory;
 };
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
@@ -49,6 +51,123 @@ TEST(Elementwise, Log10OfSpecialValuesAndInPlace) {
   EXPECT_EQ(x[2], std::numeric_limits<float>::infinity());
   EXPECT_TRUE(std::isnan(x[3]));
   EXPECT_EQ(x[4], 2.0f);
+}
+
+// Floats over the whole range, both signs, zeros, subnormals, infinities and NaN, in a count
+// that is no multiple of any vector width.
+std::vector<float> Awkward(int n) {
+  std::vector<float> x = {0.0f,
+                          -0.0f,
+                          1e-45f,
+                          -1e-40f,
+                          1.17549435e-38f,
+                          3.4028235e38f,
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(),
+                          std::nanf(""),
+                          1.0f,
+                          -1.0f,
+                          0.5f};
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<double> exponent(-45.0, 38.5);
+  std::bernoulli_distribution negative(0.2);
+  while (static_cast<int>(x.size()) < n) {
+    const float v = static_cast<float>(std::pow(10.0, exponent(gen)));
+    x.push_back(negative(gen) ? -v : v);
+  }
+  return x;
+}
+
+constexpr int kCount = 2 * 1013;  // an odd number of complex values
+
+// One kernel run over fixed inputs; the output holds every float it writes.
+struct KernelCase {
+  const char* name;
+  std::function<std::vector<float>(const ElementwiseKernels&, const std::vector<float>&)> run;
+};
+
+const KernelCase kKernelCases[] = {
+    {"add",
+     [](const ElementwiseKernels& k, const std::vector<float>& x) {
+       std::vector<float> out(x.rbegin(), x.rend());
+       k.add(out.data(), x.data(), kCount);
+       return out;
+     }},
+    {"multiply",
+     [](const ElementwiseKernels& k, const std::vector<float>& x) {
+       std::vector<float> out(x.rbegin(), x.rend());
+       k.multiply(out.data(), x.data(), kCount);
+       return out;
+     }},
+    {"magnitude",
+     [](const ElementwiseKernels& k, const std::vector<float>& x) {
+       std::vector<float> out(kCount / 2);
+       k.magnitude(x.data(), out.data(), kCount / 2);
+       return out;
+     }},
+    {"log10",
+     [](const ElementwiseKernels& k, const std::vector<float>& x) {
+       std::vector<float> out(kCount);
+       k.log10(x.data(), out.data(), kCount);
+       return out;
+     }},
+    {"power in dB",
+     [](const ElementwiseKernels& k, const std::vector<float>& x) {
+       std::vector<float> out(kCount / 2);
+       k.powerDecibels(x.data(), out.data(), kCount / 2, 1e-80);
+       return out;
+     }},
+};
+
+bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+TEST(ElementwiseKernels, EveryInstructionSetGivesTheBaselineBits) {
+  const std::vector<float> x = Awkward(kCount);
+  const ElementwiseKernels& baseline = KernelsFor(InstructionSet::Baseline);
+  for (InstructionSet set : {InstructionSet::Avx2, InstructionSet::Avx512}) {
+    if (!Supports(set)) {
+      std::printf("instruction set %d not on this processor: its build is not run\n", static_cast<int>(set));
+      continue;
+    }
+    for (const KernelCase& c : kKernelCases)
+      EXPECT_TRUE(SameBits(c.run(KernelsFor(set), x), c.run(baseline, x)))
+          << c.name << " set " << static_cast<int>(set);
+  }
+  EXPECT_TRUE(Supports(InstructionSet::Baseline));
+}
+
+TEST(ElementwiseKernels, PowerInDecibelsWithinOneUlpAndFloored) {
+  const std::vector<float> x = Awkward(kCount);
+  std::vector<float> out(kCount / 2);
+  Kernels().powerDecibels(x.data(), out.data(), kCount / 2, 1e-80);
+  double worst = 0;
+  for (int i = 0; i < kCount / 2; ++i) {
+    const long double re = x[2 * i];
+    const long double im = x[2 * i + 1];
+    const double exact = static_cast<double>(10 * std::log10(re * re + im * im + 1e-80L));
+    if (std::isnan(exact)) {
+      EXPECT_TRUE(std::isnan(out[i])) << i;
+    } else if (std::isinf(exact) || exact == 0) {
+      EXPECT_EQ(out[i], static_cast<float>(exact)) << i;
+    } else {
+      worst = std::max(worst, UlpError(out[i], exact));
+    }
+  }
+  EXPECT_LT(worst, 1.0);
+  const float zero[2] = {0.0f, 0.0f};
+  float empty = 0;
+  Kernels().powerDecibels(zero, &empty, 1, 1e-80);
+  EXPECT_NEAR(empty, -800.0f, 1e-4f);
+}
+
+TEST(ElementwiseKernels, MagnitudeRoundsTheDoubleRootOnce) {
+  const float z[4] = {3.0f, 4.0f, 1e-30f, 1e-30f};
+  float out[2];
+  Kernels().magnitude(z, out, 2);
+  EXPECT_EQ(out[0], 5.0f);
+  EXPECT_EQ(out[1], static_cast<float>(std::sqrt(2e-60)));
 }
 
 }  // namespace

@@ -1,7 +1,38 @@
 #pragma once
 // Element-wise functions over plain arrays, written so that the compiler vectorises them.
+//
+// Each kernel is built once per instruction set and the widest one that the processor offers is
+// chosen at run time. Every build gives bit-identical results: the loops use only operations that
+// IEEE 754 rounds exactly (no contraction into fused multiply-adds, no reassociation), in the same
+// order whatever the vector width. Complex arrays are interleaved (re, im) pairs of n values.
 
 namespace numerics {
+
+enum class InstructionSet {
+  Baseline,  // x86-64 (SSE2)
+  Avx2,
+  Avx512,  // AVX-512 F, VL, BW and DQ
+};
+
+// Whether this processor runs code built for the set.
+bool Supports(InstructionSet set);
+
+struct ElementwiseKernels {
+  void (*add)(float* x, const float* y, int n);       // x[i] += y[i]; x may be y
+  void (*multiply)(float* x, const float* y, int n);  // x[i] *= y[i]; x may be y
+  // out[i] = |z[i]|: the square root of re^2 + im^2 formed in double, rounded once to float.
+  void (*magnitude)(const float* z, float* out, int n);
+  // out[i] = log10(in[i]); see Log10 below.
+  void (*log10)(const float* in, float* out, int n);
+  // out[i] = 10 log10(re^2 + im^2 + floor), formed in double and rounded once to float; floor > 0
+  // keeps empty bins finite. Infinite or not-a-number parts give what std::log10 gives.
+  void (*powerDecibels)(const float* z, float* out, int n, double floor);
+};
+
+// The kernels built for a set that Supports() accepts.
+const ElementwiseKernels& KernelsFor(InstructionSet set);
+// The kernels of the widest set this processor supports, chosen once.
+const ElementwiseKernels& Kernels();
 
 // out[i] = log10(in[i]) within one unit in the last place of float (computed in double).
 // Zero, negative, infinite and not-a-number inputs give what std::log10 gives. in may be out.
