@@ -13,6 +13,17 @@
 #include "srun/statushand.h"
 #include "srun/utils.h"
 
+// One program message unit: the received header and what its lookup found.
+struct CPSrun::Unit {
+  HeaderSrun received;
+  // The node under which a later relative header of the same message is looked up.
+  ParseTreeNodeSrun* currentNode = nullptr;
+  ParseTreeNodeSrun* found = nullptr;
+  // The header was looked up from the current node rather than from the root.
+  bool relative = false;
+  AliasEntrySrun alias;
+};
+
 // The working storage of one processInput or processNested call: its lists, the header
 // handed to handlers and the status. Nothing of it is allocated per unit.
 struct CPSrun::Run {
@@ -25,17 +36,7 @@ struct CPSrun::Run {
   DTOListSrun parameters;
   DTOListSrun responses;
   HeaderSrun header;
-};
-
-// One program message unit: the received header and what its lookup found.
-struct CPSrun::Unit {
-  HeaderSrun received;
-  // The node under which a later relative header of the same message is looked up.
-  ParseTreeNodeSrun* currentNode = nullptr;
-  ParseTreeNodeSrun* found = nullptr;
-  // The header was looked up from the current node rather than from the root.
-  bool relative = false;
-  AliasEntrySrun alias;
+  Unit unit;
 };
 
 // The empty parameter list and the response list of a branch-query or *LRN walk.
@@ -142,15 +143,20 @@ void CPSrun::processInput(DriverSrun* driver, int depth) {
   // The start of the input is the start of a message, as after every message end.
   messageEnded_ = true;
   messageCompleted_ = false;
+  forgetPath(run);
   for (;;) {
     processUnits(run);
     finishRun(run, true);
     const bool inputEnded = driver->endOfInput();
+    const bool failedEvent = !status.isSuccess() && status.kind() == EventInfoSrun;
     // A failure is reported even when the input ended behind it.
     const bool skipRest = !status.isSuccess() && reportError(status, *driver);
     status.setSuccess();
     if (inputEnded) break;
     if (skipRest && !messageEnded_) skipRestOfMessage(*driver);
+    // After an event that lets the message go on, the next relative unit is looked up as after
+    // a unit that succeeded; after a bus message the units begin afresh.
+    if (!failedEvent || skipRest) forgetPath(run);
   }
   if (unitWritten_) {
     driver->endResponseMessage();
@@ -161,8 +167,15 @@ void CPSrun::processInput(DriverSrun* driver, int depth) {
 void CPSrun::processNested(DriverSrun* driver, ParseStatusSrun& status, int depth) {
   if (!checkSrun(driver != nullptr && tree_ != nullptr)) return;
   Run run(*driver, status, depth);
+  forgetPath(run);
   processUnits(run);
   finishRun(run, false);
+}
+
+void CPSrun::forgetPath(Run& run) {
+  run.unit.currentNode = nullptr;
+  currentPath_.clear();
+  separatorSeen_ = false;
 }
 
 // What every run does after its units: cleanup of a command that failed while it was being
@@ -203,14 +216,12 @@ void CPSrun::skipRestOfMessage(DriverSrun& driver) {
 // Units
 
 void CPSrun::processUnits(Run& run) {
-  Unit unit;
+  Unit& unit = run.unit;
   executingEntry_ = nullptr;
-  separatorSeen_ = false;
   parametersParsed_ = false;
   coupledCount_ = 0;
   run.driver.clearLastCharacters();
   run.header.clear();
-  currentPath_.clear();
   for (;;) {
     const NextUnit next = nextUnit(run, unit.currentNode);
     if (next == NextUnit::Stop) return;

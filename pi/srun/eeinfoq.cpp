@@ -10,10 +10,11 @@ void EEInfoQueueSrun::store(const EEInfoSrun& record) {
   ++count_;
 }
 
-void EEInfoQueueSrun::storeOverflow() {
-  EEInfoSrun overflow;
-  overflow.setEvent(overflowCode, nullptr, nullptr);
-  store(overflow);
+// The newest record gives way to the overflow record, readable as the newest was.
+void EEInfoQueueSrun::replaceNewestByOverflow() {
+  EEInfoSrun& newest = records_[(tail_ + capacity - 1) % capacity];
+  newest.clear();
+  newest.setEvent(overflowCode, nullptr, nullptr);
 }
 
 void EEInfoQueueSrun::push(const EEInfoSrun& record) {
@@ -21,13 +22,7 @@ void EEInfoQueueSrun::push(const EEInfoSrun& record) {
     store(record);
     return;
   }
-  if (released_ == capacity) {
-    overflowPending_ = 1;
-    return;
-  }
-  tail_ = (tail_ + capacity - 1) % capacity;
-  --count_;
-  storeOverflow();
+  replaceNewestByOverflow();
 }
 
 void EEInfoQueueSrun::pop(EEInfoSrun& out) {
@@ -42,10 +37,6 @@ void EEInfoQueueSrun::pop(EEInfoSrun& out) {
   }
   out = records_[head_];
   dropOne();
-  if (overflowPending_ != 0) {
-    overflowPending_ = 0;
-    storeOverflow();
-  }
 }
 
 void EEInfoQueueSrun::dropOne() {
@@ -61,9 +52,6 @@ void EEInfoQueueSrun::dropOne() {
 }
 
 void EEInfoQueueSrun::release() {
-  while (released_ > 0) {
-    dropOne();
-  }
   released_ = count_;
 }
 
@@ -74,7 +62,6 @@ void EEInfoQueueSrun::clear() {
   head_ = 0;
   tail_ = 0;
   released_ = 0;
-  overflowPending_ = 0;
 }
 
 void EEInfoQueueSrun::checkInvariants() const {

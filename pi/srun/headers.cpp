@@ -91,10 +91,11 @@ void HeaderSrun::removeLeadingKeywords(int count) {
   count_ -= count;
 }
 
+// A common command is written as it is sent, without a leading colon.
 void HeaderSrun::writeHeader(DriverSrun& driver) const {
   char text[KeywordSrun::kMaxTextLength + 12];
   for (int i = 0; i < count_; ++i) {
-    if (i > 0 || isAbsolute()) driver.putCharacter(':');
+    if (i > 0 || (isAbsolute() && !isCommon())) driver.putCharacter(':');
     if (keywords_[i].toText(text, static_cast<int>(sizeof text)) != nullptr)
       driver.putBufCopy(text, static_cast<int>(std::strlen(text)));
   }

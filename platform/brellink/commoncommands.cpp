@@ -6,11 +6,13 @@
 
 #include "brellink_version.h"
 #include "host.h"
+#include "srun/aliasdriver.h"
 #include "srun/arbasciidto.h"
 #include "srun/basedto.h"
 #include "srun/cp.h"
 #include "srun/dtolist.h"
 #include "srun/eeinfo.h"
+#include "srun/headers.h"
 #include "srun/iab.h"
 #include "srun/numericdto.h"
 #include "srun/parsetree.h"
@@ -24,6 +26,8 @@ namespace {
 constexpr const char* kSerialNumber = "SIM000001";
 constexpr int kOperationCompleteBit = 0;
 constexpr int kLargestEnableValue = 255;
+// The command sets' preset of the application, which *RST runs too.
+constexpr char kPresetHeader[] = ":SYSTem:PRESet";
 
 constexpr GrammarWordSrun bit(GrammarBitSrun which) {
   return GrammarWordSrun{1} << which;
@@ -109,8 +113,27 @@ void waitToContinue(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatus
   Host::instance().waitForNoOperationPending();
 }
 
-void reset(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&) {
+// Runs the set handler of the command sets' preset command, when one is registered.
+void presetApplication(CPSrun* processor, DriverSrun* driver, ParseStatusSrun& status) {
+  HeaderSrun header;
+  {
+    AliasDriverSrun reader(driver, kPresetHeader, static_cast<int>(sizeof kPresetHeader) - 1);
+    readHeader(header, reader, status);
+  }
+  if (!status.isSuccess()) return;
+  ParseTreeNodeSrun* lastNode = nullptr;
+  const ParseTreeNodeSrun* node = processor->tree()->lookup(nullptr, header, lastNode);
+  IABSrun* entry = node != nullptr ? ParseTreeSrun::commandOf(node) : nullptr;
+  if (entry == nullptr || !entry->hasSetForm(header)) return;
+  DTOListSrun noParameters;
+  entry->callSetHandler(processor, &noParameters, driver, header, status);
+}
+
+// *RST: the pending *OPC is forgotten and the application is preset as :SYSTem:PRESet does;
+// the status registers, their enables and the error queue stay as they are.
+void reset(CPSrun* processor, DTOListSrun*, DriverSrun* driver, HeaderSrun&, ParseStatusSrun& status) {
   Host::instance().operations().cancelCompletionEvent();
+  presetApplication(processor, driver, status);
 }
 
 void querySelfTest(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,

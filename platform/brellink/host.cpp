@@ -117,7 +117,7 @@ void Host::serve(const ServeSettings& settings, Listener* listener, MessageRunne
   loop_ = &loop;
   session_ = &session;
   tasks_.runPending();
-  session.releaseIfAllRead();
+  session.releaseEvents();
   if (settings.useStdio) {
     server.serveStdio(settings.stdinFd, settings.stdoutFd);
   } else {

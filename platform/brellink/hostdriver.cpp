@@ -54,7 +54,10 @@ void HostDriver::putBufCopy(const char* text, int length) {
 // A raw socket has no service-request line: the controller reads the status byte with *STB?.
 void HostDriver::statusByteChanged(int, int) {}
 
-void HostDriver::setResponsePending(int) {}
+// The parser announces a response before every query handler runs.
+void HostDriver::setResponsePending(int flag) {
+  if (flag != 0) link_.responseBegins();
+}
 
 void HostDriver::readElementWaiting(DriverMsgSrun& out) {
   readElement(out);

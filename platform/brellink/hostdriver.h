@@ -20,6 +20,8 @@ class DriverLink {
   // False when the input has ended.
   virtual bool nextMessage(std::string& bytes) = 0;
   virtual void send(std::string_view response) = 0;
+  // A query is about to answer: everything reported before it must be visible to it.
+  virtual void responseBegins() {}
 };
 
 class HostDriver final : public DriverSrun {

@@ -19,9 +19,8 @@ class HostSession::Link final : public DriverLink {
 
   // At the end of each message the reports queued meanwhile are applied, then events released.
   bool nextMessage(std::string& bytes) override {
-    session_.tasks_.runPending();
-    session_.releaseIfAllRead();
-    const std::function<void()> whileIdle = [this] { session_.releaseIfAllRead(); };
+    applyReports();
+    const std::function<void()> whileIdle = [this] { session_.releaseEvents(); };
     FramedMessage message;
     while (!connection_.broken() && messages_.next(message, whileIdle) == Arrival::Message) {
       if (!message.oversized) {
@@ -35,13 +34,21 @@ class HostSession::Link final : public DriverLink {
 
   void send(std::string_view response) override { connection_.writeAll(response); }
 
+  // A query of a later unit sees what the units before it reported, as a later message does.
+  void responseBegins() override { applyReports(); }
+
  private:
+  void applyReports() {
+    session_.tasks_.runPending();
+    session_.releaseEvents();
+  }
+
   void refuseOversized() {
     oversizedText_ = "Program message longer than " + std::to_string(session_.maxMessageBytes_) + " bytes";
     EEInfoSrun record;
     record.setEvent(kTooMuchData, oversizedText_.c_str(), nullptr);
     session_.status_.report(record, &session_.activeDriver());
-    session_.releaseIfAllRead();
+    session_.releaseEvents();
   }
 
   HostSession& session_;
@@ -65,17 +72,17 @@ void HostSession::serve(Connection& connection, MessageSource& messages, int han
   hangUpFd_ = hangUpFd;
   runner_.run(driver);
   driver.flushResponse();
-  releaseIfAllRead();
+  releaseEvents();
   active_ = nullptr;
   hangUpFd_ = -1;
 }
 
 void HostSession::idle() {
-  releaseIfAllRead();
+  releaseEvents();
 }
 
-void HostSession::releaseIfAllRead() {
-  if (status_.numEvents() == 0) status_.releaseEvents();
+void HostSession::releaseEvents() {
+  status_.releaseEvents();
 }
 
 }  // namespace brellink

@@ -1,5 +1,5 @@
-// One controller's session on the server thread: its driver, the end-of-message rule that
-// makes events readable, and the events that the link itself reports.
+// One controller's session on the server thread: its driver, the rule that makes events
+// readable, and the events that the link itself reports.
 #pragma once
 
 #include <cstddef>
@@ -34,8 +34,8 @@ class HostSession final : public Session {
   DriverSrun& activeDriver() { return active_ != nullptr ? *active_ : idleDriver_; }
   // The descriptor whose hang-up ends a wait inside a handler (-1: none).
   int hangUpFd() const { return hangUpFd_; }
-  // Makes stored events readable when every event released before has been read.
-  void releaseIfAllRead();
+  // Makes every stored event readable, in the order reported.
+  void releaseEvents();
 
  private:
   class Link;

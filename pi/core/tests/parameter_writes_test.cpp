@@ -176,7 +176,9 @@ TEST_P(NumericKeyword, IsResolvedAgainstTheParameterOrRefused) {
   const auto writes = control->CallsOf("Frequency", "SetValue");
   ASSERT_EQ(writes.size(), c.written ? 1u : 0u);
   if (c.written) {
-    EXPECT_EQ(frequency->Value(), *c.written);
+    EXPECT_EQ(std::stod(writes[0].argument), *c.written);
+    // A refused value leaves the setting as it was.
+    EXPECT_EQ(frequency->Value(), c.outcome == success() ? *c.written : 5.0);
   }
 }
 
@@ -184,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
     Keywords, NumericKeyword,
     testing::Values(KeywordCase{"MIN", -2.5, success()}, KeywordCase{"maximum", 40.0, success()},
                     KeywordCase{"12.5", 12.5, success()},
-                    KeywordCase{"100", 40.0, error(222, "Data Out of Range")},
+                    KeywordCase{"100", 100.0, error(222, "Data Out of Range")},
                     KeywordCase{"DEF", std::nullopt, error(200, "DEFault is not supported by this command")},
                     KeywordCase{"UP", std::nullopt, error(200, "UP is not supported by this command")},
                     KeywordCase{"DOWN", std::nullopt, error(200, "DOWN is not supported by this command")}));

@@ -70,19 +70,21 @@ TEST_P(EventQueue, PushPopReleaseAndOverflow) {
   EXPECT_EQ(play(*queue, GetParam().script), GetParam().popped) << GetParam().script;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, EventQueue,
-    testing::Values(QueueCase{"o", "0"}, QueueCase{"p1 o", "1"}, QueueCase{"p1 r o2", "c0 0"},
-                    // Full and all released: the new record waits as an overflow, stored after a pop.
-                    QueueCase{"p1024 r p1 o1024 o1 r o2", "c0..c1023 1 350 0"},
-                    // Full and not released: the newest record gives way to 350, the new one is lost.
-                    QueueCase{"p1025 r o1025", "c0..c1022 350 0"},
-                    QueueCase{"p1030 r o1025", "c0..c1022 350 0"},
-                    // A release discards what the previous release made readable and was not read.
-                    QueueCase{"p2 r o1 p1 r o2", "c0 c2 0"}, QueueCase{"p3 r r o1", "0"},
-                    QueueCase{"p2 r p1 o3 r o2", "c0..c1 1 c2 0"},
-                    // The ring wraps around.
-                    QueueCase{"p1000 r o1000 p1000 r o1001", "c0..c1999 0"}));
+INSTANTIATE_TEST_SUITE_P(Scripts, EventQueue,
+                         testing::Values(QueueCase{"o", "0"}, QueueCase{"p1 o", "1"},
+                                         QueueCase{"p1 r o2", "c0 0"},
+                                         // Full: the newest record gives way to 350 and later records are
+                                         // lost, whether the stored records were released or not.
+                                         QueueCase{"p1024 r p1 o1025", "c0..c1022 350 0"},
+                                         QueueCase{"p1025 r o1025", "c0..c1022 350 0"},
+                                         QueueCase{"p1030 r o1025", "c0..c1022 350 0"},
+                                         QueueCase{"p1024 r o1 p2 r o1025", "c0..c1023 350 0"},
+                                         // A release discards nothing: what was readable stays readable.
+                                         QueueCase{"p2 r o1 p1 r o3", "c0..c2 0"},
+                                         QueueCase{"p3 r r o4", "c0..c2 0"},
+                                         QueueCase{"p2 r p1 o3 r o2", "c0..c1 1 c2 0"},
+                                         // The ring wraps around.
+                                         QueueCase{"p1000 r o1000 p1000 r o1001", "c0..c1999 0"}));
 
 TEST(EventQueueRecords, StoredRecordsKeepTheirOwnSecondaryText) {
   auto queue = std::make_unique<EEInfoQueueSrun>();
@@ -105,15 +107,13 @@ TEST(EventQueueRecords, StoredRecordsKeepTheirOwnSecondaryText) {
   EXPECT_EQ(out.ternaryString(), nullptr);
 }
 
-TEST(EventQueueRecords, ClearForgetsRecordsAndAPendingOverflow) {
+TEST(EventQueueRecords, ClearForgetsRecordsAndAnOverflow) {
   auto queue = std::make_unique<EEInfoQueueSrun>();
   play(*queue, "p1025 r");
-  play(*queue, "p1");
-  EXPECT_TRUE(queue->overflowPending());
   queue->clear();
   EXPECT_TRUE(queue->isEmpty());
-  EXPECT_FALSE(queue->overflowPending());
   EXPECT_EQ(play(*queue, "o"), "0");
+  EXPECT_EQ(play(*queue, "p1 r o2"), "c0 0");
 }
 
 }  // namespace

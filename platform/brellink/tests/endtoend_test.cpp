@@ -79,9 +79,6 @@ TEST_F(EndToEnd, CommonCommands) {
   };
   for (const auto& exchange : exchanges)
     EXPECT_EQ(client().ask(exchange.sent), exchange.answer) << exchange.sent;
-  const std::string learned = client().ask("*ESE 4;*SRE 0;*LRN?");
-  EXPECT_NE(learned.find("*ESE 4;"), std::string::npos) << learned;
-  EXPECT_NE(learned.find("*SRE 0"), std::string::npos) << learned;
 }
 
 TEST_F(EndToEnd, ResponseHeadersAreOffUnlessAskedFor) {
@@ -140,6 +137,32 @@ TEST_F(EndToEnd, ErrorsAreReadInOrderAcrossMessages) {
   EXPECT_EQ(readEvent(), "200,\"Execution error;Test failure\"");
   EXPECT_EQ(readEvent().substr(0, 4), "222,");
   EXPECT_EQ(readEvent().substr(0, 2), "0,");
+}
+
+TEST_F(EndToEnd, AQueryReadsTheErrorsOfEarlierUnitsOfItsMessage) {
+  start();
+  client().send("BOGUS\n");
+  EXPECT_EQ(client().ask(":TEST:FAIL;:TEST:FAIL;:TEST:ERR?;ERR?;ERR?;ERR?"),
+            "113,\"Undefined header;Command not found\";200,\"Execution error;Test failure\";"
+            "200,\"Execution error;Test failure\";0,\"No events to report - queue empty\"");
+}
+
+TEST_F(EndToEnd, RelativeUnitAfterAnExecutionErrorRunsAndAfterACommandErrorIsSkipped) {
+  start();
+  EXPECT_EQ(client().ask(":TEST:FAIL;ERR?"), "200,\"Execution error;Test failure\"");
+  client().send(":TEST:NOSUCH;ERR?\n");
+  EXPECT_EQ(readEvent().substr(0, 4), "113,");
+  EXPECT_EQ(readEvent().substr(0, 2), "0,");
+}
+
+TEST_F(EndToEnd, LearnAnswerRestoresTheCommonSettings) {
+  start();
+  const std::string learned = client().ask("*ESE 36;*SRE 16;*LRN?");
+  EXPECT_EQ(learned, "*ESE 36;*SRE 16");
+  client().send("*ESE 0;*SRE 0\n");
+  client().send(learned + "\n");
+  EXPECT_EQ(client().ask("*ESE?;*SRE?"), "36;16");
+  EXPECT_EQ(readEvent(), "0,\"No events to report - queue empty\"");
 }
 
 TEST_F(EndToEnd, BinaryBlockAnswer) {

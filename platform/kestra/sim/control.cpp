@@ -1,6 +1,8 @@
 // The script and the call log of a simulated system.
 #include "kestra/sim/control.h"
 
+#include <algorithm>
+
 namespace Orvanta::RF::Kestra::Simulation {
 
 SimulationFailure::SimulationFailure(const std::string& message) : std::runtime_error(message) {}
@@ -86,6 +88,31 @@ std::vector<ReceivedCall> SimControl::CallsOf(const std::string& object, const s
 void SimControl::ClearCalls() {
   std::lock_guard lock(mutex_);
   calls_.clear();
+}
+
+void SimControl::AddSetting(SimSetting* setting) {
+  std::lock_guard lock(settingsMutex_);
+  settings_.push_back(setting);
+}
+
+void SimControl::RemoveSetting(SimSetting* setting) {
+  std::lock_guard lock(settingsMutex_);
+  std::erase(settings_, setting);
+}
+
+void SimControl::KeepInitialSettings() {
+  std::lock_guard lock(settingsMutex_);
+  for (SimSetting* setting : settings_) setting->KeepAsInitial();
+}
+
+// A restored setting raises its change event; a handler of it may add or remove settings, so each
+// one is looked up again before it is restored.
+void SimControl::RestoreInitialSettings() {
+  std::lock_guard lock(settingsMutex_);
+  const std::vector<SimSetting*> restoring = settings_;
+  for (SimSetting* setting : restoring) {
+    if (std::find(settings_.begin(), settings_.end(), setting) != settings_.end()) setting->RestoreInitial();
+  }
 }
 
 SimObject::SimObject(std::shared_ptr<SimControl> control, std::string name)

@@ -22,6 +22,15 @@ std::string Text(bool value) {
 
 }  // namespace
 
+SimParameterBase::SimParameterBase(std::shared_ptr<SimControl> control, std::string name)
+    : SimObject(std::move(control), std::move(name)) {
+  Control().AddSetting(this);
+}
+
+SimParameterBase::~SimParameterBase() {
+  Control().RemoveSetting(this);
+}
+
 void SimParameterBase::SetEnabled(bool enabled) {
   std::lock_guard lock(mutex_);
   enabled_ = enabled;
@@ -50,7 +59,8 @@ SimNumericParameter::SimNumericParameter(std::shared_ptr<SimControl> control, st
       value_(value),
       minimum_(minimum),
       maximum_(maximum),
-      resolution_(resolution) {}
+      resolution_(resolution),
+      initial_{value, false} {}
 
 Event<IParameter*>& SimNumericParameter::ValueChanged() {
   return changed_;
@@ -66,21 +76,14 @@ SetVal SimNumericParameter::SetValue(double value) {
   double written = value;
   const SetVal verdict = Verdict("SetValue", Text(value), [&] {
     if (std::isnan(value)) return SetVal::Invalid;
-    if (value < minimum_) {
-      written = minimum_;
-      return SetVal::BelowMinimum;
-    }
-    if (value > maximum_) {
-      written = maximum_;
-      return SetVal::AboveMaximum;
-    }
+    if (value < minimum_) return SetVal::BelowMinimum;
+    if (value > maximum_) return SetVal::AboveMaximum;
     if (resolution_ > 0.0)
       written = std::clamp(std::round(value / resolution_) * resolution_, minimum_, maximum_);
     return written == value ? SetVal::Accepted : SetVal::AcceptedAdjusted;
   });
-  const bool forced = Control().ForcedVerdict(Name()).has_value();
-  const bool clamps = !forced && (verdict == SetVal::BelowMinimum || verdict == SetVal::AboveMaximum);
-  if (!Writes(verdict) && !clamps) return verdict;
+  // A refused value leaves the setting as it was.
+  if (!Writes(verdict)) return verdict;
   bool changed;
   {
     std::lock_guard lock(mutex_);
@@ -135,8 +138,24 @@ void SimNumericParameter::SetRange(double minimum, double maximum) {
   maximum_ = maximum;
 }
 
+void SimNumericParameter::KeepAsInitial() {
+  std::lock_guard lock(mutex_);
+  initial_ = {value_, auto_};
+}
+
+void SimNumericParameter::RestoreInitial() {
+  bool changed;
+  {
+    std::lock_guard lock(mutex_);
+    changed = State{value_, auto_} != initial_;
+    value_ = initial_.value;
+    auto_ = initial_.automatic;
+  }
+  if (changed) changed_.Raise(this);
+}
+
 SimBooleanParameter::SimBooleanParameter(std::shared_ptr<SimControl> control, std::string name, bool value)
-    : SimParameterBase(std::move(control), std::move(name)), value_(value) {}
+    : SimParameterBase(std::move(control), std::move(name)), value_(value), initial_(value) {}
 
 Event<IParameter*>& SimBooleanParameter::ValueChanged() {
   return changed_;
@@ -155,20 +174,23 @@ SetVal SimBooleanParameter::SetValue(bool value) {
 }
 
 void SimBooleanParameter::Assign(bool value) {
-  bool changed;
-  {
-    std::lock_guard lock(mutex_);
-    changed = value_ != value;
-    value_ = value;
-  }
-  if (changed) changed_.Raise(this);
+  ChangeTo(value_, value, changed_, this);
+}
+
+void SimBooleanParameter::KeepAsInitial() {
+  Keep(initial_, value_);
+}
+
+void SimBooleanParameter::RestoreInitial() {
+  ChangeTo(value_, initial_, changed_, this);
 }
 
 SimEnumParameter::SimEnumParameter(std::shared_ptr<SimControl> control, std::string name,
                                    std::vector<std::string> memberNames, std::string value)
     : SimParameterBase(std::move(control), std::move(name)),
       members_(std::move(memberNames)),
-      value_(std::move(value)) {}
+      value_(value),
+      initial_(std::move(value)) {}
 
 Event<IParameter*>& SimEnumParameter::ValueChanged() {
   return changed_;
@@ -185,14 +207,7 @@ SetVal SimEnumParameter::SetValueString(const std::string& memberName) {
     const bool member = std::find(members_.begin(), members_.end(), memberName) != members_.end();
     return member ? SetVal::Accepted : SetVal::Invalid;
   });
-  if (!Writes(verdict)) return verdict;
-  bool changed;
-  {
-    std::lock_guard lock(mutex_);
-    changed = value_ != memberName;
-    value_ = memberName;
-  }
-  if (changed) changed_.Raise(this);
+  if (Writes(verdict)) ChangeTo(value_, memberName, changed_, this);
   return verdict;
 }
 
@@ -200,9 +215,17 @@ std::vector<std::string> SimEnumParameter::MemberNames() const {
   return members_;
 }
 
+void SimEnumParameter::KeepAsInitial() {
+  Keep(initial_, value_);
+}
+
+void SimEnumParameter::RestoreInitial() {
+  ChangeTo(value_, initial_, changed_, this);
+}
+
 SimStringParameter::SimStringParameter(std::shared_ptr<SimControl> control, std::string name,
                                        std::string value)
-    : SimParameterBase(std::move(control), std::move(name)), value_(std::move(value)) {}
+    : SimParameterBase(std::move(control), std::move(name)), value_(value), initial_(std::move(value)) {}
 
 Event<IParameter*>& SimStringParameter::ValueChanged() {
   return changed_;
@@ -216,20 +239,21 @@ std::string SimStringParameter::Value() const {
 
 SetVal SimStringParameter::SetValue(const std::string& value) {
   const SetVal verdict = Verdict("SetValue", value, [] { return SetVal::Accepted; });
-  if (!Writes(verdict)) return verdict;
-  bool changed;
-  {
-    std::lock_guard lock(mutex_);
-    changed = value_ != value;
-    value_ = value;
-  }
-  if (changed) changed_.Raise(this);
+  if (Writes(verdict)) ChangeTo(value_, value, changed_, this);
   return verdict;
+}
+
+void SimStringParameter::KeepAsInitial() {
+  Keep(initial_, value_);
+}
+
+void SimStringParameter::RestoreInitial() {
+  ChangeTo(value_, initial_, changed_, this);
 }
 
 SimArrayParameter::SimArrayParameter(std::shared_ptr<SimControl> control, std::string name,
                                      std::vector<std::int16_t> values)
-    : SimParameterBase(std::move(control), std::move(name)), values_(std::move(values)) {}
+    : SimParameterBase(std::move(control), std::move(name)), values_(values), initial_(std::move(values)) {}
 
 Event<IParameter*>& SimArrayParameter::ValueChanged() {
   return changed_;
@@ -258,6 +282,14 @@ SetVal SimArrayParameter::SetValueElement(std::size_t index, std::int16_t value)
   }
   if (changed) changed_.Raise(this);
   return verdict;
+}
+
+void SimArrayParameter::KeepAsInitial() {
+  Keep(initial_, values_);
+}
+
+void SimArrayParameter::RestoreInitial() {
+  ChangeTo(values_, initial_, changed_, this);
 }
 
 }  // namespace Orvanta::RF::Kestra::Simulation

@@ -190,8 +190,10 @@ Shared::IStateDatabase& SimSystem::RAZI() {
   return *database_;
 }
 
+// The application's preset returns every setting to the scenario's initial value.
 void SimSystem::Preset() {
   Received("Preset");
+  Control().RestoreInitialSettings();
 }
 
 void SimSystem::Save(const std::string& fileName, Shared::SaveSubset subset,

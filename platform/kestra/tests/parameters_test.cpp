@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -38,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NumericCase{"OnResolution", "in range, on the resolution", 20.5, SetVal::Accepted, 20.5},
         NumericCase{"Rounded", "in range, rounded to the resolution", 20.3, SetVal::AcceptedAdjusted, 20.5},
-        NumericCase{"BelowMinimum", "below the minimum", 0.5, SetVal::BelowMinimum, 1.0},
-        NumericCase{"AboveMaximum", "above the maximum", 1e9, SetVal::AboveMaximum, 100.0},
+        NumericCase{"BelowMinimum", "below the minimum: refused, unchanged", 0.5, SetVal::BelowMinimum, 10.0},
+        NumericCase{"AboveMaximum", "above the maximum: refused, unchanged", 1e9, SetVal::AboveMaximum, 10.0},
         NumericCase{"NotANumber", "not a number", std::nan(""), SetVal::Invalid, 10.0},
         NumericCase{"Minimum", "the minimum itself", 1.0, SetVal::Accepted, 1.0}),
     [](const ::testing::TestParamInfo<NumericCase>& info) { return std::string(info.param.name); });
@@ -150,6 +151,46 @@ TEST(CallLog, RecordsWritesInOrderWithTheirThread) {
   EXPECT_EQ(calls[1].object, "a.Run");
   EXPECT_EQ(calls[1].argument, "true");
   EXPECT_EQ(calls[1].thread, otherId);
+}
+
+TEST(Preset, RestoresTheInitialValueOfEverySettingAndRaisesTheChanges) {
+  const auto control = NewControl();
+  SimNumericParameter span(control, "Span", 10.0, 1.0, 100.0);
+  SimBooleanParameter freeRun(control, "FreeRun", false);
+  SimEnumParameter units(control, "PowerUnits", {"dBm", "Volts"}, "dBm");
+  SimStringParameter label(control, "Label", "");
+  SimArrayParameter sync(control, "SyncWord", {1, 2});
+  int changes = 0;
+  const auto count = [&](Orvanta::RF::Kestra::Shared::IParameter*) { ++changes; };
+  span.ValueChanged().Add(count);
+  units.ValueChanged().Add(count);
+
+  span.SetValue(20.0);
+  label.SetValue("set up");
+  control->KeepInitialSettings();
+  span.SetAuto(true);
+  freeRun.SetValue(true);
+  units.SetValueString("Volts");
+  label.SetValue("changed");
+  sync.SetValueElement(0, 9);
+  changes = 0;
+  control->RestoreInitialSettings();
+  EXPECT_DOUBLE_EQ(span.Value(), 20.0);
+  EXPECT_FALSE(span.Auto());
+  EXPECT_FALSE(freeRun.Value());
+  EXPECT_EQ(units.ValueString(), "dBm");
+  EXPECT_EQ(label.Value(), "set up");
+  EXPECT_EQ(sync.GetValue()[0], 1);
+  EXPECT_EQ(changes, 2);
+  control->RestoreInitialSettings();
+  EXPECT_EQ(changes, 2) << "settings at their initial values raise no change";
+}
+
+TEST(Preset, ForgetsSettingsThatNoLongerExist) {
+  const auto control = NewControl();
+  auto level = std::make_unique<SimNumericParameter>(control, "Level", 1.0, 0.0, 10.0);
+  level.reset();
+  control->RestoreInitialSettings();
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(MagnitudeVsTime, SettingsCheckTheirRangesAndOfferTheNamedMembers) {
   const auto parameters = Lookup()->Parameters();
   EXPECT_EQ(parameters->TimeDomainBW()->SetValue(1e6), SetVal::Accepted);
   EXPECT_EQ(parameters->TimeDomainBW()->SetValue(1e9), SetVal::AboveMaximum);
-  EXPECT_EQ(parameters->TimeDomainBW()->Value(), parameters->TimeDomainBW()->Maximum());
+  EXPECT_EQ(parameters->TimeDomainBW()->Value(), 1e6) << "a refused value leaves the setting unchanged";
   EXPECT_EQ(parameters->MeasurementBandwidth()->SetValue(1.0), SetVal::BelowMinimum);
   EXPECT_EQ(parameters->BandwidthMethod()->ValueString(), "Span");
   EXPECT_EQ(parameters->BandwidthMethod()->MemberNames(), (std::vector<std::string>{"Span", "TimeDomainBW"}));

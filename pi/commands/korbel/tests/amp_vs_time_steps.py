@@ -16,7 +16,7 @@ CASES = [
         (":SENS:AVT:BAND 1e6", [], [(200, "TDBW not available - BW Method is Span")]),
         (":SENS:AVT:METH?", ["SPAN"], []),
         (":SENS:AVT:METH TDBW;:SENS:AVT:BAND 2 MHZ;:SENS:AVT:BAND?", ["2.0000E+6"], []),
-        (":SENS:AVT:BWID 1e9;:SENS:AVT:BWID?", ["55.0000E+6"], [(222, "Data Out of Range")]),
+        (":SENS:AVT:BWID 1e9;:SENS:AVT:BWID?", ["2.0000E+6"], [(222, "Data Out of Range")]),
         (":SENS:AVT:SPAN 1e6", [], [(200, "TDBW not available - BW Method is TimeDomainBW")]),
         (":SENS:AVT:SPAN?", ["40.0000E+6"], []),
     ]),
@@ -42,7 +42,9 @@ CASES = [
     ]),
     ("time axis written directly, vertical offset by the power unit", [
         (":DISP:AVT:X:FULL 0.5;:DISP:AVT:X:FULL?", ["500.0000E-3"], []),
-        (":DISP:AVT:X:OFFS 100;:DISP:AVT:X:OFFS?", ["10.0000"], []),
+        (":DISP:AVT:X:OFFS 5;:DISP:AVT:X:OFFS?", ["5.0000"], []),
+        # Written without looking at the verdict: a refused value is lost without an error.
+        (":DISP:AVT:X:OFFS 100;:DISP:AVT:X:OFFS?", ["5.0000"], []),
         (":DISP:AVT:X:AUTO:STAT 1;:DISP:AVT:X:AUTO:STAT?", ["1"], []),
         (":DISP:AVT:Y:OFFS -20 V;:DISP:AVT:Y:OFFS?", ["-20.0000"], []),
         (":DISP:AVT:Y:FULL 50;:DISP:AVT:Y:FULL?", ["50.0000"], []),

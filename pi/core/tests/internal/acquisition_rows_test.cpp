@@ -32,8 +32,7 @@ class AcquisitionRows : public solvane_testing::SimulatedApplication {
     driver.setAutoRelease(true);
     driver.play(message).playEOI();
     processor.processInput(&driver, 0);
-    auto* events = processor.errorSystem();
-    if (events->numEvents() == 0) events->releaseEvents();
+    processor.errorSystem()->releaseEvents();
     return driver.responses().empty() ? "" : driver.responses().back();
   }
   // Runs one program message and answers its response, or the first error it left (the queue

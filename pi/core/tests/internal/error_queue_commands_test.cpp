@@ -21,14 +21,13 @@ class ErrorQueueCommands : public testing::Test {
     processor.setHeadersInResponses(false);
   }
 
-  // Runs one program message; at its end the events become readable, as the host does when
-  // every record released before has been read.
+  // Runs one program message; at its end the events become readable, as the host makes them.
   void run(const std::string& message) {
     TestDriverSrun driver;
     driver.setAutoRelease(true);
     driver.play(message).playEOI();
     processor.processInput(&driver, 0);
-    if (processor.errorSystem()->numEvents() == 0) processor.errorSystem()->releaseEvents();
+    processor.errorSystem()->releaseEvents();
     answer = driver.responses().empty() ? "" : driver.responses().back();
   }
   const std::string& last() const { return answer; }
@@ -45,9 +44,8 @@ TEST_F(ErrorQueueCommands, ReadsTheErrorsOfEarlierMessagesInOrder) {
   run(":ABORt");
   run(":NOSUCH:HEADer");
   run(":INIT:CONT ON");
-  // Only the first error is readable yet: later ones are released once it has been read.
   run(":SYST:ERR:COUN?");
-  EXPECT_EQ(last(), "1");
+  EXPECT_EQ(last(), "3");
   run(":SYST:ERR?");
   EXPECT_EQ(last(), "200,\"Execution error,No selected application,:ABORt\"");
   run(":SYSTem:ERRor:ALL?");

@@ -35,7 +35,7 @@ class StdioHost : public SimulatedApplication {
     static_cast<void>(registered);
   }
 
-  // Errors read back after a script; the host makes one more readable after each message.
+  // Errors read back after a script.
   static constexpr int kErrorReads = 6;
 
   // Serves `messages` (one a line) on the calling thread as the host's server thread and answers

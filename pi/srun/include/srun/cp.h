@@ -86,6 +86,8 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
   void discardCoupled();
 
   void finishRun(Run& run, bool clearUsedElements);
+  // Forgets the current node and path: the next header is looked up from the root.
+  void forgetPath(Run& run);
   void processUnits(Run& run);
   NextUnit nextUnit(Run& run, ParseTreeNodeSrun*& currentNode);
   void beginNewMessage(DriverSrun& driver, ParseTreeNodeSrun*& currentNode);

@@ -1,5 +1,5 @@
-// The error/event queue: a ring of records that become readable in batches, when the host
-// releases the queue.
+// The error/event queue: a first-in first-out ring of records that become readable when the
+// host releases the queue. A release discards nothing: records wait until read or cleared.
 #pragma once
 
 #include "srun/eeinfo.h"
@@ -14,32 +14,29 @@ class EEInfoQueueSrun {
   EEInfoQueueSrun(const EEInfoQueueSrun&) = delete;
   EEInfoQueueSrun& operator=(const EEInfoQueueSrun&) = delete;
 
-  // Stores a copy that holds its own secondary text. On a full queue the newest unreleased
-  // record gives way to a 350 record; when every record is released the new one is dropped
-  // and a 350 record is stored as soon as a place frees.
+  // Stores a copy that holds its own secondary text. On a full queue the new record is lost
+  // and the newest stored record gives way to a 350 record, which thus ends the queue.
   void push(const EEInfoSrun& record);
   // The oldest released record; code 1 when records are stored but none is released yet,
   // code 0 when the queue is empty.
   void pop(EEInfoSrun& out);
   void dropOne();
-  // Discards the records released before and not read, then makes every stored record readable.
+  // Makes every stored record readable.
   void release();
   int releasedCount() const { return released_; }
   bool hasReleased() const { return released_ > 0; }
   bool isEmpty() const { return count_ == 0; }
   int size() const { return count_; }
-  bool overflowPending() const { return overflowPending_ != 0; }
   void clear();
   void checkInvariants() const;
 
  private:
   void store(const EEInfoSrun& record);
-  void storeOverflow();
+  void replaceNewestByOverflow();
 
   EEInfoSrun records_[capacity];
   int count_ = 0;
   int head_ = 0;
   int tail_ = 0;
   int released_ = 0;
-  int overflowPending_ = 0;
 };

@@ -35,6 +35,17 @@ struct ReceivedCall {
   std::thread::id thread;
 };
 
+// A setting that a preset returns to its initial value.
+class KESTRA_API SimSetting {
+ public:
+  // The current value becomes the one that a preset restores.
+  virtual void KeepAsInitial() = 0;
+  virtual void RestoreInitial() = 0;
+
+ protected:
+  ~SimSetting() = default;
+};
+
 class KESTRA_API SimControl {
  public:
   // Every write to `object` answers `verdict`; an accepting verdict still writes the value.
@@ -56,6 +67,14 @@ class KESTRA_API SimControl {
   // Throws if a failure is scripted, without recording (reads of values).
   void Read(const std::string& object, const std::string& member) const;
 
+  // The settings of the system register themselves while they exist.
+  void AddSetting(SimSetting* setting);
+  void RemoveSetting(SimSetting* setting);
+  // Every setting's current value becomes its initial one (the end of a scenario's set-up).
+  void KeepInitialSettings();
+  // The preset: every setting returns to its initial value.
+  void RestoreInitialSettings();
+
   std::vector<ReceivedCall> Calls() const;
   // The calls of `member` on `object`, in arrival order.
   std::vector<ReceivedCall> CallsOf(const std::string& object, const std::string& member) const;
@@ -69,6 +88,9 @@ class KESTRA_API SimControl {
   std::map<std::pair<std::string, std::string>, std::string> failures_;
   std::set<std::string> missing_;
   std::vector<ReceivedCall> calls_;
+  // Held while settings are restored, so that none goes away meanwhile.
+  mutable std::recursive_mutex settingsMutex_;
+  std::vector<SimSetting*> settings_;
 };
 
 // Base of the simulated objects: a name and the control they answer to.

@@ -15,10 +15,13 @@ namespace Orvanta::RF::Kestra::Simulation {
 using Shared::Event;
 using Shared::IParameter;
 
-// Shared part of the simulated parameters: the enabled state and the change event.
-class KESTRA_API SimParameterBase : public SimObject {
+// Shared part of the simulated parameters: the enabled state, the change event, and the initial
+// value that a preset restores (the value given at construction, until the control keeps the
+// current values as the initial ones).
+class KESTRA_API SimParameterBase : public SimObject, public SimSetting {
  public:
-  using SimObject::SimObject;
+  SimParameterBase(std::shared_ptr<SimControl> control, std::string name);
+  ~SimParameterBase() override;
   // A disabled parameter answers ChangeDisabled to every write.
   void SetEnabled(bool enabled);
   bool Enabled() const;
@@ -34,6 +37,22 @@ class KESTRA_API SimParameterBase : public SimObject {
     return checked();
   }
   static bool Writes(SetVal verdict);
+  // Gives `value` the `wanted` value; raises `changed` when that changed it.
+  template <class T>
+  void ChangeTo(T& value, const T& wanted, Event<IParameter*>& changed, IParameter* self) {
+    bool differs;
+    {
+      std::lock_guard lock(mutex_);
+      differs = value != wanted;
+      value = wanted;
+    }
+    if (differs) changed.Raise(self);
+  }
+  template <class T>
+  void Keep(T& initial, const T& value) {
+    std::lock_guard lock(mutex_);
+    initial = value;
+  }
 
   mutable std::mutex mutex_;
 
@@ -57,13 +76,21 @@ class KESTRA_API SimNumericParameter final : public SimParameterBase, public Sha
   long double MaximumDecimal() const override;
   // The application's own change of the range (e.g. the stored acquisitions grew).
   void SetRange(double minimum, double maximum);
+  void KeepAsInitial() override;
+  void RestoreInitial() override;
 
  private:
+  struct State {
+    double value;
+    bool automatic;
+    bool operator==(const State&) const = default;
+  };
   double value_;
   double minimum_;
   double maximum_;
   double resolution_;
   bool auto_ = false;
+  State initial_;
   Event<IParameter*> changed_;
 };
 
@@ -76,9 +103,12 @@ class KESTRA_API SimBooleanParameter final : public SimParameterBase, public Sha
   // Changes the value as the application itself does (not a client write: not recorded, no
   // verdict); raises ValueChanged when it changed.
   void Assign(bool value);
+  void KeepAsInitial() override;
+  void RestoreInitial() override;
 
  private:
   bool value_;
+  bool initial_;
   Event<IParameter*> changed_;
 };
 
@@ -90,10 +120,13 @@ class KESTRA_API SimEnumParameter final : public SimParameterBase, public Shared
   std::string ValueString() const override;
   SetVal SetValueString(const std::string& memberName) override;
   std::vector<std::string> MemberNames() const override;
+  void KeepAsInitial() override;
+  void RestoreInitial() override;
 
  private:
   std::vector<std::string> members_;
   std::string value_;
+  std::string initial_;
   Event<IParameter*> changed_;
 };
 
@@ -103,9 +136,12 @@ class KESTRA_API SimStringParameter final : public SimParameterBase, public Shar
   Event<IParameter*>& ValueChanged() override;
   std::string Value() const override;
   SetVal SetValue(const std::string& value) override;
+  void KeepAsInitial() override;
+  void RestoreInitial() override;
 
  private:
   std::string value_;
+  std::string initial_;
   Event<IParameter*> changed_;
 };
 
@@ -116,9 +152,12 @@ class KESTRA_API SimArrayParameter final : public SimParameterBase, public Share
   std::size_t Count() const override;
   Shared::KestraArray<std::int16_t> GetValue() const override;
   SetVal SetValueElement(std::size_t index, std::int16_t value) override;
+  void KeepAsInitial() override;
+  void RestoreInitial() override;
 
  private:
   std::vector<std::int16_t> values_;
+  std::vector<std::int16_t> initial_;
   Event<IParameter*> changed_;
 };
 
