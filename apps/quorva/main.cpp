@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "brellink/brellink.h"
 #include "quorva_version.h"
@@ -14,17 +16,21 @@ namespace {
 constexpr const char* kDefaultListen = "127.0.0.1:5025";
 
 constexpr const char* kUsage =
-    "usage: quorva [--listen ADDR:PORT | --stdio] [--headers] [--max-message-bytes N]\n"
+    "usage: quorva [--listen ADDR:PORT | --stdio] [--headers] [--max-message-bytes N] [--scenario FILE]\n"
     "  --listen ADDR:PORT     serve SCPI over TCP (default 127.0.0.1:5025), one client at a time\n"
     "  --stdio                read one program message a line from standard input, answer on\n"
     "                         standard output, diagnostics on standard error\n"
     "  --headers              start each response unit with its command header\n"
     "  --max-message-bytes N  refuse longer program messages (default 67108864)\n"
+    "  --scenario FILE        run the simulated application that the TOML file describes\n"
+    "                         (default: scenarios/default.toml beside the program, which\n"
+    "                         documents the format)\n"
     "  --version              print the version\n"
     "  --help                 print this text\n";
 
 struct Options {
   BrellinkServeOptions serve{kDefaultListen, 0, 0, 0, nullptr, nullptr};
+  std::string scenario;
   bool showVersion = false;
   bool showUsage = false;
 };
@@ -37,11 +43,23 @@ bool parseSize(const char* text, std::size_t& out) {
   return true;
 }
 
+// The options that take a value, with what the value is.
+constexpr std::pair<const char*, const char*> kValueOptions[] = {
+    {"--listen", "ADDR:PORT"}, {"--max-message-bytes", "N"}, {"--scenario", "FILE"}};
+
+bool refuse(const std::string& message) {
+  std::fprintf(stderr, "quorva: %s\n%s", message.c_str(), kUsage);
+  return false;
+}
+
 // Fills options from the arguments; false (after a message) when they are malformed.
 bool parseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const bool hasValue = i + 1 < argc;
+    for (const auto& [name, value] : kValueOptions) {
+      if (option == name && !hasValue) return refuse(option + " needs a value: " + value + " is missing");
+    }
     if (option == "--version") {
       options.showVersion = true;
     } else if (option == "--help") {
@@ -50,14 +68,14 @@ bool parseOptions(int argc, char** argv, Options& options) {
       options.serve.useStdio = 1;
     } else if (option == "--headers") {
       options.serve.responseHeaders = 1;
-    } else if (option == "--listen" && hasValue) {
+    } else if (option == "--listen") {
       options.serve.listen = argv[++i];
-    } else if (option == "--max-message-bytes" && hasValue &&
-               parseSize(argv[i + 1], options.serve.maxMessageBytes)) {
+    } else if (option == "--scenario") {
+      options.scenario = argv[++i];
+    } else if (option == "--max-message-bytes" && parseSize(argv[i + 1], options.serve.maxMessageBytes)) {
       ++i;
     } else {
-      std::fprintf(stderr, "quorva: unexpected argument \"%s\"\n%s", option.c_str(), kUsage);
-      return false;
+      return refuse("unexpected argument \"" + option + "\"");
     }
   }
   return true;
@@ -88,7 +106,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   options.serve.listening = tellHowToConnect;
-  const auto app = quorva::MakeDefaultScenario();
+  std::unique_ptr<Orvanta::RF::Kestra::Simulation::SimApplication> app;
+  try {
+    app = quorva::LoadScenario(options.scenario.empty() ? quorva::DefaultScenarioFile()
+                                                        : std::filesystem::path(options.scenario));
+  } catch (const quorva::ScenarioError& error) {
+    std::fprintf(stderr, "quorva: scenario %s\n", error.what());
+    return 2;
+  }
   const quorva::RemoteControl remoteControl(*app);
   if (options.serve.useStdio)
     std::fprintf(stderr, "quorva %s: serving SCPI on standard input\n", quorva::kVersion);

@@ -65,6 +65,8 @@ class Quorva(unittest.TestCase):
             done = subprocess.run([QUORVA, *arguments], capture_output=True, text=True, timeout=60)
             self.assertEqual(done.returncode, 2, arguments)
             self.assertIn("usage:", done.stderr)
+        done = subprocess.run([QUORVA, "--listen"], capture_output=True, text=True, timeout=60)
+        self.assertIn("--listen needs a value: ADDR:PORT is missing", done.stderr)
         done = subprocess.run([QUORVA, "--listen", "nonsense"], capture_output=True, text=True, timeout=60)
         self.assertEqual(done.returncode, 1)
         self.assertIn("malformed listen address", done.stderr)

@@ -90,28 +90,36 @@ void SimControl::ClearCalls() {
   calls_.clear();
 }
 
-void SimControl::AddSetting(SimSetting* setting) {
+void SimControl::AddSetting(const std::string& name, SimSetting* setting) {
   std::lock_guard lock(settingsMutex_);
-  settings_.push_back(setting);
+  settings_.emplace_back(name, setting);
 }
 
 void SimControl::RemoveSetting(SimSetting* setting) {
   std::lock_guard lock(settingsMutex_);
-  std::erase(settings_, setting);
+  std::erase_if(settings_, [setting](const auto& entry) { return entry.second == setting; });
+}
+
+SimSetting* SimControl::FindSetting(const std::string& name) const {
+  std::lock_guard lock(settingsMutex_);
+  const auto found = std::find_if(settings_.rbegin(), settings_.rend(),
+                                  [&name](const auto& entry) { return entry.first == name; });
+  return found != settings_.rend() ? found->second : nullptr;
 }
 
 void SimControl::KeepInitialSettings() {
   std::lock_guard lock(settingsMutex_);
-  for (SimSetting* setting : settings_) setting->KeepAsInitial();
+  for (const auto& entry : settings_) entry.second->KeepAsInitial();
 }
 
 // A restored setting raises its change event; a handler of it may add or remove settings, so each
 // one is looked up again before it is restored.
 void SimControl::RestoreInitialSettings() {
   std::lock_guard lock(settingsMutex_);
-  const std::vector<SimSetting*> restoring = settings_;
-  for (SimSetting* setting : restoring) {
-    if (std::find(settings_.begin(), settings_.end(), setting) != settings_.end()) setting->RestoreInitial();
+  const auto restoring = settings_;
+  for (const auto& entry : restoring) {
+    if (std::find(settings_.begin(), settings_.end(), entry) != settings_.end())
+      entry.second->RestoreInitial();
   }
 }
 

@@ -24,7 +24,7 @@ std::string Text(bool value) {
 
 SimParameterBase::SimParameterBase(std::shared_ptr<SimControl> control, std::string name)
     : SimObject(std::move(control), std::move(name)) {
-  Control().AddSetting(this);
+  Control().AddSetting(Name(), this);
 }
 
 SimParameterBase::~SimParameterBase() {

@@ -17,8 +17,8 @@ enum class SetVal : int {
   Invalid = 0,           // the value is not valid
   Accepted = 1,          // written as given
   AcceptedAdjusted = 2,  // written after the application adjusted it (e.g. to its resolution)
-  BelowMinimum = 3,      // out of range, the minimum was written
-  AboveMaximum = 4,      // out of range, the maximum was written
+  BelowMinimum = 3,      // below the minimum; nothing was written
+  AboveMaximum = 4,      // above the maximum; nothing was written
   ChangeDisabled = 5,    // the parameter cannot be changed now; nothing was written
 };
 

@@ -67,9 +67,11 @@ class KESTRA_API SimControl {
   // Throws if a failure is scripted, without recording (reads of values).
   void Read(const std::string& object, const std::string& member) const;
 
-  // The settings of the system register themselves while they exist.
-  void AddSetting(SimSetting* setting);
+  // The settings of the system register themselves, under their names, while they exist.
+  void AddSetting(const std::string& name, SimSetting* setting);
   void RemoveSetting(SimSetting* setting);
+  // The setting of that name (the newest one when several share it), or null.
+  SimSetting* FindSetting(const std::string& name) const;
   // Every setting's current value becomes its initial one (the end of a scenario's set-up).
   void KeepInitialSettings();
   // The preset: every setting returns to its initial value.
@@ -90,7 +92,7 @@ class KESTRA_API SimControl {
   std::vector<ReceivedCall> calls_;
   // Held while settings are restored, so that none goes away meanwhile.
   mutable std::recursive_mutex settingsMutex_;
-  std::vector<SimSetting*> settings_;
+  std::vector<std::pair<std::string, SimSetting*>> settings_;
 };
 
 // Base of the simulated objects: a name and the control they answer to.
