@@ -4,7 +4,7 @@ KorbelPI. Each case is a sequence of program messages with the answers and the e
 each gives; the waveform blocks are decoded and compared with the scalar results of the same
 acquisition.
 
-Usage: amp_vs_time_steps.py <quorva> [quorva options]
+Usage: amp_vs_time_steps.py <quorva> [quorva options]; CMake passes the scenario amp_vs_time.toml
 """
 from stdio_steps import StepTable, errors, floats, main, run
 
@@ -39,6 +39,11 @@ CASES = [
         (":CALC:AVT:MARK1:TRAC TRACE2;:CALC:AVT:MARK1:TRAC?", ["TRACE2"], []),
         (":CALC:AVT:MARK0:TRAC?", ["TRACE1"], []),
         (":CALC:AVT:MARK2:Y?", [], [(200, "Marker is not selected.")]),
+    ]),
+    ("marker readings: what the scenario gives, none for an added marker", [
+        (":CALC:AVT:MARK0:X?;Y?", ["2.5000E-6;-31.2500"], []),
+        (":CALC:AVT:MARK1:Y?", [], [(200, "Marker Y value invalid.")]),
+        (":CALC:MARK:ADD;:CALC:AVT:MARK2:X?", [], [(200, "Marker X value invalid.")]),
     ]),
     ("time axis written directly, vertical offset by the power unit", [
         (":DISP:AVT:X:FULL 0.5;:DISP:AVT:X:FULL?", ["500.0000E-3"], []),
