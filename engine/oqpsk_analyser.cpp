@@ -395,7 +395,7 @@ class OqpskAnalysis {
     int* decisionsQ = scratch().take<int>(symbols);
     decide(splines, grid, symbols, decisionsI, decisionsQ);
     if (2 * symbols < kMinScalingHalfSymbols) return tooFewSymbols();
-    return finish(grid, symbols, decisionsI, decisionsQ);
+    return finish(splines, grid, symbols, decisionsI, decisionsQ);
   }
 
   void decide(const RecordSplines& s, Grid g, int symbols, int* di, int* dq) const {
@@ -415,21 +415,35 @@ class OqpskAnalysis {
     check(synthesiseAtInstants(values, nullptr, -(g.timing + sps_ / 2.0), 1, symbols, outQ, nullptr, count_));
   }
 
-  int finish(Grid grid, int symbols, const int* di, const int* dq) {
+  // The measured splines are those of the record that the grid search used.
+  int finish(const RecordSplines& measured, Grid grid, int symbols, const int* di, const int* dq) {
     double* waveI = scratch().take<double>(count_);
     double* waveQ = scratch().take<double>(count_);
     synthesise(grid, symbols, di, dq, waveI, waveQ);
+    double bestOffset = 0.0;
+    const Fit best = fineTiming(measured, grid, symbols, waveI, waveQ, bestOffset);
+    const double halfStep = sps_ / 2.0;
+    const double fPerSample = best.frequency / halfStep;
+    frequency_ += fPerSample * sps_;
+    // The caller's record with the fitted carrier and the origin removed.
+    mix(i_, q_, count_, best.phase - bestOffset * fPerSample, fPerSample);
+    subtractOrigin(i_, q_, count_, best.origin.real(), best.origin.imag());
+    return fitWindow(bestOffset, symbols, di, dq, waveI, waveQ, best);
+  }
+
+  // Fine timing against the reference waveform: offsets of 2^-9 samples; the window moves while
+  // the best lies at an end. Its splines are released before the window fit takes its own.
+  Fit fineTiming(const RecordSplines& measured, Grid grid, int symbols, const double* waveI,
+                 const double* waveQ, double& bestOffset) {
+    ScratchScope scope;
     const RecordSplines reference(waveI, waveQ, count_);
-    const RecordSplines measured(i_, q_, count_);
     const int half = 2 * symbols;
     Complex* m = scratch().take<Complex>(half);
     Complex* r = scratch().take<Complex>(half);
     const bool withFrequency = analyser::maximumFrequencyError() != 0.0;
     const double halfStep = sps_ / 2.0;
-    // Fine timing: offsets of 2^-9 samples; the window moves while the best lies at an end.
     double centre = grid.timing;
     Fit best{0.0, 0.0, HUGE_VAL, 0.0};
-    double bestOffset = 0.0;
     for (int moves = 0; moves <= static_cast<int>(4.0 * sps_); ++moves) {
       int bestIndex = -1;
       for (int j = -16; j <= 16; ++j) {
@@ -450,12 +464,7 @@ class OqpskAnalysis {
       if (bestIndex != -16 && bestIndex != 16) break;
       centre += (bestIndex < 0 ? -31.0 : 31.0) * std::ldexp(1.0, -9);
     }
-    const double fPerSample = best.frequency / halfStep;
-    frequency_ += fPerSample * sps_;
-    // The caller's record with the fitted carrier and the origin removed.
-    mix(i_, q_, count_, best.phase - bestOffset * fPerSample, fPerSample);
-    subtractOrigin(i_, q_, count_, best.origin.real(), best.origin.imag());
-    return fitWindow(bestOffset, symbols, di, dq, waveI, waveQ, best);
+    return best;
   }
 
   int fitWindow(double timing, int symbols, const int* di, const int* dq, double* waveI, double* waveQ,

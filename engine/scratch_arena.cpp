@@ -1,5 +1,7 @@
 #include "scratch_arena.h"
 
+#include <algorithm>
+
 #include "run_control.h"
 
 namespace varnok {
@@ -20,6 +22,7 @@ void* ScratchArena::take(std::size_t bytes) {
   void* block = pool_ + fill_;
   sizes_[blockCount_++] = rounded;
   fill_ += rounded;
+  highest_ = std::max(highest_, fill_);
   return block;
 }
 

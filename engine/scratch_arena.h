@@ -22,11 +22,16 @@ class ScratchArena {
   void reset();
   int liveBlocks() const { return blockCount_; }
   std::size_t fillLevel() const { return fill_; }
+  // The highest fill level since the last clearHighestFill: the working memory of the
+  // analyses in between.
+  std::size_t highestFill() const { return highest_; }
+  void clearHighestFill() { highest_ = fill_; }
 
  private:
   alignas(16) unsigned char pool_[kArenaBytes];
   std::size_t sizes_[kArenaMaxBlocks];
   std::size_t fill_ = 0;
+  std::size_t highest_ = 0;
   int blockCount_ = 0;
 };
 

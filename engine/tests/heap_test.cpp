@@ -1,5 +1,6 @@
 // An analysis allocates nothing from the heap: every operator new of this test program is
-// counted while the engine sets up and runs its real stages (alloc_testing).
+// counted while the engine sets up and runs its real stages (alloc_testing). Its working
+// memory, the most it holds of the scratch arena at once, stays within four times the record.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "alloc_testing/allocation_counter.h"
 #include "reference_synthesis.h"
+#include "scratch_arena.h"
 #include "testing/engine/synthetic_records.h"
 #include "varnok.h"
 
@@ -16,6 +18,8 @@ namespace {
 
 using engine_testing::Complex;
 using engine_testing::SyntheticRecord;
+
+constexpr int kSymbols = 300;
 
 struct Family {
   const char* modulation;
@@ -36,27 +40,29 @@ engine_testing::Impairments impairments() {
 
 std::function<SyntheticRecord()> linear(std::vector<Complex> constellation) {
   return [constellation] {
-    return engine_testing::linearRecord(engine_testing::randomSymbols(constellation, 300, 5), 0.35, {},
+    return engine_testing::linearRecord(engine_testing::randomSymbols(constellation, kSymbols, 5), 0.35, {},
                                         impairments());
   };
 }
 
 std::function<SyntheticRecord()> frequency(int levels, double deviation, double bt) {
   return [=] {
-    return engine_testing::frequencyRecord(engine_testing::randomLevels(levels, 300, 5), deviation, bt, {},
-                                           impairments());
+    return engine_testing::frequencyRecord(engine_testing::randomLevels(levels, kSymbols, 5), deviation, bt,
+                                           {}, impairments());
   };
 }
 
 class EngineHeap : public ::testing::TestWithParam<Family> {};
 
-TEST_P(EngineHeap, SetUpAndAnalysisAllocateNothing) {
+TEST_P(EngineHeap, SetUpAndAnalysisAllocateNothingAndWorkWithinFourRecords) {
   const Family& family = GetParam();
   SyntheticRecord record = family.record();
   const int count = static_cast<int>(record.i.size());
   std::vector<double> refI(count), refQ(count), magnitude(256, 1.0), pulse(16, 0.5);
-  std::vector<double> outI(2000), outQ(2000), symbols(4 * 300);
+  std::vector<double> outI(2000), outQ(2000), symbols(4 * kSymbols);
   const engine_testing::RecordFormat format;
+  const std::size_t recordBytes = 2 * sizeof(double) * static_cast<std::size_t>(count);
+  scratch().clearHighestFill();
   alloc_testing::AllocationWatch watch;
   ASSERT_EQ(vxaSetModulationType(family.modulation), 0);
   ASSERT_EQ(vxaSetSamplingInterval(format.sampleInterval()), 0);
@@ -70,12 +76,13 @@ TEST_P(EngineHeap, SetUpAndAnalysisAllocateNothing) {
   vxaSetFrequencyError(0.0);
   vxaSetBurstDetectionMode(0, 0.0);
   ASSERT_EQ(vxaAnalyzeIQData(record.i.data(), record.q.data(), refI.data(), refQ.data(), count), 0);
-  ASSERT_GT(
-      vxaGetSymbolIQ(symbols.data(), symbols.data() + 300, symbols.data() + 600, symbols.data() + 900, 300),
-      250);
+  ASSERT_GT(vxaGetSymbolIQ(symbols.data(), symbols.data() + kSymbols, symbols.data() + 2 * kSymbols,
+                           symbols.data() + 3 * kSymbols, kSymbols),
+            250);
   ASSERT_EQ(synthesiseAtInstants(refI.data(), refQ.data(), 0.0, 2, 600, outI.data(), outQ.data(), 2000),
             2000);
   EXPECT_EQ(watch.count(), 0);
+  EXPECT_LE(scratch().highestFill(), 4 * recordBytes) << "of a record of " << recordBytes << " bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                              [] {
                                return engine_testing::offsetQpskRecord(
                                    engine_testing::randomSymbols(
-                                       {Complex(1, 1), Complex(-1, -1), Complex(1, -1)}, 300, 5),
+                                       {Complex(1, 1), Complex(-1, -1), Complex(1, -1)}, kSymbols, 5),
                                    {}, impairments());
                              }}),
     [](const ::testing::TestParamInfo<Family>& info) {
