@@ -135,15 +135,21 @@ double clusteringScore(double* values, int n, double period) {
 
 double circularHistogramPeak(const double* values, int n, double period) {
   constexpr int kBins = 64;
-  int bins[kBins] = {};
+  // Each value weighs 16 in its bin and 16 - j in the bins j away: the counts per bin, spread
+  // by that triangle once, give the same integer bins as adding the triangle per value.
+  int counts[kBins] = {};
   const double width = period / kBins;
   for (int k = 0; k < n; ++k) {
     const long rounded = std::lround(values[k] / width);
-    const int b = static_cast<int>(((rounded % kBins) + kBins) % kBins);
-    bins[b] += 16;
+    ++counts[((rounded % kBins) + kBins) % kBins];
+  }
+  int bins[kBins] = {};
+  for (int b = 0; b < kBins; ++b) {
+    if (counts[b] == 0) continue;
+    bins[b] += 16 * counts[b];
     for (int j = 1; j < 16; ++j) {
-      bins[(b + j) % kBins] += 16 - j;
-      bins[(b - j + kBins) % kBins] += 16 - j;
+      bins[(b + j) % kBins] += (16 - j) * counts[b];
+      bins[(b - j + kBins) % kBins] += (16 - j) * counts[b];
     }
   }
   const int best = static_cast<int>(std::max_element(bins, bins + kBins) - bins);
