@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "dspl/exception.h"
+#include "dspl/integral_filters.h"
+#include "dspl/is95_filters.h"
 #include "dspl/shaping_filters.h"
 
 namespace DSPL {
@@ -31,18 +33,18 @@ constexpr Maker kMakers[] = {
     nullptr,
     nullptr,
     nullptr,
-    nullptr,                // 12
-    nullptr,                // 13
-    nullptr,                // 14
-    nullptr,                // 15
-    Make<LowPassFilter>,    // 16
-    Make<HighPassFilter>,   // 17
-    Make<BandPassFilter>,   // 18
-    nullptr,                // 19
-    nullptr,                // 20
-    Make<GaussRectFilter>,  // 21
-    nullptr,                // 22
-    nullptr,                // 23
+    Make<IS95TXMeasurementFilter>,    // 12
+    Make<IS95TXEQMeasurementFilter>,  // 13
+    Make<IS95ReferenceFilter>,        // 14
+    Make<C4FMReverseShapingFilter>,   // 15
+    Make<LowPassFilter>,              // 16
+    Make<HighPassFilter>,             // 17
+    Make<BandPassFilter>,             // 18
+    Make<IntegralGaussianFilter>,     // 19
+    Make<IntegralRectFilter>,         // 20
+    Make<GaussRectFilter>,            // 21
+    Make<UserDefinedFilter>,          // 22
+    Make<IntegralUserDefinedFilter>,  // 23
 };
 
 struct Key {

@@ -46,11 +46,23 @@ TEST(FIRFilterFactory, MakesTheClassOfEveryKind) {
     bool integral;
   };
   const Kind kinds[] = {
-      {1, FILTER_ROOT_RAISED_COSINE, false}, {2, FILTER_RAISED_COSINE, false},
-      {3, FILTER_GAUSSIAN, false},           {4, FILTER_INTEGRAL_GAUSSIAN, true},
-      {6, FILTER_RECTANGULAR, false},        {16, FILTER_LOW_PASS, false},
-      {17, FILTER_HIGH_PASS, false},         {18, FILTER_BAND_PASS, false},
+      {1, FILTER_ROOT_RAISED_COSINE, false},
+      {2, FILTER_RAISED_COSINE, false},
+      {3, FILTER_GAUSSIAN, false},
+      {4, FILTER_INTEGRAL_GAUSSIAN, true},
+      {6, FILTER_RECTANGULAR, false},
+      {16, FILTER_LOW_PASS, false},
+      {17, FILTER_HIGH_PASS, false},
+      {18, FILTER_BAND_PASS, false},
       {21, FILTER_INTEGRAL_GAUSSIAN, true},
+      {12, FILTER_IS95_TX_MEASUREMENT, false},
+      {13, FILTER_IS95_TX_EQ_MEASUREMENT, false},
+      {14, FILTER_IS95_REFERENCE, false},
+      {15, FILTER_C4FM_REVERSE_SHAPING, false},
+      {19, FILTER_INTEGRAL_GAUSSIAN, true},
+      {20, FILTER_INTEGRAL_RECT, true},
+      {22, FILTER_USER_DEFINED, false},
+      {23, FILTER_INTEGRAL_USER_DEFINED, true},
   };
   for (const Kind k : kinds) {
     const auto filter = Make(k.type);
