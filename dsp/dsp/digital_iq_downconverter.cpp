@@ -21,6 +21,8 @@ constexpr double kLargestMinSpanDecimation = 6710886.0;
 // The oscillator is computed afresh from its index every kAnchorSpacing samples and, between
 // anchors, by one exact-angle rotation from a table: the phase never accumulates an error.
 constexpr int kAnchorSpacing = 256;
+// Input mixed ahead of the outputs at a time (at least; a long filter mixes L samples ahead).
+constexpr int kMixBlock = 4096;
 
 void Refuse() {
   throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
@@ -70,6 +72,13 @@ int ReportedCount(double count) {
 using Lanes = float __attribute__((vector_size(32)));
 using LaneOrder = int __attribute__((vector_size(32)));
 
+// Lanes picked from the 16 of a and b (b's lanes numbered 8 … 15), in the compiler's own terms.
+#if defined(__clang__)
+#define PICK_LANES(a, b, ...) __builtin_shufflevector(a, b, __VA_ARGS__)
+#else
+#define PICK_LANES(a, b, ...) __builtin_shuffle(a, b, LaneOrder{__VA_ARGS__})
+#endif
+
 // Vectors travel by reference only: by value, their passing convention would differ between the
 // instruction sets that the filter is compiled for.
 void Accumulate(Lanes& sum, const float* h, const float* forward, const float* backward) {
@@ -77,24 +86,27 @@ void Accumulate(Lanes& sum, const float* h, const float* forward, const float* b
   std::memcpy(&taps, h, sizeof taps);
   std::memcpy(&ahead, forward, sizeof ahead);
   std::memcpy(&behind, backward, sizeof behind);
-#if defined(__clang__)
-  const Lanes reversed = __builtin_shufflevector(behind, behind, 7, 6, 5, 4, 3, 2, 1, 0);
-#else
-  const Lanes reversed = __builtin_shuffle(behind, LaneOrder{7, 6, 5, 4, 3, 2, 1, 0});
-#endif
-  sum += taps * (reversed + ahead);
+  sum += taps * (PICK_LANES(behind, behind, 7, 6, 5, 4, 3, 2, 1, 0) + ahead);
 }
 
-float SumLanes(const Lanes& a, const Lanes& b) {
-  const Lanes s = a + b;
-  return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
+// The lane sums of i0 + i1 and of q0 + q1, reduced together in a fixed order.
+void SumLanes(const Lanes& i0, const Lanes& i1, const Lanes& q0, const Lanes& q1, float& i, float& q) {
+  const Lanes a = i0 + i1;
+  const Lanes b = q0 + q1;
+  const Lanes halves =
+      PICK_LANES(a, b, 0, 1, 2, 3, 8, 9, 10, 11) + PICK_LANES(a, b, 4, 5, 6, 7, 12, 13, 14, 15);
+  const Lanes quarters = halves + PICK_LANES(halves, halves, 2, 3, 0, 1, 6, 7, 4, 5);
+  const Lanes eighths = quarters + PICK_LANES(quarters, quarters, 1, 0, 3, 2, 5, 4, 7, 6);
+  i = eighths[0];
+  q = eighths[4];
 }
+
+#undef PICK_LANES
 
 // The symmetric filter h over the L-sample windows wi and wq: Σ h[t]·(w[L−1−t] + w[t]) over the
 // tap pairs plus h[c]·w[c] at the centre c = (L − 1)/2. Partial sums are kept per tap index
 // modulo 16 (then modulo 8 and a fixed-order tail), so the result depends only on the window's
-// contents. The pairs run from the centre outwards: the newest samples, at the window's end, were
-// written just before, and reading them last lets their stores drain first.
+// contents.
 __attribute__((target_clones("avx2", "default"))) void SymmetricFilter(const float* h, const float* wi,
                                                                        const float* wq, int length,
                                                                        float* result) {
@@ -120,30 +132,21 @@ __attribute__((target_clones("avx2", "default"))) void SymmetricFilter(const flo
     Accumulate(i0, h + t, wi + t, wi + length - 8 - t);
     Accumulate(q0, h + t, wq + t, wq + length - 8 - t);
   }
-  result[0] = SumLanes(i0, i1) + tailI + h[pairs] * wi[pairs];
-  result[1] = SumLanes(q0, q1) + tailQ + h[pairs] * wq[pairs];
+  float sumI, sumQ;
+  SumLanes(i0, i1, q0, q1, sumI, sumQ);
+  result[0] = sumI + tailI + h[pairs] * wi[pairs];
+  result[1] = sumQ + tailQ + h[pairs] * wq[pairs];
 }
 
-// The oscillator from anchor (c0, s0) on, rotated by the table's k-th angle for k = k0 .. k0+n−1,
-// times the input; each product is written to both copies of its delay-line slot.
-struct MixTarget {
-  float* i;
-  float* q;
-  int mirror;
-};
-
+// The oscillator from anchor (c0, s0) on, rotated by the table's angles, times the input.
 __attribute__((target_clones("avx2", "default"))) void Mix(const float* x, int n, const double* cosTable,
                                                            const double* sinTable, double c0, double s0,
-                                                           MixTarget target) {
-  float* i = target.i;
-  float* q = target.q;
-  float* iMirror = target.i + target.mirror;
-  float* qMirror = target.q + target.mirror;
+                                                           float* i, float* q) {
   for (int j = 0; j < n; ++j) {
     const float c = static_cast<float>(c0 * cosTable[j] - s0 * sinTable[j]);
     const float s = static_cast<float>(s0 * cosTable[j] + c0 * sinTable[j]);
-    i[j] = iMirror[j] = c * x[j];
-    q[j] = qMirror[j] = s * x[j];
+    i[j] = c * x[j];
+    q[j] = s * x[j];
   }
 }
 
@@ -230,14 +233,14 @@ void DigitalIQDownconverter::Flush() {
 void DigitalIQDownconverter::Flush(std::int64_t firstSample) {
   if (inRate < 0) return;
   written = firstSample;
-  writeSlot = static_cast<int>(firstSample % filterLength);
-  oldestSlot = writeSlot;
-  decimationPhase = 0;
   oscillatorIndex = firstSample + static_cast<std::int64_t>(delay);
   anchorOffset = static_cast<int>(oscillatorIndex % kAnchorSpacing);
   primed = false;
-  lineI.Resize(2 * filterLength);
-  lineQ.Resize(2 * filterLength);
+  lineFill = 0;
+  nextWindow = 0;
+  lineCapacity = filterLength - 1 + std::max(filterLength, kMixBlock);
+  lineI.Resize(lineCapacity);
+  lineQ.Resize(lineCapacity);
 }
 
 void DigitalIQDownconverter::RequestAbort() {
@@ -259,69 +262,63 @@ DSPLErrorCodeTag DigitalIQDownconverter::Apply(VecCplx32& out, const VecReal32& 
   return DSPL_NO_ERROR;
 }
 
-namespace {
-
-// Advances a slot of a circular buffer by n (at most size − slot).
-void Advance(int& slot, int n, int size) {
-  slot += n;
-  if (slot == size) slot = 0;
-}
-
-}  // namespace
-
-void DigitalIQDownconverter::Feed(const float* in, std::int64_t count) {
+void DigitalIQDownconverter::Feed(const float* in, int count) {
   while (count > 0) {
-    const int n = static_cast<int>(std::min(
-        {count, std::int64_t{filterLength - writeSlot}, std::int64_t{kAnchorSpacing - anchorOffset}}));
+    const int n = std::min(count, kAnchorSpacing - anchorOffset);
     const std::int64_t anchorIndex = oscillatorIndex - anchorOffset;
     if (anchorIndex != anchor.index) {
       const double phase = static_cast<double>(anchorIndex) * omega;
       anchor = {anchorIndex, std::cos(phase), std::sin(phase)};
     }
     Mix(in, n, oscillatorCos.GetPtr() + anchorOffset, oscillatorSin.GetPtr() + anchorOffset, anchor.cos,
-        anchor.sin, MixTarget{lineI.GetPtr() + writeSlot, lineQ.GetPtr() + writeSlot, filterLength});
+        anchor.sin, lineI.GetPtr() + lineFill, lineQ.GetPtr() + lineFill);
     in += n;
     count -= n;
+    lineFill += n;
     written += n;
     oscillatorIndex += n;
-    Advance(writeSlot, n, filterLength);
-    Advance(anchorOffset, n, kAnchorSpacing);
-    // Once the lines are full, every new sample replaces the oldest, which is where it is written.
-    if (primed) oldestSlot = writeSlot;
+    anchorOffset += n;
+    if (anchorOffset == kAnchorSpacing) anchorOffset = 0;
   }
+}
+
+void DigitalIQDownconverter::Compact() {
+  for (VecReal32* line : {&lineI, &lineQ})
+    std::copy(line->GetPtr() + nextWindow, line->GetPtr() + lineFill, line->GetPtr());
+  lineFill -= nextWindow;
+  nextWindow = 0;
 }
 
 Cplx32 DigitalIQDownconverter::FilterOutput() const {
   float sums[2];
-  SymmetricFilter(taps.GetPtr(), lineI.GetPtr() + oldestSlot, lineQ.GetPtr() + oldestSlot, filterLength,
+  SymmetricFilter(taps.GetPtr(), lineI.GetPtr() + nextWindow, lineQ.GetPtr() + nextWindow, filterLength,
                   sums);
   return {sums[0], sums[1]};
 }
 
 void DigitalIQDownconverter::ApplyInternal(VecCplx32& out, const VecReal32& in) {
   if (!ready) Refuse();
-  const std::int64_t size = in.GetSize();
+  const int size = in.GetSize();
   if (!primed && size < filterLength) Refuse();
-  out.Resize(static_cast<int>(size / decimation + 1));
+  const int step = static_cast<int>(decimation);
+  // At most size/M + 1 outputs, unless an abort left more mixed samples waiting than a filter's
+  // worth: then one for each window start that the block completes.
+  const std::int64_t completed = (std::int64_t{lineFill} + size - filterLength - nextWindow) / step + 1;
+  out.Resize(static_cast<int>(std::max<std::int64_t>(size / step + 1, completed)));
   const float* x = in.GetPtr();
-  std::int64_t position = 0;
   int k = 0;
-  while (position < size) {
-    if (abortRequested.value.load(std::memory_order_relaxed)) throw DSPLException(DSPL_ABORT);
-    if (!primed) {
-      Feed(x, filterLength);
-      position += filterLength;
+  for (int position = 0; position < size;) {
+    if (lineFill == lineCapacity) Compact();
+    const int n = std::min(lineCapacity - lineFill, size - position);
+    Feed(x + position, n);
+    position += n;
+    while (nextWindow + filterLength <= lineFill) {
+      if (abortRequested.value.load(std::memory_order_relaxed)) throw DSPLException(DSPL_ABORT);
+      if (k >= out.GetSize()) Refuse();
+      out[k++] = FilterOutput();
+      nextWindow += step;
       primed = true;
-    } else {
-      const std::int64_t take = std::min(decimation - decimationPhase, size - position);
-      Feed(x + position, take);
-      position += take;
-      decimationPhase += take;
-      if (decimationPhase < decimation) break;
-      decimationPhase = 0;
     }
-    if (k >= out.GetSize()) Refuse();
-    out[k++] = FilterOutput();
   }
   out.Truncate(0, k);
 }

@@ -54,8 +54,10 @@ class DSPL_API DigitalIQDownconverter {
   void ApplyInternal(VecCplx32& out, const VecReal32& in);
   void DesignFilter();
   void DesignOscillator();
-  // Mixes count input samples from in into the delay lines, advancing the stream counters.
-  void Feed(const float* in, std::int64_t count);
+  // Mixes count input samples from in onto the end of the delay lines, advancing the counters.
+  void Feed(const float* in, int count);
+  // Moves the samples still needed to the front of the delay lines.
+  void Compact();
   Cplx32 FilterOutput() const;
 
   double outRate = 0;
@@ -67,6 +69,8 @@ class DSPL_API DigitalIQDownconverter {
   int outCount = -1;
   int filterLength = 0;
   std::int64_t decimation = 0;
+  // Capacity of each delay line: L − 1 samples kept plus a block mixed ahead.
+  int lineCapacity = 0;
   // Radians per input sample.
   double omega = 0;
   VecReal32 taps;
@@ -83,17 +87,17 @@ class DSPL_API DigitalIQDownconverter {
   // Stream state, counted in 64 bits so that long streams neither wrap nor jump in phase.
   std::int64_t written = 0;
   std::int64_t oscillatorIndex = 0;
-  std::int64_t decimationPhase = 0;
-  // Slots of the delay lines (written mod L, oldest sample) and oscillatorIndex mod the anchor
-  // spacing, kept beside the counters so that no sample needs a division.
-  int writeSlot = 0;
-  int oldestSlot = 0;
+  // oscillatorIndex mod the anchor spacing, kept so that no sample needs a division.
   int anchorOffset = 0;
   bool primed = false;
-  // Each delay line holds its L samples twice (slot s at s and s + L), so that the L samples
-  // from the oldest on lie contiguously whatever the oldest slot.
+  // The delay lines: the mixed samples from the oldest one a pending output needs, contiguous.
+  // Blocks of input are mixed in ahead of the outputs; when a line is full, its last (at most
+  // L − 1) samples move to the front.
   VecReal32 lineI;
   VecReal32 lineQ;
+  int lineFill = 0;
+  // Where the window of the next output starts.
+  int nextWindow = 0;
   // The one member that another thread touches; copies take its current value.
   struct AbortFlag {
     AbortFlag() = default;
