@@ -246,7 +246,7 @@ double searchCarrier(int symbols, WideSearch wide) {
     centre = wide(cost, centre, u * g, 4 * u);
   }
   const double d1 = row.carrierStep;
-  centre = localSearch(cost, centre, g * t, static_cast<int>(g * t / d1));
+  centre = wide(cost, centre, g * t, static_cast<int>(g * t / d1));
   return localSearch(cost, centre, 2.0 * d1, 32);
 }
 

@@ -4,12 +4,12 @@
 namespace varnok {
 
 // Frequency error, radians per symbol, at the context's timing over `symbols` symbols. The
-// wide first stage runs in passes over growing numbers of symbols, so the search grows
+// first two stages run in passes over growing numbers of symbols, so the search grows
 // linearly with the record.
 double carrierSearch(int symbols);
 
-// The same search with the wide first stage scored over all symbols at every candidate: its
-// time grows with the square of the record. The reference for the passes of carrierSearch.
+// The same search with every stage scored over all symbols at every candidate: its time grows
+// with the square of the record. The reference for the passes of carrierSearch.
 double exhaustiveCarrierSearch(int symbols);
 
 }  // namespace varnok
