@@ -69,6 +69,10 @@ CASES = [
     ("*RST and :SYST:PRES restore the initial settings",
      [":SENS:FREQ?", ":SENS:FREQ 2E9;:SYST:PRES;:SENS:FREQ?", ":SENS:FREQ 3E9", "*RST;:SENS:FREQ?"],
      ["1.0000E+9", "1.0000E+9", "1.0000E+9"]),
+    ("the preset turns an added marker off again",
+     [":CALC:MARK:ADD", ":CALC:AVT:MARK0:Y?", "*RST", ":CALC:AVT:MARK0:Y?", ":SYST:ERR:ALL?"],
+     ['200,"Execution error;Marker Y value invalid.,:CALC:AVT:MARK0:Y?",'
+      '200,"Execution error;Marker is not selected.,:CALC:AVT:MARK0:Y?"']),
     ("overflow: 1023 errors, then 350 as the last entry",
      [":FOO"] * 1030 + [":SYST:ERR:COUN?", ":SYST:ERR:CODE:ALL?", ":SYST:ERR:COUN?", ":FOO", ":SYST:ERR:CODE?"],
      ["1024", ",".join(["113"] * 1023 + ["350"]), "0", "113"]),

@@ -194,6 +194,19 @@ SimMarker::SimMarker(std::shared_ptr<SimControl> control, std::string name,
                      std::function<void(const SimMarker&)> onActivate)
     : SimObject(control, name), onActivate_(std::move(onActivate)) {
   MakeXEntries(xs_, control, name);
+  Control().AddSetting(Name(), this);
+}
+
+SimMarker::~SimMarker() {
+  Control().RemoveSetting(this);
+}
+
+void SimMarker::KeepAsInitial() {
+  initiallyEnabled_.store(enabled_->load());
+}
+
+void SimMarker::RestoreInitial() {
+  enabled_->store(initiallyEnabled_.load());
 }
 
 bool SimMarker::Enabled() const {

@@ -84,10 +84,12 @@ class KESTRA_API SimMeasurementMarker final : public SimObject, public Shared::I
   Shared::Event<Shared::IMeasurementMarkerParameter*> yChanged_;
 };
 
-class KESTRA_API SimMarker final : public SimObject, public Shared::IMarkerParameter {
+// A marker is a setting: a preset returns it to its initial enabled state.
+class KESTRA_API SimMarker final : public SimObject, public Shared::IMarkerParameter, public SimSetting {
  public:
   SimMarker(std::shared_ptr<SimControl> control, std::string name,
             std::function<void(const SimMarker&)> onActivate);
+  ~SimMarker() override;
   bool Enabled() const override;
   void SetEnabled(bool enabled) override;
   void Activate() override;
@@ -99,10 +101,13 @@ class KESTRA_API SimMarker final : public SimObject, public Shared::IMarkerParam
 
   std::shared_ptr<SimMeasurementMarker> View(const std::string& measurementIdentifier);
   std::shared_ptr<SimMarkerXValue> XEntry(IXDomainDescription domain);
+  void KeepAsInitial() override;
+  void RestoreInitial() override;
 
  private:
   std::function<void(const SimMarker&)> onActivate_;
   std::shared_ptr<std::atomic<bool>> enabled_ = std::make_shared<std::atomic<bool>>(false);
+  std::atomic<bool> initiallyEnabled_{false};
   std::shared_ptr<SimMarkerXValue> xs_[3];
   std::mutex mutex_;
   std::map<std::string, std::shared_ptr<SimMeasurementMarker>> views_;
