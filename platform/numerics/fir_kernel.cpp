@@ -45,6 +45,16 @@ int CheapestTransformLength(int count, int tapCount) {
   return best;
 }
 
+// a[b] *= h[b] by the plain formula (std::complex's product checks for infinities and NaNs in a
+// library call, which is slow; the parts here are finite).
+void MultiplySpectra(std::complex<double>* a, const std::complex<double>* h, std::size_t n) {
+  for (std::size_t b = 0; b < n; ++b) {
+    const double re = a[b].real() * h[b].real() - a[b].imag() * h[b].imag();
+    const double im = a[b].real() * h[b].imag() + a[b].imag() * h[b].real();
+    a[b] = {re, im};
+  }
+}
+
 // Outputs are summed in blocks whose double accumulators stay on the stack and in the first-level
 // cache; the inner loop runs along x, so that it vectorises.
 constexpr int kOutputBlock = 512;
@@ -104,12 +114,54 @@ void FirKernel::MakeTapSpectrum() {
   spectrumValid_ = true;
 }
 
+// Outputs whose taps all fall inside x, eight at a time with their sums in registers; the sums
+// run over the taps in the same order as in the blocked form, so both give the same values.
+template <class T>
+inline int InteriorSums(const double* h, int tapCount, const T* x, int offset, int from, int to, T* y) {
+  constexpr int kLanes = 8;
+  int j = from;
+  for (; j + kLanes <= to; j += kLanes) {
+    double acc[kLanes] = {};
+    const T* base = x + (j + offset);
+    for (int k = 0; k < tapCount; ++k) {
+      const double hk = h[k];
+      const T* xs = base - k;
+      for (int i = 0; i < kLanes; ++i) acc[i] += static_cast<double>(xs[i]) * hk;
+    }
+    for (int i = 0; i < kLanes; ++i) y[j + i] = static_cast<T>(acc[i]);
+  }
+  return j;
+}
+
+// The interior sums compiled for AVX2 as well, chosen at load time when the processor has it;
+// the same operations in the same order on wider registers, so the results are identical.
+__attribute__((target_clones("avx2", "default"))) int RunInterior(const double* h, int tapCount,
+                                                                  const float* x, int offset, int from,
+                                                                  int to, float* y) {
+  return InteriorSums(h, tapCount, x, offset, from, to, y);
+}
+__attribute__((target_clones("avx2", "default"))) int RunInterior(const double* h, int tapCount,
+                                                                  const double* x, int offset, int from,
+                                                                  int to, double* y) {
+  return InteriorSums(h, tapCount, x, offset, from, to, y);
+}
+
 template <class T>
 void FirKernel::RunDirect(const T* x, int n, int offset, int count, T* y) const {
+  const int tapCount = TapCount();
+  const int from = std::clamp(tapCount - 1 - offset, 0, count);
+  const int to = std::clamp(n - offset, from, count);
+  const int done = RunInterior(taps_.data(), tapCount, x, offset, from, to, y);
+  RunBlocked(x, n, offset, 0, from, y);
+  RunBlocked(x, n, offset, done, count, y);
+}
+
+template <class T>
+void FirKernel::RunBlocked(const T* x, int n, int offset, int begin, int end, T* y) const {
   double acc[kOutputBlock];
   const int tapCount = TapCount();
-  for (int p0 = 0; p0 < count; p0 += kOutputBlock) {
-    const int outputs = std::min(kOutputBlock, count - p0);
+  for (int p0 = begin; p0 < end; p0 += kOutputBlock) {
+    const int outputs = std::min(kOutputBlock, end - p0);
     std::fill(acc, acc + outputs, 0.0);
     for (int k = 0; k < tapCount; ++k) {
       const double hk = taps_[static_cast<std::size_t>(k)];
@@ -138,7 +190,7 @@ void FirKernel::RunTransform(const T* x, int n, int offset, int count, T* y) {
     for (int i = from; i < to; ++i) block_[static_cast<std::size_t>(i)] = x[start + i];
     std::fill(block_.begin() + to, block_.end(), 0.0);
     forward_->Execute(block_.data(), spectrum_.data());
-    for (std::size_t b = 0; b < spectrum_.size(); ++b) spectrum_[b] *= tapSpectrum_[b];
+    MultiplySpectra(spectrum_.data(), tapSpectrum_.data(), spectrum_.size());
     inverse_->Execute(spectrum_.data(), block_.data());
     const int outputs = std::min(step, count - j0);
     const double* result = block_.data() + (tapCount - 1);

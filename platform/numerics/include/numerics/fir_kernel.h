@@ -60,6 +60,8 @@ class FirKernel {
   template <class T>
   void RunDirect(const T* x, int n, int offset, int count, T* y) const;
   template <class T>
+  void RunBlocked(const T* x, int n, int offset, int begin, int end, T* y) const;
+  template <class T>
   void RunTransform(const T* x, int n, int offset, int count, T* y);
   template <class T>
   void StoreTaps(const T* h, int count);
