@@ -43,6 +43,7 @@ void Sweep(benchmark::State& state, const SweepPlan& plan) {
   Prepared p;
   Prepare(p, plan);
   DSPL::VecReal32 segment;
+  for (int step = 0; step < p.frequencies.GetSize(); ++step) p.spectrum.Apply(segment, p.records[step], step);
   for (auto _ : state) {
     for (int step = 0; step < p.frequencies.GetSize(); ++step) {
       p.spectrum.Apply(segment, p.records[step], step);
@@ -65,6 +66,8 @@ void ChirpZTransforms(benchmark::State& state, const SweepPlan& plan) {
   DSPL::VecCplx32 x(L), y;
   for (int k = 0; k < L; ++k) x[k] = {1, 0};
   DSPL::FT ft;
+  ft.Forward(y, x);  // plans made once, outside the loop
+  ft.Inverse(y, y);
   for (auto _ : state) {
     for (int step = 0; step < p.frequencies.GetSize(); ++step) {
       ft.Forward(y, x);

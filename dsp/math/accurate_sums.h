@@ -1,6 +1,6 @@
 // Sums accumulated in double: of floats (the "accurate" single-precision statistics) and of
-// doubles. The single-precision forms run an AVX2 build where the processor has AVX2; the lane
-// structure of the sums makes both builds give the same result.
+// doubles. The single-precision forms run the numerics layer's build for the widest instruction
+// set the processor has; the lane structure of the sums makes every build give the same result.
 #pragma once
 
 #include <array>

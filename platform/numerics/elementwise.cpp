@@ -107,25 +107,92 @@ constexpr double kLog10OfE = 0.43429448190325182765;
     }
 }
 
+// Sums keep kSumLanes partial sums in double, element i going to lane i % kSumLanes, and add the
+// lanes in lane order at the end: the order of the additions depends only on n, never on the
+// vector width, and the lanes stay in registers while the block loop is unrolled.
+constexpr int kSumLanes = 16;
+
+template <class Term>
+[[gnu::always_inline]] inline void FoldBlock(double* __restrict lanes, const float* __restrict x, Term term) {
+#pragma GCC unroll 16
+  for (int k = 0; k < kSumLanes; ++k) lanes[k] = lanes[k] + term(x[k]);
+}
+
+template <class Term>
+[[gnu::always_inline]] inline void LaneSums(const float* x, int n, Term term, double* lanes) {
+  for (int k = 0; k < kSumLanes; ++k) lanes[k] = 0;
+  int i = 0;
+  for (; i + kSumLanes <= n; i += kSumLanes) FoldBlock(lanes, x + i, term);
+  for (int k = 0; i < n; ++i, ++k) lanes[k] = lanes[k] + term(x[i]);
+}
+
+// lanes[first] + lanes[first + step] + ..., from 0 in lane order.
+[[gnu::always_inline]] inline double AddLanes(const double* lanes, int first, int step) {
+  double total = 0;
+  for (int k = first; k < kSumLanes; k += step) total += lanes[k];
+  return total;
+}
+
+[[gnu::always_inline]] inline double Widened(float v) {
+  return v;
+}
+
+[[gnu::always_inline]] inline double SumBody(const float* x, int n) {
+  double lanes[kSumLanes];
+  LaneSums(x, n, Widened, lanes);
+  return AddLanes(lanes, 0, 1);
+}
+
+// The interleaved parts in one run of lanes: the even lanes hold real parts, the odd ones
+// imaginary parts.
+[[gnu::always_inline]] inline void SumPartsBody(const float* z, int n, double* sums) {
+  double lanes[kSumLanes];
+  LaneSums(z, 2 * n, Widened, lanes);
+  sums[0] = AddLanes(lanes, 0, 2);
+  sums[1] = AddLanes(lanes, 1, 2);
+}
+
+[[gnu::always_inline]] inline double SquaredDeviationsBody(const float* x, int n, double mean) {
+  double lanes[kSumLanes];
+  LaneSums(
+      x, n,
+      [mean](float v) {
+        const double d = static_cast<double>(v) - mean;
+        return d * d;
+      },
+      lanes);
+  return AddLanes(lanes, 0, 1);
+}
+
 // One build of every kernel for the instruction set that target names (empty: the baseline).
-#define NUMERICS_ELEMENTWISE_BUILD(set, target)                                          \
-  namespace set {                                                                        \
-  target void Add(float* x, const float* y, int n) {                                     \
-    AddBody(x, y, n);                                                                    \
-  }                                                                                      \
-  target void Multiply(float* x, const float* y, int n) {                                \
-    MultiplyBody(x, y, n);                                                               \
-  }                                                                                      \
-  target void Magnitude(const float* z, float* out, int n) {                             \
-    MagnitudeBody(z, out, n);                                                            \
-  }                                                                                      \
-  target void Log10(const float* in, float* out, int n) {                                \
-    Log10Body(in, out, n);                                                               \
-  }                                                                                      \
-  target void PowerDecibels(const float* z, float* out, int n, double floor) {           \
-    PowerDecibelsBody(z, out, n, floor);                                                 \
-  }                                                                                      \
-  constexpr ElementwiseKernels kKernels{Add, Multiply, Magnitude, Log10, PowerDecibels}; \
+#define NUMERICS_ELEMENTWISE_BUILD(set, target)                                                 \
+  namespace set {                                                                               \
+  target void Add(float* x, const float* y, int n) {                                            \
+    AddBody(x, y, n);                                                                           \
+  }                                                                                             \
+  target void Multiply(float* x, const float* y, int n) {                                       \
+    MultiplyBody(x, y, n);                                                                      \
+  }                                                                                             \
+  target void Magnitude(const float* z, float* out, int n) {                                    \
+    MagnitudeBody(z, out, n);                                                                   \
+  }                                                                                             \
+  target void Log10(const float* in, float* out, int n) {                                       \
+    Log10Body(in, out, n);                                                                      \
+  }                                                                                             \
+  target void PowerDecibels(const float* z, float* out, int n, double floor) {                  \
+    PowerDecibelsBody(z, out, n, floor);                                                        \
+  }                                                                                             \
+  target double Sum(const float* x, int n) {                                                    \
+    return SumBody(x, n);                                                                       \
+  }                                                                                             \
+  target void SumParts(const float* z, int n, double* sums) {                                   \
+    SumPartsBody(z, n, sums);                                                                   \
+  }                                                                                             \
+  target double SquaredDeviations(const float* x, int n, double mean) {                         \
+    return SquaredDeviationsBody(x, n, mean);                                                   \
+  }                                                                                             \
+  constexpr ElementwiseKernels kKernels{Add,           Multiply, Magnitude, Log10,              \
+                                        PowerDecibels, Sum,      SumParts,  SquaredDeviations}; \
   }
 
 NUMERICS_ELEMENTWISE_BUILD(baseline, )

@@ -117,6 +117,21 @@ const KernelCase kKernelCases[] = {
        k.powerDecibels(x.data(), out.data(), kCount / 2, 1e-80);
        return out;
      }},
+    {"sums",
+     [](const ElementwiseKernels& k, const std::vector<float>& x) {
+       // Finite inputs of mixed magnitudes, where the order of the additions shows in the bits.
+       std::vector<float> finite;
+       for (float v : x)
+         if (std::isfinite(v) && std::fabs(v) < 1e30f) finite.push_back(v);
+       const int n = static_cast<int>(finite.size());
+       double sums[4];
+       sums[0] = k.sum(finite.data(), n);
+       k.sumParts(finite.data(), n / 2, sums + 1);
+       sums[3] = k.squaredDeviations(finite.data(), n, 0.25);
+       std::vector<float> bits(sizeof(sums) / (sizeof(float)));
+       std::memcpy(bits.data(), sums, sizeof sums);
+       return bits;
+     }},
 };
 
 bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
@@ -160,6 +175,24 @@ TEST(ElementwiseKernels, PowerInDecibelsWithinOneUlpAndFloored) {
   float empty = 0;
   Kernels().powerDecibels(zero, &empty, 1, 1e-80);
   EXPECT_NEAR(empty, -800.0f, 1e-4f);
+}
+
+TEST(ElementwiseKernels, SumsAddTheirLanesInLaneOrder) {
+  // 1e16 in lane 0 absorbs a 1 added to it, but not the 2 that lane 1 gathers from two ones.
+  std::vector<float> x(kCount, 0.0f);
+  x[0] = 1e16f;
+  x[16] = 1.0f;
+  x[1] = 1.0f;
+  x[17] = 1.0f;
+  x[32] = -1e16f;
+  const double lanes0 = (static_cast<double>(1e16f) + 1.0) - static_cast<double>(1e16f);
+  EXPECT_EQ(Kernels().sum(x.data(), kCount), lanes0 + 2.0);
+  double parts[2];
+  Kernels().sumParts(x.data(), kCount / 2, parts);
+  EXPECT_EQ(parts[0], lanes0);
+  EXPECT_EQ(parts[1], 2.0);
+  EXPECT_EQ(Kernels().squaredDeviations(x.data() + 1, 3, 1.0), 2.0);  // (1 - 1)^2 + 1 + 1
+  EXPECT_EQ(Kernels().sum(x.data(), 0), 0.0);
 }
 
 TEST(ElementwiseKernels, MagnitudeRoundsTheDoubleRootOnce) {

@@ -27,6 +27,11 @@ struct ElementwiseKernels {
   // out[i] = 10 log10(re^2 + im^2 + floor), formed in double and rounded once to float; floor > 0
   // keeps empty bins finite. Infinite or not-a-number parts give what std::log10 gives.
   void (*powerDecibels)(const float* z, float* out, int n, double floor);
+  // Sums in double of x[i], of the real and imaginary parts of z (into sums[0] and sums[1]),
+  // and of (x[i] - mean)^2. The order of the additions depends only on n.
+  double (*sum)(const float* x, int n);
+  void (*sumParts)(const float* z, int n, double* sums);
+  double (*squaredDeviations)(const float* x, int n, double mean);
 };
 
 // The kernels built for a set that Supports() accepts.
