@@ -97,10 +97,13 @@ void setInitImmediate(HandlerContext& c, bool resume) {
   });
 }
 
+// The abort ends the pending overlapped command as well: its acquisition will not complete, so
+// *OPC? and *WAI must not wait for it.
 void abortCmd(HandlerContext& c) {
   const auto analysis = CABase::CA.GetSelectedAnalysisParameters(c.status);
   if (!analysis) return;
   Assign(analysis->Abort(), true);
+  CABase::CA.EndOverlappedWait();
   c.status.setSuccess();
 }
 

@@ -112,7 +112,7 @@ bool Host::waitForNoOperationPending() {
 
 void Host::serve(const ServeSettings& settings, Listener* listener, MessageRunner& runner, StopSignal& stop) {
   ServerLoop loop(tasks_, stop);
-  HostSession session(runner, status_, tasks_, idleDriver_, settings.link.maxMessageBytes);
+  HostSession session(runner, status_, operations_, tasks_, idleDriver_, settings.link.maxMessageBytes);
   Server server(session, loop, settings.link);
   loop_ = &loop;
   session_ = &session;

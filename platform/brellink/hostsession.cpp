@@ -57,10 +57,11 @@ class HostSession::Link final : public DriverLink {
   std::string oversizedText_;
 };
 
-HostSession::HostSession(MessageRunner& runner, StatusHandlerSrun& status, TaskQueue& tasks,
-                         DriverSrun& idleDriver, std::size_t maxMessageBytes)
+HostSession::HostSession(MessageRunner& runner, StatusHandlerSrun& status, OperationState& operations,
+                         TaskQueue& tasks, DriverSrun& idleDriver, std::size_t maxMessageBytes)
     : runner_(runner),
       status_(status),
+      operations_(operations),
       tasks_(tasks),
       maxMessageBytes_(maxMessageBytes),
       idleDriver_(idleDriver) {}
@@ -72,6 +73,8 @@ void HostSession::serve(Connection& connection, MessageSource& messages, int han
   hangUpFd_ = hangUpFd;
   runner_.run(driver);
   driver.flushResponse();
+  tasks_.runPending();
+  operations_.forget();
   releaseEvents();
   active_ = nullptr;
   hangUpFd_ = -1;

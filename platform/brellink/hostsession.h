@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "hostdriver.h"
+#include "operationstate.h"
 #include "server.h"
 #include "tasks.h"
 
@@ -24,9 +25,10 @@ class MessageRunner {
 class HostSession final : public Session {
  public:
   // idleDriver notifies the status changes that happen while no controller is connected.
-  HostSession(MessageRunner& runner, StatusHandlerSrun& status, TaskQueue& tasks, DriverSrun& idleDriver,
-              std::size_t maxMessageBytes);
+  HostSession(MessageRunner& runner, StatusHandlerSrun& status, OperationState& operations, TaskQueue& tasks,
+              DriverSrun& idleDriver, std::size_t maxMessageBytes);
 
+  // Serves one controller; when it leaves, the operation it left pending is forgotten.
   void serve(Connection& connection, MessageSource& messages, int hangUpFd) override;
   void idle() override;
 
@@ -42,6 +44,7 @@ class HostSession final : public Session {
 
   MessageRunner& runner_;
   StatusHandlerSrun& status_;
+  OperationState& operations_;
   TaskQueue& tasks_;
   std::size_t maxMessageBytes_;
   DriverSrun& idleDriver_;

@@ -16,6 +16,9 @@ class OperationState {
   bool requestCompletionEvent();
   // *CLS and *RST: a waiting *OPC is forgotten.
   void cancelCompletionEvent() { eventRequested_ = false; }
+  // The controller left: the next one finds nothing pending and no waiting *OPC. A completion
+  // of the forgotten operation arriving later does nothing.
+  void forget() { pending_ = eventRequested_ = false; }
 
  private:
   bool pending_ = false;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 
 #include "srun/blockdto.h"
 #include "srun/booldto.h"
@@ -177,8 +178,11 @@ void queryTraceState(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*,
   if (trace >= 0) responses->addBool(CommandFixtureSrun::state().traceState[trace], status);
 }
 
+// The counter stops at the largest int: a set to that value may be followed by any number of
+// increments.
 void incrementCounter(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&) {
-  ++CommandFixtureSrun::state().counter;
+  int& counter = CommandFixtureSrun::state().counter;
+  if (counter < std::numeric_limits<int>::max()) ++counter;
 }
 
 void setCounter(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseStatusSrun&) {

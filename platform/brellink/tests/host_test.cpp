@@ -140,6 +140,23 @@ TEST_F(HostTest, ControllerLeavingDuringAWaitEndsItAndTheNextOneIsServed) {
   EXPECT_EQ(next.ask("ERR?"), "200,from a handler");
 }
 
+TEST_F(HostTest, AnOperationLeftPendingByALeavingControllerDoesNotHoldUpTheNextOne) {
+  start();
+  {
+    Client leaving(port());
+    leaving.send("PEND\n");
+    EXPECT_EQ(leaving.ask("ESR?"), "0");
+  }
+  Client next(port());
+  EXPECT_EQ(next.ask("WAIT?"), "1");
+  std::thread([this] { host_.setOperationComplete(); }).join();
+  next.send("PEND\n");
+  EXPECT_EQ(next.ask("ESR?"), "0");
+  next.send("WAIT?\n");
+  std::thread([this] { host_.setOperationComplete(); }).join();
+  EXPECT_EQ(next.line(), "1");
+}
+
 TEST_F(HostTest, OversizedMessageIsRefusedWithTooMuchData) {
   start(32);
   Client client(port());

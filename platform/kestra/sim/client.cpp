@@ -23,7 +23,7 @@ int RemoteControlClient::ID() const {
 void RemoteControlClient::StartWait(const std::shared_ptr<IOverlappedCommand>& command) {
   {
     std::lock_guard lock(mutex_);
-    started_.push_back(command);
+    started_.Add(command);
   }
   command->StartWait();
 }
@@ -31,19 +31,19 @@ void RemoteControlClient::StartWait(const std::shared_ptr<IOverlappedCommand>& c
 void RemoteControlClient::EndWait(const std::shared_ptr<IOverlappedCommand>& command) {
   {
     std::lock_guard lock(mutex_);
-    ended_.push_back(command);
+    ended_.Add(command);
   }
   command->AbortWait();
 }
 
 std::vector<std::shared_ptr<IOverlappedCommand>> RemoteControlClient::StartedWaits() const {
   std::lock_guard lock(mutex_);
-  return started_;
+  return started_.All();
 }
 
 std::vector<std::shared_ptr<IOverlappedCommand>> RemoteControlClient::EndedWaits() const {
   std::lock_guard lock(mutex_);
-  return ended_;
+  return ended_.All();
 }
 
 SimApplication::SimApplication(std::shared_ptr<SimSystem> system)

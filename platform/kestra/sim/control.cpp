@@ -1,4 +1,4 @@
-// The script and the call log of a simulated system.
+// The script and the log of the latest calls of a simulated system.
 #include "kestra/sim/control.h"
 
 #include <algorithm>
@@ -51,7 +51,7 @@ bool SimControl::IsMissing(const std::string& object) const {
 void SimControl::Received(const std::string& object, const std::string& member, const std::string& argument) {
   {
     std::lock_guard lock(mutex_);
-    calls_.push_back(ReceivedCall{object, member, argument, std::this_thread::get_id()});
+    calls_.Add(ReceivedCall{object, member, argument, std::this_thread::get_id()});
   }
   ThrowIfScripted(object, member);
 }
@@ -74,20 +74,18 @@ void SimControl::ThrowIfScripted(const std::string& object, const std::string& m
 
 std::vector<ReceivedCall> SimControl::Calls() const {
   std::lock_guard lock(mutex_);
-  return calls_;
+  return calls_.All();
 }
 
 std::vector<ReceivedCall> SimControl::CallsOf(const std::string& object, const std::string& member) const {
   std::lock_guard lock(mutex_);
-  std::vector<ReceivedCall> matching;
-  for (const auto& call : calls_)
-    if (call.object == object && call.member == member) matching.push_back(call);
-  return matching;
+  return calls_.Select(
+      [&](const ReceivedCall& call) { return call.object == object && call.member == member; });
 }
 
 void SimControl::ClearCalls() {
   std::lock_guard lock(mutex_);
-  calls_.clear();
+  calls_.Clear();
 }
 
 void SimControl::AddSetting(const std::string& name, SimSetting* setting) {

@@ -117,6 +117,19 @@ TEST_F(AcquisitionCommands, ASecondCommandEndsTheFirstCommandsWaitBeforeItsOwnSt
   EXPECT_EQ(host.Signals(), (Signals{"pending -1", "complete -1", "pending -1", "complete -1"}));
 }
 
+TEST_F(AcquisitionCommands, AnAbortEndsThePendingCommandOnceAndItsLateResultsChangeNothing) {
+  parameters->AddResultsCollection("spectrum", true, 40);
+  EXPECT_EQ(Command(setInitImmediate, false), success());
+  EXPECT_EQ(Command(abortCmd), success());
+  EXPECT_EQ(host.Signals(), kCompleted);
+  EXPECT_EQ(Command(abortCmd), success());
+  clock->Advance(40);
+  EXPECT_EQ(host.Signals(), kCompleted);
+  EXPECT_EQ(Command(setInitImmediate, false), success());
+  clock->Advance(40);
+  EXPECT_EQ(host.Signals(), (Signals{"pending -1", "complete -1", "pending -1", "complete -1"}));
+}
+
 TEST_F(AcquisitionCommands, ReanalysisRunsTheSelectionAndRefusesARunningAnalysis) {
   parameters->AddResultsCollection("spectrum", true, 40);
   parameters->RunParameter()->SetValue(true);

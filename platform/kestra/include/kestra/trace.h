@@ -1,5 +1,5 @@
-// The application's command trace: texts that the remote-control side writes about the commands it
-// runs. A null text is kept as absent.
+// The application's command trace: the latest texts that the remote-control side writes about the
+// commands it runs. A null text is kept as absent.
 #pragma once
 
 #include <mutex>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kestra/api.h"
+#include "kestra/journal.h"
 
 namespace Orvanta::RF::Kestra::Shared {
 
@@ -19,13 +20,16 @@ struct TraceEntry {
 
 class KESTRA_API CommandTrace {
  public:
+  // How many of the latest entries are kept.
+  static constexpr std::size_t kKeptEntries = 1024;
+
   void Trace(std::optional<std::string> text);
   std::vector<TraceEntry> Entries() const;
   void Clear();
 
  private:
   mutable std::mutex mutex_;
-  std::vector<TraceEntry> entries_;
+  Journal<TraceEntry> entries_{kKeptEntries};
 };
 
 class KESTRA_API Trace {

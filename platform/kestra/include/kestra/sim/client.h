@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kestra/client.h"
+#include "kestra/journal.h"
 #include "kestra/sim/system.h"
 
 namespace Orvanta::RF::Kestra::Simulation {
@@ -26,7 +27,10 @@ class KESTRA_API RemoteControlClient final : public Shared::RemotableObject,
   void StartWait(const std::shared_ptr<IOverlappedCommand>& command) override;
   void EndWait(const std::shared_ptr<IOverlappedCommand>& command) override;
 
-  // The commands whose wait was started and ended, in order.
+  // How many of the latest started and ended waits are kept.
+  static constexpr std::size_t kKeptWaits = 64;
+
+  // The latest commands whose wait was started and ended, in order.
   std::vector<std::shared_ptr<IOverlappedCommand>> StartedWaits() const;
   std::vector<std::shared_ptr<IOverlappedCommand>> EndedWaits() const;
 
@@ -34,7 +38,7 @@ class KESTRA_API RemoteControlClient final : public Shared::RemotableObject,
   std::shared_ptr<Shared::EventLoopThread> thread_;
   int id_;
   mutable std::mutex mutex_;
-  std::vector<std::shared_ptr<IOverlappedCommand>> started_, ended_;
+  Shared::Journal<std::shared_ptr<IOverlappedCommand>> started_{kKeptWaits}, ended_{kKeptWaits};
 };
 
 // The simulated application: starts its thread, makes its system the running one and offers its

@@ -1,5 +1,5 @@
 // Scripting and recording shared by the objects of one simulated system: forced verdicts per
-// parameter, missing objects, failures thrown with a message, and the log of the calls the
+// parameter, missing objects, failures thrown with a message, and the log of the latest calls the
 // simulation received, each with the thread it arrived on. Objects are named by paths such as
 // "SignalAnalysis[1].Run".
 #pragma once
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kestra/api.h"
+#include "kestra/journal.h"
 #include "kestra/parameters.h"
 
 namespace Orvanta::RF::Kestra::Simulation {
@@ -48,6 +49,10 @@ class KESTRA_API SimSetting {
 
 class KESTRA_API SimControl {
  public:
+  // How many of the latest calls the log keeps: enough for any test's look at what a few
+  // commands did, little enough that a long-serving simulation does not grow.
+  static constexpr std::size_t kKeptCalls = 1024;
+
   // Every write to `object` answers `verdict`; an accepting verdict still writes the value.
   void ForceVerdict(const std::string& object, SetVal verdict);
   void ClearVerdict(const std::string& object);
@@ -77,8 +82,9 @@ class KESTRA_API SimControl {
   // The preset: every setting returns to its initial value.
   void RestoreInitialSettings();
 
+  // The kept calls, in arrival order.
   std::vector<ReceivedCall> Calls() const;
-  // The calls of `member` on `object`, in arrival order.
+  // The kept calls of `member` on `object`, in arrival order.
   std::vector<ReceivedCall> CallsOf(const std::string& object, const std::string& member) const;
   void ClearCalls();
 
@@ -89,7 +95,7 @@ class KESTRA_API SimControl {
   std::map<std::string, SetVal> verdicts_;
   std::map<std::pair<std::string, std::string>, std::string> failures_;
   std::set<std::string> missing_;
-  std::vector<ReceivedCall> calls_;
+  Shared::Journal<ReceivedCall> calls_{kKeptCalls};
   // Held while settings are restored, so that none goes away meanwhile.
   mutable std::recursive_mutex settingsMutex_;
   std::vector<std::pair<std::string, SimSetting*>> settings_;
