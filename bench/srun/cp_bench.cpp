@@ -2,16 +2,22 @@
 // is replayed from a fixed text by a driver that allocates nothing and discards the responses,
 // so the figures are those of the processor, the tree and the data objects. The counter
 // "allocations/unit" shows the heap allocations per unit: only the data objects that the
-// command set's factories and handlers create.
+// command set's factories and handlers create. The large-tree benchmark runs the same message
+// over the test command set placed behind 1,729 more headers shaped like an instrument's tree
+// and prints its cost against the small tree's.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "srun/cp.h"
 #include "srun/driver.h"
+#include "srun/iab.h"
+#include "srun/pterror.h"
 #include "srun/secondarydriver.h"
 #include "srun/statushand.h"
 #include "srun_testing/commandfixture.h"
@@ -79,17 +85,21 @@ class ReplayDriver : public DriverSrun {
 
 constexpr int kMessagesPerRun = 1000;
 
+void runOnce(CPSrun& processor, const char* message) {
+  ReplayDriver driver(message, kMessagesPerRun);
+  processor.processInput(&driver, 0);
+  processor.errorSystem()->clear(&driver);
+}
+
 void runMessages(benchmark::State& state, const char* message, int unitsPerMessage) {
   CommandFixtureSrun fixture;
   CPSrun processor(&fixture.tree(), 0, nullptr, nullptr, false, 0);
   processor.setHeadersInResponses(false);
   long long allocated = 0;
   for (auto _ : state) {
-    ReplayDriver driver(message, kMessagesPerRun);
     const long long before = allocations.load(std::memory_order_relaxed);
-    processor.processInput(&driver, 0);
+    runOnce(processor, message);
     allocated += allocations.load(std::memory_order_relaxed) - before;
-    processor.errorSystem()->clear(&driver);
   }
   const double units = static_cast<double>(state.iterations()) * kMessagesPerRun * unitsPerMessage;
   state.SetItemsProcessed(static_cast<long long>(units));
@@ -120,6 +130,72 @@ void BM_Action(benchmark::State& state) {
   runMessages(state, "COUN:INCR\n", 1);
 }
 BENCHMARK(BM_Action);
+
+// A string answer, as *IDN? gives.
+void BM_StringQuery(benchmark::State& state) {
+  runMessages(state, "*IDN?\n", 1);
+}
+BENCHMARK(BM_StringQuery);
+
+void doNothing(CPSrun*, DTOListSrun*, DriverSrun*, HeaderSrun&, ParseStatusSrun&) {}
+
+const GrammarWordSrun kActionTable[] = {
+    GrammarWordSrun{0x50000} | (GrammarWordSrun{1} << GrammarSetHandlerBit), grammarWordSrun(&doNothing)};
+
+// Four letters after Q, distinct in their first four characters: "QAAB", "QAAC" ...
+std::string syntheticKeyword(int number, const char* tail) {
+  std::string text = "Q";
+  for (int digit = 0, rest = number; digit < 3; ++digit, rest /= 26) text.insert(1, 1, char('A' + rest % 26));
+  return text + tail;
+}
+
+void addAction(ParseTreeSrun& tree, const std::string& header) {
+  PTErrorSrun error;
+  tree.addCommand(header.c_str(), kActionTable, CRRInheritSrun, 2, &error);
+  if (error.hasError()) std::abort();
+}
+
+// 1,729 headers that, with the test command set's 27, make a tree of 1,756 shaped like an
+// instrument's: 300 siblings of FREQuency under the optional [:SENSe], 200 siblings before
+// CENTer, 40 subsystems with an optional keyword and 30 suffixed headers under it, 29 more
+// root commands.
+void fillLargeTree(ParseTreeSrun& tree) {
+  int next = 0;
+  for (int i = 0; i < 300; ++i) addAction(tree, "[:SENSe]:" + syntheticKeyword(next++, "ing"));
+  for (int i = 0; i < 200; ++i) addAction(tree, "[:SENSe]:FREQuency:" + syntheticKeyword(next++, "al"));
+  for (int subsystem = 0; subsystem < 40; ++subsystem) {
+    const std::string root = ":" + syntheticKeyword(next++, "em") + "[:QOPTional]:";
+    for (int i = 0; i < 30; ++i) addAction(tree, root + syntheticKeyword(next++, "ure") + "8");
+  }
+  for (int i = 0; i < 29; ++i) addAction(tree, ":" + syntheticKeyword(next++, "ive"));
+}
+
+double secondsFor(CPSrun& processor, const char* message) {
+  const auto start = std::chrono::steady_clock::now();
+  runOnce(processor, message);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The numeric set with a unit in the small and the large tree, alternately, so that both see
+// the same machine; "large/small" is the cost ratio.
+void BM_NumericSetWithUnitLargeTreeVsSmall(benchmark::State& state) {
+  const char* message = "FREQ:CENT 2.5MHZ\n";
+  CommandFixtureSrun small;
+  CPSrun smallProcessor(&small.tree(), 0, nullptr, nullptr, false, 0);
+  CommandFixtureSrun large(fillLargeTree);
+  CPSrun largeProcessor(&large.tree(), 0, nullptr, nullptr, false, 0);
+  double smallSeconds = 0.0;
+  double largeSeconds = 0.0;
+  for (auto _ : state) {
+    smallSeconds += secondsFor(smallProcessor, message);
+    largeSeconds += secondsFor(largeProcessor, message);
+  }
+  const double units = static_cast<double>(state.iterations()) * kMessagesPerRun;
+  state.counters["small_ns/unit"] = smallSeconds * 1e9 / units;
+  state.counters["large_ns/unit"] = largeSeconds * 1e9 / units;
+  state.counters["large/small"] = largeSeconds / smallSeconds;
+}
+BENCHMARK(BM_NumericSetWithUnitLargeTreeVsSmall);
 
 }  // namespace
 

@@ -38,19 +38,29 @@ ParseTreeNodeSrun* sameChild(const ParseTreeNodeSrun& node, const KWDefSrun& def
   return nullptr;
 }
 
-// The first child of node that a received keyword matches; when none does, the same search
-// among the children of the last optional child.
-ParseTreeNodeSrun* matchingChild(const ParseTreeNodeSrun* node, const KeywordSrun& keyword) {
-  while (node != nullptr) {
-    const ParseTreeNodeSrun* optional = nullptr;
-    for (int i = 0; i < node->childCount(); ++i) {
-      ParseTreeNodeSrun* child = node->child(i);
-      if (child->definition()->matches(keyword)) return child;
-      if (child->isOptional()) optional = child;
-    }
-    node = optional;
+// The child of node that a received keyword matches; when none does, the same search among
+// the children of its optional child.
+ParseTreeNodeSrun* matchingDescendant(const ParseTreeNodeSrun* node, const KeywordSrun& keyword) {
+  for (; node != nullptr; node = node->optionalChild()) {
+    if (ParseTreeNodeSrun* child = node->matchingChild(keyword)) return child;
   }
   return nullptr;
+}
+
+// Below this many children a scan is as quick as the index.
+constexpr int kIndexedChildren = 8;
+
+// The key of a keyword's first length characters (FNV-1a over the length and the characters).
+std::uint64_t shortFormKey(const char* text, int length) {
+  std::uint64_t key = 14695981039346656037ull ^ static_cast<std::uint64_t>(length);
+  for (int i = 0; i < length; ++i) {
+    key = (key ^ static_cast<unsigned char>(text[i])) * 1099511628211ull;
+  }
+  return key;
+}
+
+std::uint32_t lengthBit(int length) {
+  return std::uint32_t{1} << length;
 }
 
 // A child (or, through optional children, a descendant) whose definition is the same as or
@@ -204,7 +214,67 @@ ParseTreeNodeSrun* ParseTreeNodeSrun::optionalChild() const {
 
 ParseTreeNodeSrun* ParseTreeNodeSrun::addChild(const KWDefSrun& definition) {
   children_.push_back(new ParseTreeNodeSrun(definition, this));
+  rebuildIndex();
   return children_.back();
+}
+
+ParseTreeNodeSrun* ParseTreeNodeSrun::scanChildren(const KeywordSrun& keyword) const {
+  for (ParseTreeNodeSrun* child : children_) {
+    if (child->definition_->matches(keyword)) return child;
+  }
+  return nullptr;
+}
+
+ParseTreeNodeSrun* ParseTreeNodeSrun::matchingChild(const KeywordSrun& keyword) const {
+  if (index_.empty()) return scanChildren(keyword);
+  const std::size_t mask = index_.size() - 1;
+  const int length = keyword.textLength();
+  for (int shortLength = 0; shortLength <= length; ++shortLength) {
+    if ((shortLengths_ & lengthBit(shortLength)) == 0) continue;
+    const std::uint64_t key = shortFormKey(keyword.text(), shortLength);
+    for (std::size_t slot = key & mask; index_[slot].child >= 0; slot = (slot + 1) & mask) {
+      if (index_[slot].key != key) continue;
+      ParseTreeNodeSrun* child = children_[static_cast<std::size_t>(index_[slot].child)];
+      if (child->definition_->matches(keyword)) return child;
+    }
+  }
+  return nullptr;
+}
+
+// The table holds at least four slots per key, so that probes stay short.
+void ParseTreeNodeSrun::rebuildIndex() {
+  const int count = childCount();
+  if (count < kIndexedChildren) return;
+  std::size_t keys = 0;
+  for (const ParseTreeNodeSrun* child : children_) {
+    const AliasedKWDefSrun* aliased = child->definition_->asAliased();
+    keys += 1 + static_cast<std::size_t>(aliased != nullptr ? aliased->alternativeCount() : 0);
+  }
+  std::size_t slots = 16;
+  while (slots < 4 * keys) slots *= 2;
+  index_.assign(slots, IndexSlot{});
+  shortLengths_ = 0;
+  for (int i = 0; i < count; ++i) indexChild(i);
+}
+
+void ParseTreeNodeSrun::indexChild(int child) {
+  const KWDefSrun& definition = *children_[static_cast<std::size_t>(child)]->definition_;
+  const auto addForm = [&](const KWDefSrun& form) {
+    if (form.text()[0] == '\0') return;
+    shortLengths_ |= lengthBit(form.shortLength());
+    addIndexKey(shortFormKey(form.text(), form.shortLength()), child);
+  };
+  addForm(definition);
+  if (const AliasedKWDefSrun* aliased = definition.asAliased()) {
+    for (int i = 0; i < aliased->alternativeCount(); ++i) addForm(aliased->alternative(i));
+  }
+}
+
+void ParseTreeNodeSrun::addIndexKey(std::uint64_t key, int child) {
+  const std::size_t mask = index_.size() - 1;
+  std::size_t slot = key & mask;
+  while (index_[slot].child >= 0) slot = (slot + 1) & mask;
+  index_[slot] = IndexSlot{key, child};
 }
 
 KWDefListSrun ParseTreeNodeSrun::definitionPath() const {
@@ -252,7 +322,7 @@ ParseTreeNodeSrun* ParseTreeSrun::lookup(ParseTreeNodeSrun* start, const HeaderS
   if (count == 0) return nullptr;
   ParseTreeNodeSrun* node = start != nullptr ? start : &root_;
   for (int k = 0; k < count; ++k) {
-    node = matchingChild(node, *header.keyword(k));
+    node = matchingDescendant(node, *header.keyword(k));
     if (node == nullptr) return nullptr;
     if (k < count - 1) currentNode = node;
   }

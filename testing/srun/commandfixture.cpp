@@ -334,8 +334,9 @@ CommandFixtureStateSrun& CommandFixtureSrun::state() {
   return shared;
 }
 
-CommandFixtureSrun::CommandFixtureSrun() {
+CommandFixtureSrun::CommandFixtureSrun(TreeFillerSrun fillFirst) {
   state() = CommandFixtureStateSrun();
+  if (fillFirst != nullptr) fillFirst(tree_);
   const auto& tables = grammarTables();
   for (std::size_t i = 0; i < kCommandCount; ++i) {
     PTErrorSrun error;

@@ -39,12 +39,13 @@ std::string pathOf(const ParseTreeNodeSrun* node) {
 }
 
 class CommandTree : public testing::Test {
- protected:
+ public:
   void add(const char* header, int package = 1, CRRSrun crr = CRRInheritSrun,
            const GrammarWordSrun* table = kSettingTable) {
     tree.addCommand(header, table, crr, package, &error);
   }
 
+ protected:
   ParseTreeNodeSrun* find(const char* text, ParseTreeNodeSrun* start = nullptr) {
     current = nullptr;
     return tree.lookup(start, received(text), current);
@@ -144,12 +145,33 @@ TEST_F(CommandTree, FailedRegistrationLeavesItsNewNodesWithoutEntry) {
   EXPECT_EQ(tree.root()->child(1)->childCount(), 0);
 }
 
-TEST_F(CommandTree, LookupDescendsThroughOptionalKeywords) {
+// Siblings registered before the headers a test looks up: "ZAAA", "ZAAB" ... (with another
+// first letter for each prefix) after the prefix, with long forms of varying length, every
+// fourth one numbered.
+void addSiblings(CommandTree& test, const std::string& prefix, char first, int count) {
+  for (int i = 0; i < count; ++i) {
+    std::string keyword(1, first);
+    for (int digit = 0, rest = i; digit < 3; ++digit, rest /= 26) keyword.insert(1, 1, char('A' + rest % 26));
+    keyword += std::string(static_cast<std::size_t>(i % 5), 'x') + (i % 4 == 0 ? "3" : "");
+    test.add((prefix + ":" + keyword).c_str());
+  }
+}
+
+// The same lookups in a small tree and in one whose nodes have many children.
+class TreeLookup : public CommandTree, public testing::WithParamInterface<int> {};
+
+TEST_P(TreeLookup, DescendsThroughOptionalKeywordsAndMatchesShortLongAndSuffixedForms) {
+  const int siblings = GetParam();
+  addSiblings(*this, "", 'Z', siblings);
+  addSiblings(*this, "[:SENSe]", 'Y', siblings);
+  addSiblings(*this, "[:SENSe]:FREQuency", 'Z', siblings);
+  addSiblings(*this, "[:SENSe]:DDEMod([:BANDwidth]|:BWIDth)", 'Z', siblings);
   add("[:SENSe]:FREQuency:CENTer");
   add("[:SENSe]:FREQuency:SPAN");
   add(":TRACe5:DATA", 1, CRRInheritSrun, kQueryTable);
   add(":CALCulate:MARKer?:X");
   add("[:SENSe]:DDEMod([:BANDwidth]|:BWIDth):TINTerval");
+  add(":ABCDefghijklmnopqrst");
   ASSERT_FALSE(error.hasError()) << error.text();
 
   EXPECT_EQ(pathOf(find("FREQ:CENT")), ":SENSE:FREQUENCY:CENTER");
@@ -158,6 +180,7 @@ TEST_F(CommandTree, LookupDescendsThroughOptionalKeywords) {
   EXPECT_EQ(find("SEN:FREQ:CENT"), nullptr);
   EXPECT_EQ(find("FREQ:CENTE"), find("FREQ:CENT"));
   EXPECT_EQ(find("FREQ:CENTERS"), nullptr);
+  EXPECT_EQ(find("FREQ:CENX"), nullptr);
 
   EXPECT_EQ(pathOf(find("TRAC3:DATA")), ":TRACE:DATA");
   EXPECT_NE(find("TRACE5:DATA"), nullptr);
@@ -166,7 +189,23 @@ TEST_F(CommandTree, LookupDescendsThroughOptionalKeywords) {
   EXPECT_NE(find("CALC:MARK17:X"), nullptr);
   EXPECT_EQ(pathOf(find("DDEM:TINT")), ":SENSE:DDEMOD:BANDWIDTH:TINTERVAL");
   EXPECT_EQ(find("DDEM:BWID:TINT"), find("DDEM:TINT"));
+  EXPECT_NE(find("ABCD"), nullptr);
+  EXPECT_EQ(find("ABCDEFGHIJKLMNOPQRST"), find("ABCD"));
+  EXPECT_EQ(find("ABC"), nullptr);
+
+  if (siblings == 0) return;
+  EXPECT_EQ(pathOf(find("ZAAB")), ":ZAABX");
+  EXPECT_EQ(pathOf(find("ZAABX")), ":ZAABX");
+  EXPECT_EQ(find("ZAABXX"), nullptr);
+  EXPECT_EQ(pathOf(find("YAAC")), ":SENSE:YAACXX");
+  EXPECT_EQ(pathOf(find("SENS:FREQ:ZAAE2")), ":SENSE:FREQUENCY:ZAAEXXXX");
+  EXPECT_EQ(find("FREQ:ZAAE4"), nullptr) << "above its number";
+  EXPECT_EQ(find("FREQ:ZAAF2"), nullptr) << "not numbered";
+  EXPECT_EQ(pathOf(find("DDEM:BWID:ZAAC")), ":SENSE:DDEMOD:BANDWIDTH:ZAACXX");
+  EXPECT_EQ(find("DDEM:ZAACX"), find("DDEM:BWID:ZAAC"));
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandTree, TreeLookup, testing::Values(0, 7, 40, 300));
 
 TEST_F(CommandTree, LookupFromTheCurrentNodeAndWhatItRemembers) {
   add("[:SENSe]:FREQuency:STARt");

@@ -4,6 +4,7 @@
 // that owns the tree.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "srun/headerdef.h"
@@ -41,6 +42,10 @@ class ParseTreeNodeSrun {
   // The first child with an optional definition, or null.
   ParseTreeNodeSrun* optionalChild() const;
   ParseTreeNodeSrun* addChild(const KWDefSrun& definition);
+  // The child whose definition the received keyword matches, or null. Registration refuses
+  // siblings that could match the same keyword, so at most one does. The cost does not grow
+  // with the number of children.
+  ParseTreeNodeSrun* matchingChild(const KeywordSrun& keyword) const;
 
   // The keyword definitions from the root's child down to this node.
   KWDefListSrun definitionPath() const;
@@ -48,8 +53,24 @@ class ParseTreeNodeSrun {
  private:
   KWDefSrun* definition_ = nullptr;
   IABSrun* entry_ = nullptr;
+  // A child under the key of one of its short forms; child -1 marks a free slot.
+  struct IndexSlot {
+    std::uint64_t key = 0;
+    int child = -1;
+  };
+
+  ParseTreeNodeSrun* scanChildren(const KeywordSrun& keyword) const;
+  void rebuildIndex();
+  void indexChild(int child);
+  void addIndexKey(std::uint64_t key, int child);
+
   ParseTreeNodeSrun* parent_ = nullptr;
   std::vector<ParseTreeNodeSrun*> children_;
+  // Nodes with many children find them by the short forms of their keywords (a received
+  // keyword matches a definition only if it starts with the short form): an open-addressed
+  // table over the keys of every short form, and the set of short-form lengths present.
+  std::vector<IndexSlot> index_;
+  std::uint32_t shortLengths_ = 0;
 };
 
 // Which answer a tree walk collects.

@@ -28,8 +28,13 @@ class CommandFixtureSrun {
   // Frequencies accept 0 Hz to kMaxFrequency; MIN, MAX and DEF name 0, the maximum and 1 GHz.
   static constexpr double kMaxFrequency = 26.5e9;
 
-  // Registers every command in the fixture's tree and resets the shared state.
-  CommandFixtureSrun();
+  // Fills a tree before the fixture's commands go in, so that they come after its headers
+  // among their siblings (a benchmark's large tree).
+  using TreeFillerSrun = void (*)(ParseTreeSrun& tree);
+
+  // Registers every command in the fixture's tree (after what fillFirst adds) and resets the
+  // shared state.
+  explicit CommandFixtureSrun(TreeFillerSrun fillFirst = nullptr);
 
   ParseTreeSrun& tree() { return tree_; }
   // The state of the most recently built fixture (the handlers are free functions).
