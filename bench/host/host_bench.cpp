@@ -1,15 +1,21 @@
-// Round trips of the host over loopback TCP: one *IDN? at a time, and a pipelined burst of
-// 1,000 set commands followed by one query.
+// Round trips of the host over loopback TCP: one *IDN? at a time against the floor of a minimal
+// blocking line server measured in the same run (client and servers on one core, and on two),
+// and a pipelined burst of 1,000 set commands followed by one query.
 #include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <sched.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "commoncommands.h"
 #include "host.h"
 #include "hostdriver.h"
+#include "line_server.h"
 #include "loopbackclient.h"
 
 namespace brellink {
@@ -26,6 +32,7 @@ class LoopbackHost {
     thread_.join();
   }
   int port() const { return listener_.port(); }
+  std::thread& thread() { return thread_; }
 
  private:
   Listener listener_;
@@ -38,12 +45,77 @@ LoopbackHost& loopbackHost() {
   return host;
 }
 
-void SequentialIdentityQueries(benchmark::State& state) {
-  testing::LoopbackClient client(loopbackHost().port());
-  for (auto _ : state) benchmark::DoNotOptimize(client.ask("*IDN?"));
-  state.SetItemsProcessed(state.iterations());
+// The processors the program may run on, as it started (before any thread was pinned).
+const std::vector<int>& allowedProcessors() {
+  static const std::vector<int> processors = [] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof set, &set);
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+      if (CPU_ISSET(cpu, &set)) allowed.push_back(cpu);
+    return allowed;
+  }();
+  return processors;
 }
-BENCHMARK(SequentialIdentityQueries)->UseRealTime();
+
+void pin(pthread_t thread, int cpu) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  pthread_setaffinity_np(thread, sizeof set, &set);
+}
+
+void unpin(pthread_t thread) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int cpu : allowedProcessors()) CPU_SET(cpu, &set);
+  pthread_setaffinity_np(thread, sizeof set, &set);
+}
+
+constexpr int kRoundTripsPerBatch = 200;
+
+double secondsForRoundTrips(testing::LoopbackClient& client) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRoundTripsPerBatch; ++i) benchmark::DoNotOptimize(client.ask("*IDN?"));
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// *IDN? round trips of the host and of the line server in alternate batches, so that both see
+// the same machine. range(0) is the number of cores: 1 puts the client and both servers on one
+// core, 2 the client on one and the servers on another. "host/floor" is the host's rate over the
+// line server's.
+void IdentityRoundTripsAgainstTheFloor(benchmark::State& state) {
+  const std::vector<int>& processors = allowedProcessors();
+  const bool twoCores = state.range(0) == 2;
+  if (twoCores && processors.size() < 2) {
+    state.SkipWithError("one processor only");
+    return;
+  }
+  const int clientCpu = processors[0];
+  const int serverCpu = twoCores ? processors[1] : processors[0];
+  bench::LineServer floor(std::string(identity()) + "\n");
+  pin(pthread_self(), clientCpu);
+  pin(loopbackHost().thread().native_handle(), serverCpu);
+  pin(floor.thread().native_handle(), serverCpu);
+  double hostSeconds = 0.0;
+  double floorSeconds = 0.0;
+  {
+    testing::LoopbackClient hostClient(loopbackHost().port());
+    testing::LoopbackClient floorClient(floor.port());
+    for (auto _ : state) {
+      hostSeconds += secondsForRoundTrips(hostClient);
+      floorSeconds += secondsForRoundTrips(floorClient);
+    }
+  }
+  unpin(pthread_self());
+  unpin(loopbackHost().thread().native_handle());
+  const double trips = static_cast<double>(state.iterations()) * kRoundTripsPerBatch;
+  state.counters["host/s"] = trips / hostSeconds;
+  state.counters["floor/s"] = trips / floorSeconds;
+  state.counters["host/floor"] = floorSeconds / hostSeconds;
+}
+BENCHMARK(IdentityRoundTripsAgainstTheFloor)->Arg(1)->Arg(2)->UseRealTime();
 
 constexpr int kBurstCommands = 1000;
 
