@@ -2,7 +2,9 @@
 // acquisition holds up no later *OPC? or *WAI, and many messages leave its memory where it was.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,9 +77,33 @@ void sendMessages(Served& quorva, const std::string& message, int count) {
   }
 }
 
+// Under AddressSanitizer freed blocks wait in a quarantine before they are used again, which
+// would look like growth: the served program is started without one.
+class WithoutQuarantine {
+ public:
+  WithoutQuarantine() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    if (options != nullptr) saved_ = options;
+    const std::string quarantineOff = "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+    setenv("ASAN_OPTIONS", (saved_ ? *saved_ + ":" + quarantineOff : quarantineOff).c_str(), 1);
+  }
+  ~WithoutQuarantine() {
+    if (saved_)
+      setenv("ASAN_OPTIONS", saved_->c_str(), 1);
+    else
+      unsetenv("ASAN_OPTIONS");
+  }
+  WithoutQuarantine(const WithoutQuarantine&) = delete;
+  WithoutQuarantine& operator=(const WithoutQuarantine&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
 TEST(QuorvaOverTcp, ManyMessagesLeaveTheResidentMemoryWhereItWas) {
   constexpr long kAllowedGrowthKilobytes = 1024;
   const std::string message = ":CALC:MARK:ADD;:CALC:MARK:DEL;:FETC:AVT:FIRS?";
+  const WithoutQuarantine environment;
   Served quorva({QUORVA_EXECUTABLE, "--listen", "127.0.0.1:0"});
   ASSERT_TRUE(quorva.connected());
   const std::string first = quorva.ask(message + ";:SYST:ERR:COUN?");
