@@ -299,7 +299,8 @@ Cplx32 DigitalIQDownconverter::FilterOutput() const {
 void DigitalIQDownconverter::ApplyInternal(VecCplx32& out, const VecReal32& in) {
   if (!ready) Refuse();
   const int size = in.GetSize();
-  if (!primed && size < filterLength) Refuse();
+  // The first output needs a whole filter of samples (an abort may have left some mixed in).
+  if (!primed && std::int64_t{lineFill} + size < filterLength) Refuse();
   const int step = static_cast<int>(decimation);
   // At most size/M + 1 outputs, unless an abort left more mixed samples waiting than a filter's
   // worth: then one for each window start that the block completes.
