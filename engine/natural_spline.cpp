@@ -24,14 +24,4 @@ void splineSetUp(const double* y, int n, double* c) {
   for (int i = n - 2; i >= 1; --i) c[i] = (c[i] - c[i + 1]) / diagonal[i];
 }
 
-double splineValue(const double* y, const double* c, int n, double x) {
-  if (n < 2) return n == 1 ? y[0] : 0.0;
-  int i = static_cast<int>(x);
-  if (x < 0.0) i = 0;
-  if (i > n - 2) i = n - 2;
-  const double t = x - i;
-  const double delta = y[i + 1] - y[i];
-  return y[i] + t * (delta - (2.0 * c[i] + c[i + 1]) + t * (3.0 * c[i] + t * (c[i + 1] - c[i])));
-}
-
 }  // namespace varnok
