@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "dspl/spectrum.h"
@@ -48,9 +49,17 @@ void FTForward(benchmark::State& state) {
   const DSPL::VecCplx32 x = Signal(n);
   DSPL::VecCplx32 y(n);
   DSPL::FT ft;
-  const double planned = numerics::PlanningSeconds();
+  // The benchmark runs several times; the plan's time is taken on the first run. The library
+  // carries its own copy of the numerics layer, so the time is that of the same plan made through
+  // this program's copy first (whose wisdom the library's copy then reads).
+  static std::map<int, double> planSeconds;
+  if (!planSeconds.count(n)) {
+    const double before = numerics::PlanningSeconds();
+    numerics::Transform::Get(numerics::TransformKind::ComplexForward32, n).Execute(x.GetPtr(), y.GetPtr());
+    planSeconds[n] = numerics::PlanningSeconds() - before;
+  }
   ft.Forward(y, x);  // plan made once, outside the loop
-  state.counters["plan_s"] = numerics::PlanningSeconds() - planned;
+  state.counters["plan_s"] = planSeconds[n];
   const bench_peers::LoopClock clock;
   for (auto _ : state) {
     ft.Forward(y, x);
