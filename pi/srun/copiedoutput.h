@@ -2,6 +2,8 @@
 // any length is written without allocating. A run given to put stays in one piece when it fits.
 #pragma once
 
+#include <cstring>
+
 #include "srun/driver.h"
 
 template <int Capacity>
@@ -16,9 +18,13 @@ class CopiedOutputSrun {
 
   void put(const char* text, int length) {
     if (used_ + length > Capacity) flush();
-    for (int i = 0; i < length; ++i) {
+    while (length > 0) {
       if (used_ == Capacity) flush();
-      text_[used_++] = text[i];
+      const int piece = length < Capacity - used_ ? length : Capacity - used_;
+      std::memcpy(text_ + used_, text, static_cast<std::size_t>(piece));
+      used_ += piece;
+      text += piece;
+      length -= piece;
     }
   }
 

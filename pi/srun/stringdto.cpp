@@ -35,14 +35,18 @@ void GenericStringSrun::writeResponse(DriverSrun* driver, ParseStatusSrun& statu
     return;
   }
   {
+    // Runs between double quotes go out in one piece; each quote is written twice.
     CopiedOutput output(*driver);
     output.put('"');
-    for (int i = 0; i < length_; ++i) {
-      const char ch = charAt(i);
-      output.put(ch);
-      if (ch == '"') {
-        output.put(ch);
-      }
+    const char* text = length_ > 0 ? characters() : "";
+    const char* const end = text + length_;
+    while (text != end) {
+      const char* quote =
+          static_cast<const char*>(std::memchr(text, '"', static_cast<std::size_t>(end - text)));
+      const char* runEnd = quote != nullptr ? quote + 1 : end;
+      output.put(text, static_cast<int>(runEnd - text));
+      if (quote != nullptr) output.put('"');
+      text = runEnd;
     }
     output.put('"');
   }

@@ -114,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
     Values, StringResponse,
     testing::Values(ResponseCase{"abc", "\"abc\""}, ResponseCase{"", "\"\""},
                     ResponseCase{"say \"hi\"", "\"say \"\"hi\"\"\""}, ResponseCase{"it's", "\"it's\""},
-                    ResponseCase{std::string(2000, '"'), "\"" + std::string(4000, '"') + "\""}));
+                    ResponseCase{std::string(2000, '"'), "\"" + std::string(4000, '"') + "\""},
+                    ResponseCase{"\"a", "\"\"\"a\""},
+                    ResponseCase{std::string(3000, 'x') + "\"" + std::string(700, 'y'),
+                                 "\"" + std::string(3000, 'x') + "\"\"" + std::string(700, 'y') + "\""}));
 
 TEST(StringBuf, SetValueCopiesAtMostTheCapacityOrBorrows) {
   ReportCaptureSrun capture;

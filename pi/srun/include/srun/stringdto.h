@@ -17,6 +17,8 @@ class GenericStringSrun : public DTO {
   // object is idle afterwards.
   void writeResponse(DriverSrun* driver, ParseStatusSrun& status) override;
   virtual char charAt(int index) const = 0;
+  // The length() characters in one piece (not terminated).
+  virtual const char* characters() const = 0;
 
  protected:
   int length_ = 0;
@@ -45,6 +47,7 @@ class StringBufDTO : public GenericStringSrun {
   int capacity() const { return buffer_.capacity(); }
 
   char charAt(int index) const override;
+  const char* characters() const override { return buffer_.data(); }
   // Reads one quoted string: a doubled quote character stands for one; the message
   // ending before the closing quote is 151 "Premature termination".
   void parse(DriverSrun* driver, ParseStatusSrun& status, SuffixDTO* suffix) override;
@@ -69,6 +72,7 @@ class StringConstDTO : public GenericStringSrun {
   const char* text() const { return text_; }
 
   char charAt(int index) const override;
+  const char* characters() const override { return text_; }
   // Output only: both are consistency reports.
   void parse(DriverSrun* driver, ParseStatusSrun& status, SuffixDTO* suffix) override;
   void unexpectedInput(int& code, const char*& text) const override;
