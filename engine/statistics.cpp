@@ -118,11 +118,6 @@ double rootMeanSquare(const double* i, const double* q, int n) {
   return std::sqrt(sum / n);
 }
 
-double reduce(double v, double period) {
-  const double r = v - period * std::floor(v / period);
-  return (r >= period || r < 0.0) ? 0.0 : r + 0.0;
-}
-
 double clusteringScore(double* values, int n, double period) {
   if (n <= 0) return 0.0;
   ScratchScope scope;

@@ -1,6 +1,8 @@
 // Statistics shared by the estimators and the synchronisation costs.
 #pragma once
 
+#include <cmath>
+
 namespace varnok {
 
 double mean(const double* v, int n);
@@ -10,8 +12,12 @@ double rootMeanSquare(const double* i, const double* q, int n);
 // Ascending sort in about linear time (a distribution sort over the values' range).
 void sortAscending(double* v, int n);
 
-// v reduced into [0, period).
-double reduce(double v, double period);
+// v reduced into [0, period). Inline: the carrier costs reduce every symbol's phase at every
+// candidate.
+inline double reduce(double v, double period) {
+  const double r = v - period * std::floor(v / period);
+  return (r >= period || r < 0.0) ? 0.0 : r + 0.0;
+}
 
 // Gap clustering score of n values on a circle of the given period: the sorted gaps between
 // neighbours (the wrap gap included) summed cumulatively, divided by n. Tight clusters score
