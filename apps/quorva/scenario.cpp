@@ -12,6 +12,7 @@
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/system.h"
 #include "kestra/system.h"
+#include "measurements/sim/digitizer_source.h"
 #include "measurements/sim/magnitude_vs_time.h"
 
 namespace quorva {
@@ -54,6 +55,17 @@ class Reader {
       texts.push_back(*item->value<std::string>());
     }
     return texts;
+  }
+
+  // A list of counts (integers of at least 1), or none when the key is not given.
+  std::optional<std::vector<long long>> Counts(std::string_view key) {
+    if (!table_.contains(key)) return std::nullopt;
+    std::vector<long long> counts;
+    for (const toml::node* item : Items(key, "a list of counts")) {
+      if (!item->is_integer() || *item->value<long long>() < 1) Fail(key, *item, "expected a list of counts");
+      counts.push_back(*item->value<long long>());
+    }
+    return counts;
   }
 
   // A list of pairs such as [[1e9, 0.5], [2e9, 1.0]].
@@ -249,6 +261,23 @@ void AddMeasurement(sim::SimSystem& system, sim::SimAnalysis& analysis, Reader& 
   reader.Finish();
 }
 
+// An acquisition source of the analysis's chain, with its stored record sets (the IQ pairs of each).
+void AddSource(sim::SimSystem& system, sim::SimAnalysis& analysis, Reader& reader) {
+  using Digitizer = Orvanta::RF::Pelvane::DigitizerSource::Simulation::SimDigitizerSource;
+  const toml::node* type = reader.Node("type");
+  if (type == nullptr) reader.Missing("type");
+  if (type->value<std::string>() != Orvanta::RF::Pelvane::DigitizerSource::kRFInputSourceType)
+    reader.Fail(
+        "type", *type,
+        std::string("expected \"") + Orvanta::RF::Pelvane::DigitizerSource::kRFInputSourceType + "\"");
+  const auto source = Digitizer::Start(system, analysis);
+  if (const auto records = reader.Counts("records")) {
+    source->ClearRecordSets();
+    for (const long long samples : *records) source->AddRecordSet(static_cast<std::uint32_t>(samples));
+  }
+  reader.Finish();
+}
+
 void AddCollection(sim::SimAnalysis& analysis, Reader& reader) {
   analysis.Parameters()->AddResultsCollection(reader.RequiredText("name"),
                                               reader.Boolean("producer").value_or(true),
@@ -327,6 +356,7 @@ void AddAnalysis(sim::SimSystem& system, Reader& reader) {
   const auto analysis = system.AddAnalysis(reader.RequiredText("type"));
   for (Reader& collection : reader.Tables("collection")) AddCollection(*analysis, collection);
   for (Reader& measurement : reader.Tables("measurement")) AddMeasurement(system, *analysis, measurement);
+  for (Reader& source : reader.Tables("source")) AddSource(system, *analysis, source);
   for (const std::string& window : reader.Texts("windows")) system.Chain(analysis->ID())->OpenView(window);
   for (Reader& marker : reader.Tables("marker")) ApplyMarker(*analysis, marker);
   if (auto corrections = reader.Table("corrections")) ApplyCorrections(*analysis, *corrections);

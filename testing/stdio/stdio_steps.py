@@ -49,13 +49,24 @@ def floats(block):
     return list(struct.unpack("<%df" % (len(block) // 4), block))
 
 
+def quoted(text):
+    """The SCPI string at the start of `text` (a doubled quote stands for one) and what follows it."""
+    assert text.startswith('"'), text
+    value, at = [], 1
+    while True:
+        end = text.index('"', at)
+        value.append(text[at:end])
+        if text[end + 1:end + 2] != '"':
+            return '"'.join(value), text[end + 1:]
+        at = end + 2
+
+
 def errors(answer):
     """Pairs (code, text) of one :SYSTem:ERRor:ALL? answer, without the empty queue's entry."""
     pairs, rest = [], answer
     while rest:
         code, _, rest = rest.partition(",")
-        assert rest.startswith('"'), answer
-        text, _, rest = rest[1:].partition('"')
+        text, rest = quoted(rest)
         rest = rest.lstrip(",")
         if int(code) != 0:
             pairs.append((int(code), text.split(";")[1].split(",")[0] if ";" in text else text))

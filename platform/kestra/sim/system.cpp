@@ -107,6 +107,16 @@ Shared::Event<Shared::IAnalysisChainParameter*>& SimAnalysisChain::PrimaryMeasur
   return primaryChanged_;
 }
 
+std::optional<std::vector<Shared::AcquisitionSourceElement>> SimAnalysisChain::Sources() const {
+  std::lock_guard lock(mutex_);
+  return sources_;
+}
+
+void SimAnalysisChain::SetSources(std::optional<std::vector<Shared::AcquisitionSourceElement>> sources) {
+  std::lock_guard lock(mutex_);
+  sources_ = std::move(sources);
+}
+
 void SimAnalysisChain::OpenView(const std::string& windowName) {
   AddView(windowName);
 }
@@ -358,6 +368,18 @@ Shared::Event<const Shared::ClientNotifyArgs&>& SimSystem::ActiveAnalysisChanged
 std::vector<std::string> SimSystem::AvailableSources() const {
   std::lock_guard lock(mutex_);
   return sources_;
+}
+
+std::shared_ptr<Shared::ISourceInstance> SimSystem::GetSourceInstance(const Shared::Identifier& id) {
+  std::lock_guard lock(mutex_);
+  const auto found = sourceInstances_.find(id.Value());
+  return found == sourceInstances_.end() ? nullptr : found->second;
+}
+
+void SimSystem::AddSourceInstance(const Shared::Identifier& id,
+                                  std::shared_ptr<Shared::ISourceInstance> source) {
+  std::lock_guard lock(mutex_);
+  sourceInstances_[id.Value()] = std::move(source);
 }
 
 bool SimSystem::CalibrationEnabled() const {

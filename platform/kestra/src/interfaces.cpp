@@ -8,6 +8,7 @@
 #include "kestra/parameters.h"
 #include "kestra/pelvane.h"
 #include "kestra/reanalysis.h"
+#include "kestra/records.h"
 #include "kestra/results.h"
 #include "kestra/search.h"
 #include "kestra/status_conditions.h"
@@ -17,6 +18,12 @@
 namespace Orvanta::RF::Kestra::Shared {
 
 IClock::~IClock() = default;
+ISourceInstance::~ISourceInstance() = default;
+IDataSettings::~IDataSettings() = default;
+IRecord::~IRecord() = default;
+IIQData::~IIQData() = default;
+IRecordSet::~IRecordSet() = default;
+IRecordSetCollection::~IRecordSetCollection() = default;
 IParameter::~IParameter() = default;
 IReadOnlyNumericSetting::~IReadOnlyNumericSetting() = default;
 INumericSetting::~INumericSetting() = default;

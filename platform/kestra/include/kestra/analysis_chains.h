@@ -28,9 +28,17 @@ struct AcquisitionSourceInformation {
   std::string SourceType;
 };
 
+// One acquisition source of an analysis chain.
+struct AcquisitionSourceElement {
+  Identifier ID;
+  std::string AcquisitionSourceType;
+};
+
 class KESTRA_API IAnalysisChainParameter {
  public:
   virtual ~IAnalysisChainParameter();
+  // The chain's acquisition sources; none when the chain offers no list.
+  virtual std::optional<std::vector<AcquisitionSourceElement>> Sources() const = 0;
   virtual Identifier AnalysisID() const = 0;
   virtual int Index() const = 0;
   // Names of the open measurement windows, in the application's order.

@@ -10,6 +10,7 @@
 #include "kestra/analysis_chains.h"
 #include "kestra/api.h"
 #include "kestra/identifier.h"
+#include "kestra/records.h"
 
 namespace Orvanta::RF::Kestra::Shared {
 
@@ -29,6 +30,8 @@ class KESTRA_API ISources {
  public:
   virtual ~ISources();
   virtual std::vector<std::string> AvailableSources() const = 0;
+  // Null when the system has no source of that identifier.
+  virtual std::shared_ptr<ISourceInstance> GetSourceInstance(const Identifier& id) = 0;
 };
 
 class KESTRA_API ISystemOptions {

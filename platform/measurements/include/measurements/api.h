@@ -3,3 +3,5 @@
 #pragma once
 
 #define HALDEN_API __attribute__((visibility("default")))
+// The same for the digitizer source objects of libFerrolt.
+#define FERROLT_API __attribute__((visibility("default")))

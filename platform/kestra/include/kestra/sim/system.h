@@ -46,7 +46,10 @@ class KESTRA_API SimAnalysisChain final : public SimObject,
   SetVal RequestSetPrimaryMeasurementView(const std::string& windowName) override;
   Shared::Event<Shared::IAnalysisChainParameter*>& PendingChangesCompleteChanged() override;
   Shared::Event<Shared::IAnalysisChainParameter*>& PrimaryMeasurementViewChanged() override;
+  std::optional<std::vector<Shared::AcquisitionSourceElement>> Sources() const override;
 
+  // The chain's acquisition sources (none: the chain offers no list).
+  void SetSources(std::optional<std::vector<Shared::AcquisitionSourceElement>> sources);
   // Opens a measurement window at once (and starts its measurement), without a request.
   void OpenView(const std::string& windowName);
   std::shared_ptr<SimAnalysis> Analysis() const;
@@ -63,6 +66,7 @@ class KESTRA_API SimAnalysisChain final : public SimObject,
   std::vector<std::string> views_;
   std::string primary_;
   std::string requestedPrimary_;
+  std::optional<std::vector<Shared::AcquisitionSourceElement>> sources_{std::in_place};
   Shared::Event<Shared::IAnalysisChainParameter*> pendingComplete_;
   Shared::Event<Shared::IAnalysisChainParameter*> primaryChanged_;
 };
@@ -130,6 +134,7 @@ class KESTRA_API SimSystem final : public SimObject,
 
   // ISources
   std::vector<std::string> AvailableSources() const override;
+  std::shared_ptr<Shared::ISourceInstance> GetSourceInstance(const Shared::Identifier& id) override;
 
   // ISystemOptions
   bool CalibrationEnabled() const override;
@@ -146,6 +151,8 @@ class KESTRA_API SimSystem final : public SimObject,
   // Building and scripting.
   void AddAvailableAnalysis(Shared::AnalysisInformation info);
   void AddAvailableSource(const std::string& sourceType);
+  // A source instance that GetSourceInstance finds under `id`.
+  void AddSourceInstance(const Shared::Identifier& id, std::shared_ptr<Shared::ISourceInstance> source);
   // Creates an analysis of an available type (added as available when it is not) with the next
   // free index of its type, and its chain; the first analysis becomes the active one.
   std::shared_ptr<SimAnalysis> AddAnalysis(const std::string& analysisType);
@@ -173,6 +180,7 @@ class KESTRA_API SimSystem final : public SimObject,
   mutable std::mutex mutex_;
   std::vector<Shared::AnalysisInformation> available_;
   std::vector<std::string> sources_;
+  std::map<std::uint64_t, std::shared_ptr<Shared::ISourceInstance>> sourceInstances_;
   std::vector<std::shared_ptr<SimAnalysis>> analyses_;
   std::map<std::uint64_t, std::shared_ptr<SimAnalysisChain>> chains_;
   Shared::Identifier active_;

@@ -1,0 +1,49 @@
+// A command tree that records what a family's registration function hands it: the headers in
+// order, their flag words and conflict rules; and a check that a registered header resolves.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "srun/eeinfo.h"
+#include "srun/headers.h"
+#include "srun/iab.h"
+#include "srun/parsetree.h"
+#include "srun/pterror.h"
+
+namespace solvane_testing {
+
+class RecordingTree : public ParseTreeSrun {
+ public:
+  void addCommand(const char* header, const GrammarWordSrun* table, CRRSrun crr, int package,
+                  PTErrorSrun* error) override {
+    registered.emplace_back(header);
+    flags.push_back(table[0]);
+    rules.push_back(crr);
+    ParseTreeSrun::addCommand(header, table, crr, package, error);
+  }
+  std::vector<std::string> registered;
+  std::vector<GrammarWordSrun> flags;
+  std::vector<CRRSrun> rules;
+};
+
+// The header as a controller sends it: optional keywords kept, numbered keywords without digits.
+inline std::string Received(const std::string& definition) {
+  std::string text;
+  for (const char c : definition)
+    if (c != '[' && c != ']' && c != '?') text += c;
+  return text;
+}
+
+// Whether `text` names a command of the tree.
+inline bool Resolves(ParseTreeSrun& tree, const std::string& text) {
+  HeaderSrun header;
+  ParseStatusSrun status;
+  scanHeaderText(text.c_str(), static_cast<int>(text.size()), header, status);
+  if (!status.isSuccess()) return false;
+  ParseTreeNodeSrun* current = nullptr;
+  return ParseTreeSrun::commandOf(tree.lookup(nullptr, header, current)) != nullptr;
+}
+
+}  // namespace solvane_testing
