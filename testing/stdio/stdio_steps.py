@@ -78,8 +78,10 @@ def run_steps(steps):
     (answers, errors) per step."""
     script = [line for message, _, _ in steps for line in (message, ":SYST:ERR:ALL?")]
     answers, results = run(script), []
-    for _, expected, _ in steps:
+    for message, expected, _ in steps:
         count = len(expected)
+        assert count < len(answers) and isinstance(answers[count], str), \
+            f"{message}: not {count} answer(s) before the error queue: {answers[:count + 1]!r}"
         results.append((answers[:count], errors(answers[count])))
         answers = answers[count + 1:]
     return results

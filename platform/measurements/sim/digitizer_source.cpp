@@ -194,6 +194,7 @@ int SimDigitizerSource::AddRecordSet(std::uint32_t samples, int records) {
 void SimDigitizerSource::ClearRecordSets() {
   std::lock_guard lock(mutex_);
   sets_.clear();
+  nextSet_ = 1;
 }
 
 }  // namespace Orvanta::RF::Pelvane::DigitizerSource::Simulation

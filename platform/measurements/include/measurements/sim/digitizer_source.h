@@ -96,6 +96,7 @@ class FERROLT_API SimDigitizerSource final : public SimObject,
   // Scripting: stores a record set of `records` records of `samples` pairs (real-time when one);
   // gives its identifier.
   int AddRecordSet(std::uint32_t samples, int records = 1);
+  // Removes every record set; the next one added is number 1 again.
   void ClearRecordSets();
 
  private:
