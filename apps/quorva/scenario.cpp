@@ -14,6 +14,7 @@
 #include "kestra/system.h"
 #include "measurements/sim/digitizer_source.h"
 #include "measurements/sim/magnitude_vs_time.h"
+#include "measurements/sim/pulse.h"
 
 namespace quorva {
 
@@ -22,9 +23,10 @@ namespace {
 namespace sim = Orvanta::RF::Kestra::Simulation;
 namespace shared = Orvanta::RF::Kestra::Shared;
 using MagnitudeVsTime = Orvanta::RF::Pelvane::Measurements::Simulation::SimMagnitudeVsTimeMeasurement;
+using PulseResultsTable = Orvanta::RF::Pelvane::PulseAnalysis::Simulation::SimResultsTableMeasurement;
 
 constexpr const char* kDefaultScenario = "scenarios/default.toml";
-constexpr long long kMagnitudeVsTimeDelay = 20;
+constexpr long long kMeasurementDelay = 20;
 
 // One table of the file, read key by key; a key that nothing reads is refused as unknown. Every
 // complaint names the file, the line and the key's path ("analysis[1].collection[2].delay_ms").
@@ -252,7 +254,9 @@ void ApplySetting(sim::SimControl& control, Reader& reader) {
 void AddMeasurement(sim::SimSystem& system, sim::SimAnalysis& analysis, Reader& reader) {
   const std::string identifier = reader.RequiredText("identifier");
   if (identifier == MagnitudeVsTime::kIdentifier) {
-    MagnitudeVsTime::Start(system, analysis, reader.Integer("delay_ms").value_or(kMagnitudeVsTimeDelay));
+    MagnitudeVsTime::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
+  } else if (identifier == PulseResultsTable::kIdentifier) {
+    PulseResultsTable::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
   } else {
     const auto measurement = analysis.AddMeasurement(identifier);
     measurement->SetOptimized(reader.Boolean("optimized").value_or(false));

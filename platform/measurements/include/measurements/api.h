@@ -5,3 +5,5 @@
 #define HALDEN_API __attribute__((visibility("default")))
 // The same for the digitizer source objects of libFerrolt.
 #define FERROLT_API __attribute__((visibility("default")))
+// The same for the pulse analysis objects of libPelgrin.
+#define PELGRIN_API __attribute__((visibility("default")))

@@ -1,0 +1,17 @@
+// The registration functions of the pulse analysis command set, one per family.
+#pragma once
+
+#include "pulse_family.h"
+
+void gpibResulttableCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
+void gpibStatisticsCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
+void gpibTraceCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
+
+namespace PulseAnalysis {
+
+// The families in the order the plug-in hands them to the host.
+using RegistrationFunction = void (*)(ParseTreeSrun*, int, PTErrorSrun*);
+inline constexpr RegistrationFunction TaldorFamilies[] = {gpibPulseCmds, gpibResulttableCmds,
+                                                          gpibStatisticsCmds, gpibTraceCmds};
+
+}  // namespace PulseAnalysis

@@ -1,0 +1,169 @@
+// The simulated pulse results table: its column switches, the results of each acquisition's pulse
+// train and the measurement that produces them.
+#include <algorithm>
+#include <cmath>
+
+#include "measurements/sim/pulse.h"
+
+namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation {
+
+namespace {
+
+// The train's pulse i has the result `first + i * step` of each type, in the order of
+// PulseResultType: levels in dBm, times in seconds, rates in hertz, ratios in percent or plain,
+// phases in degrees.
+struct TrainColumn {
+  double first;
+  double step;
+};
+constexpr TrainColumn kTrain[kPulseResultTypes] = {
+    {-12.0, -0.5}, {-10.0, -0.5}, {-25.0, -0.5}, {10e-6, 1e-6}, {50e-9, 5e-9}, {60e-9, 5e-9}, {100e-6, 0.0},
+    {10e3, 0.0},   {10.0, 1.0},   {0.1, 0.01},   {1.5, 0.1},    {0.13, 0.01},  {2.0, 0.1},    {0.17, 0.01},
+    {3.0, 0.2},    {0.26, 0.02},  {5.0, 0.5},    {2e3, 100.0},  {150.0, 10.0}, {400.0, 20.0}, {0.8, 0.05},
+    {2.1, 0.1},    {1e6, 1e4},    {12.0, 0.5},   {-30.0, -1.0}, {2e-6, 1e-7},  {0.0, 100e-6}};
+constexpr double kCarrierFrequency = 1e9;
+
+// One valid result of one pulse.
+class PulseValue final : public Shared::IScalarResult {
+ public:
+  explicit PulseValue(double value) : value_(value) {}
+  double Value() const override { return value_; }
+  int Status() const override { return 1; }
+
+ private:
+  double value_;
+};
+
+}  // namespace
+
+SimSinglePulseResults::SimSinglePulseResults(std::vector<std::vector<double>> columns)
+    : columns_(std::move(columns)), count_(columns_.empty() ? 0 : static_cast<int>(columns_[0].size())) {}
+
+int SimSinglePulseResults::Count() const {
+  return count_;
+}
+
+std::shared_ptr<Shared::IScalarResult> SimSinglePulseResults::GetResult(PulseResultType type,
+                                                                        int pulseIndex) {
+  const auto column = static_cast<std::size_t>(type);
+  if (pulseIndex < 0 || pulseIndex >= count_ || column >= columns_.size()) return nullptr;
+  return std::make_shared<PulseValue>(columns_[column][static_cast<std::size_t>(pulseIndex)]);
+}
+
+SimResultsTableResults::SimResultsTableResults(std::shared_ptr<SimControl> control, std::string name)
+    : SimObject(control, name),
+      totalNumOfPulses_(
+          std::make_shared<SimNumericParameter>(control, name + ".TotalNumOfPulses", 0.0, 0.0, 1e6)),
+      resultsAreValid_(std::make_shared<SimBooleanParameter>(control, name + ".ResultsAreValid", false)),
+      pulseFrequency_(std::make_shared<SimScalarResult>(control, name + ".PulseFrequency")),
+      pulses_(std::make_shared<SimSinglePulseResults>()) {}
+
+std::shared_ptr<Shared::INumericParameter> SimResultsTableResults::TotalNumOfPulses() {
+  return totalNumOfPulses_;
+}
+std::shared_ptr<Shared::IBooleanParameter> SimResultsTableResults::ResultsAreValid() {
+  return resultsAreValid_;
+}
+std::shared_ptr<ISinglePulseResultCollection> SimResultsTableResults::SinglePulseResultsArray() {
+  std::lock_guard lock(mutex_);
+  return pulses_;
+}
+std::shared_ptr<Shared::IScalarResult> SimResultsTableResults::PulseFrequency() {
+  return pulseFrequency_;
+}
+
+void SimResultsTableResults::Produce(IPulseParameters& parameters) {
+  int count = kPulsesPerAcquisition;
+  const auto capped = parameters.EnableMaxNumberOfPulses();
+  const auto maximum = parameters.MaxNumberOfPulses();
+  if (capped && capped->Value() && maximum)
+    count = std::clamp(static_cast<int>(maximum->Value()), 0, kPulsesPerAcquisition);
+  std::vector<std::vector<double>> columns(kPulseResultTypes);
+  for (int type = 0; type < kPulseResultTypes; ++type)
+    for (int pulse = 0; pulse < count; ++pulse)
+      columns[type].push_back(kTrain[type].first + kTrain[type].step * pulse);
+  {
+    std::lock_guard lock(mutex_);
+    pulses_ = std::make_shared<SimSinglePulseResults>(std::move(columns));
+  }
+  totalNumOfPulses_->SetValue(count);
+  resultsAreValid_->Assign(count > 0);
+  const auto offset = parameters.ManualFrequencyOffset();
+  pulseFrequency_->Set(kCarrierFrequency + (offset ? offset->Value() : 0.0), count > 0 ? 1 : 0);
+}
+
+SimResultsTableParameters::SimResultsTableParameters(std::shared_ptr<SimControl> control, std::string name)
+    : SimObject(control, name) {
+  for (const char* type : kPulseResultTypeNames)
+    enables_.push_back(std::make_shared<SimBooleanParameter>(control, name + ".Enable" + type, true));
+}
+
+std::shared_ptr<Shared::IBooleanParameter> SimResultsTableParameters::GetEnableParameter(
+    PulseResultType type) {
+  const auto index = static_cast<std::size_t>(type);
+  return index < enables_.size() ? enables_[index] : nullptr;
+}
+
+std::shared_ptr<SimResultsTableMeasurement> SimResultsTableMeasurement::Start(
+    Kestra::Simulation::SimSystem& system, Kestra::Simulation::SimAnalysis& analysis,
+    long long completionDelayMilliseconds) {
+  auto parameters = analysis.Parameters();
+  const std::string analysisName = analysis.SimObject::Name();
+  auto shared =
+      std::make_shared<SimPulseParameters>(parameters->SharedControl(), analysisName + ".PulseParameters");
+  std::shared_ptr<SimResultsTableMeasurement> measurement(new SimResultsTableMeasurement(
+      parameters->SharedControl(), analysisName + "." + kIdentifier, parameters, std::move(shared)));
+  measurement->collection_ = parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds);
+  std::weak_ptr<SimResultsTableMeasurement> weak = measurement;
+  measurement->token_ =
+      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
+        if (auto self = weak.lock()) self->results_->Produce(*self->shared_);
+      });
+  analysis.AttachMeasurement(measurement->Name(), measurement);
+  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
+  return measurement;
+}
+
+SimResultsTableMeasurement::SimResultsTableMeasurement(
+    std::shared_ptr<SimControl> control, std::string name,
+    std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
+    std::shared_ptr<SimPulseParameters> shared)
+    : SimObject(control, name),
+      analysis_(analysis),
+      shared_(std::move(shared)),
+      parameters_(std::make_shared<SimResultsTableParameters>(control, name + ".Parameters")),
+      results_(std::make_shared<SimResultsTableResults>(control, name + ".Results")) {}
+
+SimResultsTableMeasurement::~SimResultsTableMeasurement() {
+  if (collection_) collection_->ResultsComplete().Remove(token_);
+}
+
+std::string SimResultsTableMeasurement::MeasurementIdentifier() const {
+  return kIdentifier;
+}
+bool SimResultsTableMeasurement::Optimized() const {
+  return false;
+}
+bool SimResultsTableMeasurement::IsOverview() const {
+  return false;
+}
+std::shared_ptr<Shared::IAnalysisParameters> SimResultsTableMeasurement::Analysis() {
+  return analysis_.lock();
+}
+std::shared_ptr<IResultsTableParameters> SimResultsTableMeasurement::Parameters() {
+  return parameters_;
+}
+std::shared_ptr<IResultsTableResults> SimResultsTableMeasurement::Results() {
+  return results_;
+}
+std::shared_ptr<IPulseParameters> SimResultsTableMeasurement::SharedParameters() {
+  return shared_;
+}
+std::shared_ptr<SimPulseParameters> SimResultsTableMeasurement::SimShared() const {
+  return shared_;
+}
+std::shared_ptr<SimResultsTableResults> SimResultsTableMeasurement::SimResults() const {
+  return results_;
+}
+
+}  // namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation
