@@ -2,8 +2,8 @@
 #pragma once
 
 #include "pulse_family.h"
+#include "results_table_family.h"
 
-void gpibResulttableCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 void gpibStatisticsCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 void gpibTraceCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 

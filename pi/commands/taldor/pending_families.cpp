@@ -2,6 +2,5 @@
 // in its place of the order and registers no header, so their headers are unknown to the parser.
 #include "families.h"
 
-void gpibResulttableCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibStatisticsCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibTraceCmds(ParseTreeSrun*, int, PTErrorSrun*) {}

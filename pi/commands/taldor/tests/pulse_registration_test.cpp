@@ -1,5 +1,6 @@
-// The pulse set-up family's registration: its 44 headers in order, each with the conflict rule
-// INHERIT and its flag word, every one found again in the tree; the plug-in's family order.
+// The set-up and results-table families' registration: their headers in order, each with the
+// conflict rule INHERIT and its flag word, every one found again in the tree; the plug-in's
+// family order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,6 +78,23 @@ TEST(PulseRegistration, FortyFourHeadersInOrderWithTheirFlagWords) {
                        {"[:SENSe]:PULSe:DETect:MEASurement", 0x3002a},
                        {"[:SENSe]:PULSe:DETect:NUMBer", 0x3002a},
                    });
+}
+
+// The results-table family's 83 headers: the 27 column switches, the 27 FETCh and the 27 READ
+// columns in the order of the result types, then the carrier frequency and the status query.
+TEST(ResultsTableRegistration, EightyThreeHeadersInOrderWithTheirFlagWords) {
+  static constexpr const char* kKeywords[] = {
+      "AVERage",   "PPOWer",      "ATX",         "WIDTh",       "RISE",         "FALL",       "RINTerval",
+      "RRATe",     "DUTPct",      "DUTRatio",    "RIPPle",      "RIPDb",        "DROop",      "DRODb",
+      "OVERshoot", "OVEDb",       "PPPHase",     "PPFRequency", "RMSFreqerror", "MFReqerror", "RMSPherror",
+      "MPHerror",  "FRDeviation", "PHDeviation", "IRAMplitude", "IRTime",       "TIME"};
+  std::vector<std::pair<std::string, GrammarWordSrun>> expected;
+  for (const char* prefix : {":DISplay:PULSe:RESult:", ":FETCh:PULSe[:RESult]:", ":READ:PULSe[:RESult]:"})
+    for (const char* keyword : kKeywords)
+      expected.emplace_back(std::string(prefix) + keyword, prefix[1] == 'D' ? 0x3002a : 0x50020);
+  expected.emplace_back("[:SENSe]:PULSe:CARRier:FREQuency", 0x50020);
+  expected.emplace_back(":STATus:PULSe:RESult:EVENts", 0x48020);
+  ExpectRegistered(gpibResulttableCmds, expected);
 }
 
 TEST(PulseRegistration, TheFamiliesComeInTheirFixedOrder) {
