@@ -46,6 +46,8 @@ ATTRIBUTE_RULES = {
 # O (optional), R (repeat) and A<n> / Q<n> (n alternatives, n-fold).
 PATTERN = re.compile(r"(?:[dpsSOR]|[AQ][1-9])+")
 TERMINALS = "dps"
+# Capacity in bytes of a block prototype that names none.
+DEFAULT_BLOCK_CAPACITY = 1056
 UNIT = re.compile(r"[A-Za-z%]+")
 MAX_ENUM_WORDS = 8
 CORE_NAMESPACE = "Orvanta::RF::Kestra::PiNativeWrapperdll"
@@ -106,12 +108,15 @@ class Prototype:
             if not UNIT.fullmatch(args[0]):
                 raise TableError(self.line, f"unknown unit {args[0]!r}")
             return f"SuffixDTO({c_string(args[0])})"
+        if kind == "block":
+            if len(args) > 1 or (args and not args[0].isdigit()):
+                raise TableError(self.line, "prototype kind block takes an optional capacity in bytes")
+            return f"BlockDTO(nullptr, {args[0] if args else DEFAULT_BLOCK_CAPACITY}, 0, 0)"
         fixed = {
             "boolean": "BoolDTO(0)",
             "numeric": "NumericDTO(0.0, EngineeringOutputSrun)",
             "nrf": "NrfDTO(0.0, EngineeringOutputSrun)",
             "string": "StringBufDTO(256, 1)",
-            "block": "BlockDTO(nullptr, 1056, 0, 0)",
         }
         if kind not in fixed:
             raise TableError(self.line, f"unknown prototype kind {kind!r}")

@@ -12,6 +12,7 @@
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/system.h"
 #include "kestra/system.h"
+#include "measurements/sim/digital_demod.h"
 #include "measurements/sim/digitizer_source.h"
 #include "measurements/sim/magnitude_vs_time.h"
 #include "measurements/sim/pulse.h"
@@ -24,8 +25,10 @@ namespace sim = Orvanta::RF::Kestra::Simulation;
 namespace shared = Orvanta::RF::Kestra::Shared;
 using MagnitudeVsTime = Orvanta::RF::Pelvane::Measurements::Simulation::SimMagnitudeVsTimeMeasurement;
 using PulseResultsTable = Orvanta::RF::Pelvane::PulseAnalysis::Simulation::SimResultsTableMeasurement;
+using SymbolTable = Orvanta::RF::Pelvane::GPDigitalDemodAnalysis::Simulation::SimSymbolTableMeasurement;
 
 constexpr const char* kDefaultScenario = "scenarios/default.toml";
+// When a measurement's results complete in a round unless the scenario says.
 constexpr long long kMeasurementDelay = 20;
 
 // One table of the file, read key by key; a key that nothing reads is refused as unknown. Every
@@ -257,6 +260,8 @@ void AddMeasurement(sim::SimSystem& system, sim::SimAnalysis& analysis, Reader& 
     MagnitudeVsTime::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
   } else if (identifier == PulseResultsTable::kIdentifier) {
     PulseResultsTable::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
+  } else if (identifier == SymbolTable::kIdentifier) {
+    SymbolTable::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
   } else {
     const auto measurement = analysis.AddMeasurement(identifier);
     measurement->SetOptimized(reader.Boolean("optimized").value_or(false));

@@ -5,7 +5,7 @@
 #include <any>
 
 #include "bus_interface.h"
-#include "conversions.h"
+#include "solvane/conversions.h"
 
 namespace Orvanta::RF::Kestra::PiNativeWrapperdll {
 

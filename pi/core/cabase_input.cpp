@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "conversions.h"
 #include "solvane/cabase.h"
+#include "solvane/conversions.h"
 #include "srun/blockdto.h"
 #include "srun/booldto.h"
 #include "srun/dtolist.h"

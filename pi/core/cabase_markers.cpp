@@ -2,8 +2,8 @@
 // the peak and signal-density criteria, trace connections, peak searches, and X and Y values.
 #include <cmath>
 
-#include "conversions.h"
 #include "solvane/cabase.h"
+#include "solvane/conversions.h"
 #include "srun/eeinfo.h"
 
 namespace Orvanta::RF::Kestra::PiNativeWrapperdll {

@@ -1,7 +1,8 @@
 """The shared runner of the command sets' end-to-end tests: quorva in stdio mode against its
 simulated application, driven by tables of steps.
 
-A step is (program message, expected answers, expected error queue):
+A step is (program message, expected answers, expected error queue); a message is text, or
+bytes where it carries a binary block:
 - the answers are the lines (texts) and definite-length blocks (bytes) the message gives, in
   order; an expected answer is the exact text or bytes, or a callable that takes the answer and
   returns whether it is right;
@@ -22,8 +23,10 @@ QUORVA = []
 
 
 def run(lines):
-    """The answers of a script, in order: texts, or bytes for definite-length blocks."""
-    done = subprocess.run(QUORVA + ["--stdio"], input="\n".join(lines).encode() + b"\n", capture_output=True,
+    """The answers of a script (lines of text, or bytes for messages that carry binary blocks), in
+    order: texts, or bytes for definite-length blocks."""
+    script = b"\n".join(line if isinstance(line, bytes) else line.encode() for line in lines) + b"\n"
+    done = subprocess.run(QUORVA + ["--stdio"], input=script, capture_output=True,
                           timeout=120)
     assert done.returncode == 0, done.stderr
     out, answers, at = done.stdout, [], 0

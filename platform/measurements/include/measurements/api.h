@@ -1,5 +1,6 @@
-// Visibility of the measurement display objects: their interfaces and simulated classes are
-// exported by libHalden so that every deliverable sees one definition of each type.
+// Visibility of the measurement objects: their interfaces and simulated classes are exported by
+// their libraries (libHalden, libMovrane) so that every deliverable sees one definition of each
+// type.
 #pragma once
 
 #define HALDEN_API __attribute__((visibility("default")))
@@ -7,3 +8,5 @@
 #define FERROLT_API __attribute__((visibility("default")))
 // The same for the pulse analysis objects of libPelgrin.
 #define PELGRIN_API __attribute__((visibility("default")))
+// The same for the digital demodulation objects of libMovrane.
+#define MOVRANE_API __attribute__((visibility("default")))

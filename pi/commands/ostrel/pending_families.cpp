@@ -1,0 +1,9 @@
+// The families of this command set whose tables are not built yet: each is handed to the host
+// in its place of the order and registers no header, so their headers are unknown to the parser.
+#include "families.h"
+
+void gpibConstellationCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
+void gpibErrorVsTimeCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
+void gpibSignalQualityCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
+void gpibDiagramCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
+void gpibSignalVsTimeCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
