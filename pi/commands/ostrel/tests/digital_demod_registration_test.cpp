@@ -7,52 +7,13 @@
 #include <vector>
 
 #include "digital_demod_family.h"
-#include "srun/headers.h"
-#include "srun/iab.h"
-#include "srun/parsetree.h"
-#include "srun/pterror.h"
+#include "solvane_testing/recording_tree.h"
 
 namespace {
 
-class RecordingTree : public ParseTreeSrun {
- public:
-  void addCommand(const char* header, const GrammarWordSrun* table, CRRSrun crr, int package,
-                  PTErrorSrun* error) override {
-    registered.emplace_back(header);
-    flags.push_back(table[0]);
-    rules.push_back(crr);
-    ParseTreeSrun::addCommand(header, table, crr, package, error);
-  }
-  std::vector<std::string> registered;
-  std::vector<GrammarWordSrun> flags;
-  std::vector<CRRSrun> rules;
-};
-
-// The header as a controller sends it: optional keywords kept, alternatives as their first
-// form, numbered keywords without digits.
-std::string Received(const std::string& definition) {
-  std::string text;
-  bool inAlternative = false;
-  for (const char c : definition) {
-    if (c == '(') continue;
-    if (c == '|') inAlternative = true;
-    if (c == ')') {
-      inAlternative = false;
-      continue;
-    }
-    if (!inAlternative && c != '[' && c != ']' && c != '?') text += c;
-  }
-  return text;
-}
-
-bool Resolves(ParseTreeSrun& tree, const std::string& text) {
-  HeaderSrun header;
-  ParseStatusSrun status;
-  scanHeaderText(text.c_str(), static_cast<int>(text.size()), header, status);
-  if (!status.isSuccess()) return false;
-  ParseTreeNodeSrun* current = nullptr;
-  return ParseTreeSrun::commandOf(tree.lookup(nullptr, header, current)) != nullptr;
-}
+using solvane_testing::Received;
+using solvane_testing::RecordingTree;
+using solvane_testing::Resolves;
 
 class DigitalDemodRegistration : public testing::Test {
  protected:

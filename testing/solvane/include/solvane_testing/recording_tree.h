@@ -28,11 +28,16 @@ class RecordingTree : public ParseTreeSrun {
   std::vector<CRRSrun> rules;
 };
 
-// The header as a controller sends it: optional keywords kept, numbered keywords without digits.
+// The header as a controller sends it: optional keywords kept, of alternative keywords
+// "(A|B)" the first, numbered keywords without digits.
 inline std::string Received(const std::string& definition) {
   std::string text;
-  for (const char c : definition)
-    if (c != '[' && c != ']' && c != '?') text += c;
+  bool laterAlternative = false;
+  for (const char c : definition) {
+    if (c == '|') laterAlternative = true;
+    if (c == ')') laterAlternative = false;
+    if (!laterAlternative && std::strchr("[]?()", c) == nullptr) text += c;
+  }
   return text;
 }
 
