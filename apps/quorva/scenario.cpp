@@ -16,6 +16,7 @@
 #include "measurements/sim/digitizer_source.h"
 #include "measurements/sim/magnitude_vs_time.h"
 #include "measurements/sim/pulse.h"
+#include "measurements/sim/spectrum_analyzer.h"
 
 namespace quorva {
 
@@ -24,6 +25,7 @@ namespace {
 namespace sim = Orvanta::RF::Kestra::Simulation;
 namespace shared = Orvanta::RF::Kestra::Shared;
 using MagnitudeVsTime = Orvanta::RF::Pelvane::Measurements::Simulation::SimMagnitudeVsTimeMeasurement;
+using SpectrumAnalyzer = Orvanta::RF::Pelvane::Measurements::Simulation::SimSpectrumAnalyzerMeasurement;
 using PulseResultsTable = Orvanta::RF::Pelvane::PulseAnalysis::Simulation::SimResultsTableMeasurement;
 using SymbolTable = Orvanta::RF::Pelvane::GPDigitalDemodAnalysis::Simulation::SimSymbolTableMeasurement;
 
@@ -262,6 +264,8 @@ void AddMeasurement(sim::SimSystem& system, sim::SimAnalysis& analysis, Reader& 
     PulseResultsTable::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
   } else if (identifier == SymbolTable::kIdentifier) {
     SymbolTable::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
+  } else if (identifier == SpectrumAnalyzer::kIdentifier) {
+    SpectrumAnalyzer::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
   } else {
     const auto measurement = analysis.AddMeasurement(identifier);
     measurement->SetOptimized(reader.Boolean("optimized").value_or(false));

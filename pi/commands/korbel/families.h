@@ -2,8 +2,8 @@
 #pragma once
 
 #include "amp_vs_time_family.h"
+#include "specan_family.h"
 
-void gpibSpecanCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 void gpibLMSACmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 void gpibSignalVsTimeCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 void gpibOverviewsCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);

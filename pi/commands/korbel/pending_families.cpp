@@ -2,7 +2,6 @@
 // in its place of the order and registers no header, so their headers are unknown to the parser.
 #include "families.h"
 
-void gpibSpecanCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibLMSACmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibSignalVsTimeCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibOverviewsCmds(ParseTreeSrun*, int, PTErrorSrun*) {}

@@ -1,32 +1,8 @@
 // Simulated settings and traces of the amplitude-versus-time display.
-#include <iterator>
-
 #include "measurements/sim/magnitude_vs_time.h"
+#include "settings.h"
 
 namespace Orvanta::RF::Pelvane::Measurements::Simulation {
-
-namespace {
-
-template <std::size_t N>
-std::shared_ptr<SimEnumParameter> Enumeration(const std::shared_ptr<SimControl>& control,
-                                              const std::string& name, const char* const (&members)[N],
-                                              const char* value) {
-  return std::make_shared<SimEnumParameter>(
-      control, name, std::vector<std::string>(std::begin(members), std::end(members)), value);
-}
-
-std::shared_ptr<SimNumericParameter> Numeric(const std::shared_ptr<SimControl>& control,
-                                             const std::string& name, double value, double minimum,
-                                             double maximum) {
-  return std::make_shared<SimNumericParameter>(control, name, value, minimum, maximum);
-}
-
-std::shared_ptr<SimBooleanParameter> Boolean(const std::shared_ptr<SimControl>& control,
-                                             const std::string& name, bool value) {
-  return std::make_shared<SimBooleanParameter>(control, name, value);
-}
-
-}  // namespace
 
 SimSignalVsTimeTrace::SimSignalVsTimeTrace(std::shared_ptr<SimControl> control, std::string name)
     : SimObject(control, name),

@@ -1,5 +1,6 @@
 // Anchors the vtables and type information of the measurement interfaces in this library.
 #include "measurements/magnitude_vs_time.h"
+#include "measurements/spectrum_analyzer.h"
 
 namespace Orvanta::RF::Pelvane::Measurements {
 
@@ -9,5 +10,11 @@ IMagnitudeVsTimeTraces::~IMagnitudeVsTimeTraces() = default;
 IMagnitudeVsTimeParameters::~IMagnitudeVsTimeParameters() = default;
 IMagnitudeVsTimeResults::~IMagnitudeVsTimeResults() = default;
 IMagnitudeVsTimeMeasurement::~IMagnitudeVsTimeMeasurement() = default;
+ISpectrumAnalyzerTraceParameters::~ISpectrumAnalyzerTraceParameters() = default;
+ISpectrumSavableTraceParameters::~ISpectrumSavableTraceParameters() = default;
+ISpectrumAnalyzerTraces::~ISpectrumAnalyzerTraces() = default;
+ISpectrumAnalyzerParameters::~ISpectrumAnalyzerParameters() = default;
+ISpectrumAnalyzerResults::~ISpectrumAnalyzerResults() = default;
+ISpectrumAnalyzerMeasurement::~ISpectrumAnalyzerMeasurement() = default;
 
 }  // namespace Orvanta::RF::Pelvane::Measurements

@@ -1,0 +1,255 @@
+// Simulated settings and traces of the spectrum display.
+#include "measurements/sim/spectrum_analyzer.h"
+#include "settings.h"
+
+namespace Orvanta::RF::Pelvane::Measurements::Simulation {
+
+namespace {
+
+struct NumericSetting {
+  const char* member;
+  double value, minimum, maximum;
+};
+
+// Frequencies in Hz, levels in dB (dBm for the top of the graph), in the order of the enumeration
+// SimSpectrumAnalyzerParameters::NumberId.
+constexpr NumericSetting kNumericSettings[] = {
+    {"StartFrequency", 980e6, 0.0, 6.2e9},
+    {"StopFrequency", 1.02e9, 0.0, 6.2e9},
+    {"CenterFrequency", 1e9, 0.0, 6.2e9},
+    {"StepSize", 1e6, 1.0, 6.2e9},
+    {"SpanToRBWRatio", 100.0, 10.0, 10000.0},
+    {"VideoBandwidth", 300e3, 1.0, 10e6},
+    {"dBPerDiv", 10.0, 0.01, 20.0},
+    {"FrequencyOffset", 0.0, -6.2e9, 6.2e9},
+    {"VertScale", 100.0, 0.1, 200.0},
+    {"TopOfGraph", 0.0, -200.0, 100.0},
+    {"Span", 40e6, 10.0, 110e6},
+    {"ResolutionBandwidth", 300e3, 1.0, 10e6},
+    {"FrequencyScale", 40e6, 10.0, 6.2e9},
+};
+static_assert(std::size(kNumericSettings) == SimSpectrumAnalyzerParameters::kNumericCount);
+
+// The on/off settings, all off at first, in the order of SimSpectrumAnalyzerParameters::SwitchId.
+constexpr const char* kSwitchSettings[] = {
+    "ResolutionBandwidthMode", "VideoBandwidthEnable", "SetMaxSpan",        "MarkerNoiseMode",
+    "LogFrequencyDisplay",     "FrequencyAutoScale",   "VerticalAutoScale", "VerticalResetScale"};
+static_assert(std::size(kSwitchSettings) == SimSpectrumAnalyzerParameters::kSwitchCount);
+
+}  // namespace
+
+SimSpectrumTrace::SimSpectrumTrace(std::shared_ptr<SimControl> control, std::string name)
+    : SimObject(control, name),
+      shared_(std::make_shared<Kestra::Simulation::SimTraceParameters>(control, name)),
+      detection_(Enumeration(control, name + ".Detection", kSpectrumTraceDetectionNames, "PositivePeak")),
+      processing_(
+          Enumeration(control, name + ".MultiTraceProcessing", kSpectrumTraceProcessingNames, "None")) {}
+
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumTrace::Enable() {
+  return shared_->Enable();
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumTrace::Active() {
+  return shared_->Active();
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumTrace::FreezeInView() {
+  return shared_->FreezeInView();
+}
+std::shared_ptr<Shared::INumericParameter> SimSpectrumTrace::NumberOfProcessedTraces() {
+  return shared_->NumberOfProcessedTraces();
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumTrace::EnableCountedTraceProcessing() {
+  return shared_->EnableCountedTraceProcessing();
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumTrace::ResetProcessing() {
+  return shared_->ResetProcessing();
+}
+std::shared_ptr<Shared::IEnumParameterBase> SimSpectrumTrace::Detection() {
+  return detection_;
+}
+std::shared_ptr<Shared::IEnumParameterBase> SimSpectrumTrace::MultiTraceProcessing() {
+  return processing_;
+}
+
+SimSpectrumSavableTrace::SimSpectrumSavableTrace(std::shared_ptr<SimControl> control, std::string name)
+    : SimObject(control, name),
+      shared_(std::make_shared<Kestra::Simulation::SimTraceParameters>(control, name)) {}
+
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumSavableTrace::Enable() {
+  return shared_->Enable();
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumSavableTrace::Active() {
+  return shared_->Active();
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumSavableTrace::FreezeInView() {
+  return shared_->FreezeInView();
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumSavableTrace::ShowSavedTrace() {
+  return shared_->ShowSavedTrace();
+}
+
+SimSpectrumAnalyzerTraces::SimSpectrumAnalyzerTraces(std::shared_ptr<SimControl> control, std::string name)
+    : SimObject(control, name),
+      math_(std::make_shared<Kestra::Simulation::SimMathTraceParameters>(control, name + ".Trace4")),
+      fifth_(std::make_shared<SimSpectrumSavableTrace>(control, name + ".Trace5")),
+      points_(Enumeration(control, name + ".NumberTracePoints", kSpectrumTracePointsNames, "Points801")) {
+  for (int i = 0; i < 3; ++i)
+    processed_[i] = std::make_shared<SimSpectrumTrace>(control, name + ".Trace" + std::to_string(i + 1));
+}
+
+template <class T>
+std::shared_ptr<T> SimSpectrumAnalyzerTraces::Unless(const std::shared_ptr<T>& object) const {
+  return Control().IsMissing(object->Name()) ? nullptr : object;
+}
+
+std::shared_ptr<ISpectrumAnalyzerTraceParameters> SimSpectrumAnalyzerTraces::Trace1() {
+  return Unless(processed_[0]);
+}
+std::shared_ptr<ISpectrumAnalyzerTraceParameters> SimSpectrumAnalyzerTraces::Trace2() {
+  return Unless(processed_[1]);
+}
+std::shared_ptr<ISpectrumAnalyzerTraceParameters> SimSpectrumAnalyzerTraces::Trace3() {
+  return Unless(processed_[2]);
+}
+std::shared_ptr<Shared::IMathTraceParameters> SimSpectrumAnalyzerTraces::Trace4() {
+  return Unless(math_);
+}
+std::shared_ptr<ISpectrumSavableTraceParameters> SimSpectrumAnalyzerTraces::Trace5() {
+  return Unless(fifth_);
+}
+std::shared_ptr<Shared::IEnumParameterBase> SimSpectrumAnalyzerTraces::NumberTracePoints() {
+  return Unless(points_);
+}
+
+std::vector<std::shared_ptr<Shared::ITraceParameters>> SimSpectrumAnalyzerTraces::Traces() {
+  return {processed_[0], processed_[1], processed_[2], math_, fifth_};
+}
+
+std::shared_ptr<SimSpectrumTrace> SimSpectrumAnalyzerTraces::Processed(int number) const {
+  return processed_[number - 1];
+}
+
+SimSpectrumAnalyzerParameters::SimSpectrumAnalyzerParameters(std::shared_ptr<SimControl> control,
+                                                             std::string name)
+    : SimObject(control, name),
+      window_(Enumeration(control, name + ".ResolutionBandwidthWindowType", kRBWWindowTypeNames,
+                          "BlackmanHarris_4B")),
+      signalPath_(Enumeration(control, name + ".SignalPath", kSignalPathSelectionNames, "Auto")),
+      axisControls_(Enumeration(control, name + ".FrequencyAxisControlsSelection",
+                                kFrequencyControlsTypeNames, "CenterSpan")),
+      graph_(std::make_shared<Kestra::Simulation::SimGraphParameters>(control, name + ".Graph")),
+      traces_(std::make_shared<SimSpectrumAnalyzerTraces>(control, name + ".Traces")) {
+  for (std::size_t i = 0; i < numerics_.size(); ++i) {
+    const auto& setting = kNumericSettings[i];
+    numerics_[i] =
+        Numeric(control, name + "." + setting.member, setting.value, setting.minimum, setting.maximum);
+  }
+  for (std::size_t i = 0; i < switches_.size(); ++i)
+    switches_[i] = Boolean(control, name + "." + kSwitchSettings[i], false);
+}
+
+template <class T>
+std::shared_ptr<T> SimSpectrumAnalyzerParameters::Unless(const std::shared_ptr<T>& object) const {
+  return Control().IsMissing(object->Name()) ? nullptr : object;
+}
+std::shared_ptr<SimNumericParameter> SimSpectrumAnalyzerParameters::NumericUnlessMissing(
+    NumberId which) const {
+  return Unless(numerics_[which]);
+}
+std::shared_ptr<SimBooleanParameter> SimSpectrumAnalyzerParameters::SwitchUnlessMissing(
+    SwitchId which) const {
+  return Unless(switches_[which]);
+}
+
+std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::StartFrequency() {
+  return NumericUnlessMissing(kStart);
+}
+std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::StopFrequency() {
+  return NumericUnlessMissing(kStop);
+}
+std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::CenterFrequency() {
+  return NumericUnlessMissing(kCenter);
+}
+std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::StepSize() {
+  return NumericUnlessMissing(kStepSize);
+}
+std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::SpanToRBWRatio() {
+  return NumericUnlessMissing(kSpanToRBWRatio);
+}
+std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::VideoBandwidth() {
+  return NumericUnlessMissing(kVideoBandwidth);
+}
+std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::dBPerDiv() {
+  return NumericUnlessMissing(kDBPerDiv);
+}
+std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::FrequencyOffset() {
+  return NumericUnlessMissing(kFrequencyOffset);
+}
+std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::VertScale() {
+  return NumericUnlessMissing(kVertScale);
+}
+std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::TopOfGraph() {
+  return NumericUnlessMissing(kTopOfGraph);
+}
+std::shared_ptr<Shared::INumericParameterEx> SimSpectrumAnalyzerParameters::Span() {
+  return NumericUnlessMissing(kSpan);
+}
+std::shared_ptr<Shared::INumericParameterEx> SimSpectrumAnalyzerParameters::ResolutionBandwidth() {
+  return NumericUnlessMissing(kResolutionBandwidth);
+}
+std::shared_ptr<Shared::INumericParameterEx> SimSpectrumAnalyzerParameters::FrequencyScale() {
+  return NumericUnlessMissing(kFrequencyScale);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumAnalyzerParameters::ResolutionBandwidthMode() {
+  return SwitchUnlessMissing(kRBWMode);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumAnalyzerParameters::VideoBandwidthEnable() {
+  return SwitchUnlessMissing(kVideoBandwidthEnable);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumAnalyzerParameters::SetMaxSpan() {
+  return SwitchUnlessMissing(kSetMaxSpan);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumAnalyzerParameters::MarkerNoiseMode() {
+  return SwitchUnlessMissing(kMarkerNoiseMode);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumAnalyzerParameters::LogFrequencyDisplay() {
+  return SwitchUnlessMissing(kLogFrequencyDisplay);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumAnalyzerParameters::FrequencyAutoScale() {
+  return SwitchUnlessMissing(kFrequencyAutoScale);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumAnalyzerParameters::VerticalAutoScale() {
+  return SwitchUnlessMissing(kVerticalAutoScale);
+}
+std::shared_ptr<Shared::IBooleanParameter> SimSpectrumAnalyzerParameters::VerticalResetScale() {
+  return SwitchUnlessMissing(kVerticalResetScale);
+}
+std::shared_ptr<Shared::IEnumParameterBase> SimSpectrumAnalyzerParameters::ResolutionBandwidthWindowType() {
+  return Unless(window_);
+}
+std::shared_ptr<Shared::IEnumParameterBase> SimSpectrumAnalyzerParameters::SignalPath() {
+  return Unless(signalPath_);
+}
+std::shared_ptr<Shared::IEnumParameterBase> SimSpectrumAnalyzerParameters::FrequencyAxisControlsSelection() {
+  return Unless(axisControls_);
+}
+std::shared_ptr<Shared::IGraphParameters> SimSpectrumAnalyzerParameters::Graph() {
+  return Unless(graph_);
+}
+std::shared_ptr<Shared::ITraceParametersCollection> SimSpectrumAnalyzerParameters::GenericTraces() {
+  return Unless(traces_);
+}
+std::shared_ptr<ISpectrumAnalyzerTraces> SimSpectrumAnalyzerParameters::Traces() {
+  return Unless(traces_);
+}
+
+std::shared_ptr<SimNumericParameter> SimSpectrumAnalyzerParameters::SimNumeric(NumberId which) const {
+  return numerics_[which];
+}
+std::shared_ptr<SimBooleanParameter> SimSpectrumAnalyzerParameters::SimSwitch(SwitchId which) const {
+  return switches_[which];
+}
+std::shared_ptr<SimSpectrumAnalyzerTraces> SimSpectrumAnalyzerParameters::SimTraces() const {
+  return traces_;
+}
+
+}  // namespace Orvanta::RF::Pelvane::Measurements::Simulation
