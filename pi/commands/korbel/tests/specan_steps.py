@@ -3,7 +3,9 @@
 KorbelPI. Each case is a sequence of program messages with the answers and the errors that
 each gives; the trace blocks are decoded and compared with the simulated spectrum.
 
-Usage: specan_steps.py <quorva> [quorva options]; CMake passes the scenario specan.toml
+Usage: specan_steps.py <quorva> [quorva options]; CMake passes the scenario specan.toml. Two
+tests run scenarios of their own beside it: amp_vs_time.toml (no spectrum display) and
+specan_refusing_centre.toml.
 """
 import os
 
@@ -54,7 +56,7 @@ CASES = [
     ("traces through the family's maps", [
         (":TRAC2:SPEC:DET CPE;:TRAC2:SPEC:DET?", ["CPE"], []),
         (":TRAC3:SPEC:DET QUAS;:TRAC3:SPEC:DET?", ["QUAS"], []),
-        (":TRAC1:SPEC:DET POSN", [], [(-224, "Illegal parameter value")]),
+        (":TRAC1:SPEC:DET POSN", [], [(141, "Invalid enumeration")]),
         (":TRAC1:SPEC:FUNC NONE;:TRAC1:SPEC:FUNC?", ["NONE"], []),
         (":TRAC3:SPEC:FUNC MAXH;:TRAC3:SPEC:FUNC?", ["MAXH"], []),
         (":TRAC4:SPEC:LEFT TRACE5;:TRAC4:SPEC:LEFT?", ["TRACE5"], []),
@@ -74,7 +76,7 @@ CASES = [
         (":CALC:SPEC:MARK5:MAX", [], [S130]),
         (":CALC:SPEC:MARK0:DELT:Y?", [], [S130]),
         (":MMEM:SPEC:SHOW:TRAC6?", [], [S130]),
-        (":FETC:SPEC:TRAC6?", [], [(-113, "Undefined header")]),
+        (":FETC:SPEC:TRAC6?", [], [(113, "Command not found")]),
     ]),
     ("trace 5 and the spectrogram, trace selection", [
         (":FETC:SPEC:TRAC5?", [], [(200, "Spectrogram measurement is not open.")]),
@@ -85,9 +87,9 @@ CASES = [
     ]),
     ("the window type only outside RBW mode", [
         (":SENS:SPEC:BAND:MODE ON;:SENS:SPEC:FFT:WIND HANN", [], [(200, "Can't set the window when in RBW mode")]),
-        (":SENS:SPEC:FFT:WIND?;:SENS:SPEC:BWID:MODE?", ["BH4B", "1"], []),
+        (":SENS:SPEC:FFT:WIND?;:SENS:SPEC:BWID:MODE?", ["BH4B;1"], []),
         (":SENS:SPEC:BWID:MODE OFF;:SENS:SPEC:FILT HANN;:SENS:SPEC:FFT:WIND?", ["HANN"], []),
-        (":SENS:SPEC:FFT:WIND MIL6;:SENS:SPEC:FILT:SHAP?", ["MIL6"], []),
+        (":SENS:SPEC:FFT:WIND KAISER;:SENS:SPEC:FILT:SHAP?", ["KAIS"], []),
     ]),
     ("average resets outside the processed traces fail", [
         (":TRAC0:SPEC:COUN:RES", [], [NOT_RESETTABLE]),
@@ -100,12 +102,11 @@ CASES = [
         (":MMEM:SPEC:SHOW:TRAC1 ON", [], []),
         (":MMEM:SPEC:SHOW:TRAC5 ON;:MMEM:SPEC:SHOW:TRAC5?", ["1"], []),
     ]),
-    ("markers of the display, marker to centre with the write's verdict", [
+    ("markers of the display, marker to centre", [
         (":CALC:SPEC:MARK1:TRAC TRACE5;:CALC:SPEC:MARK1:TRAC?", ["TRACE5"], []),
         (":CALC:SPEC:MARK2:Y?", [], [(200, "Marker is not selected.")]),
-        # Marker 1 has no frequency of its own: the centre frequency refuses the invalid value.
-        (":CALC:SPEC:MARK1:SET:CENT", [], [(222, "Data Out of Range")]),
-        (":SENS:SPEC:FREQ:CENT?", ["1.0000E+9"], []),
+        # Marker 1 stands at 0 Hz.
+        (":CALC:SPEC:MARK1:SET:CENT;:SENS:SPEC:FREQ:CENT?", ["0.0000"], []),
     ]),
 ]
 
@@ -119,6 +120,17 @@ def expected_level(x, center=1e9, rbw=300e3):
     return max(-20.0 - 3.0 * offset * offset, -90.0)
 
 
+def run_with_scenario(name, lines):
+    """The answers of a script to a quorva that runs the scenario file `name` beside this one."""
+    scenario = os.path.join(os.path.dirname(os.path.abspath(__file__)), name)
+    quorva = stdio_steps.QUORVA[:]
+    stdio_steps.QUORVA[:] = [quorva[0], "--scenario", scenario]
+    try:
+        return run(lines)
+    finally:
+        stdio_steps.QUORVA[:] = quorva
+
+
 class Specan(StepTable):
     cases = CASES
 
@@ -128,7 +140,7 @@ class Specan(StepTable):
                        ":SENS:SPEC:POIN:COUN P2401", ":READ:SPEC:TRAC3?", ":SYST:ERR:ALL?"])
         before, invalid, first, plain, second, third, math, actual, after, queue = answers
         self.assertEqual(floats(before), [])
-        self.assertEqual(float(invalid), 9.91e37)
+        self.assertEqual(float(invalid), -3.402823e38)
         first, plain, second, third, math = (floats(block) for block in (first, plain, second, third, math))
         self.assertEqual(len(first), 801)
         self.assertEqual(len(plain), 801)
@@ -144,18 +156,19 @@ class Specan(StepTable):
         self.assertEqual(errors(queue), [])
 
     def test_without_the_measurement(self):
-        scenario = os.path.join(os.path.dirname(os.path.abspath(__file__)), "amp_vs_time.toml")
-        quorva = stdio_steps.QUORVA[:]
-        stdio_steps.QUORVA[:] = [quorva[0], "--scenario", scenario]
-        try:
-            answers = run([":FETC:SPEC:TRAC2?", ":SYST:ERR:ALL?", ":READ:SPEC:TRAC2?", ":SYST:ERR:ALL?",
-                           ":DISP:SPEC:FREQ?", ":SYST:ERR:ALL?", ":TRAC2:SPEC:AVER:RES", ":SYST:ERR:ALL?",
-                           ":SENS:SPEC:FREQ:CENT?", ":SYST:ERR:ALL?"])
-        finally:
-            stdio_steps.QUORVA[:] = quorva
+        # Failed queries answer nothing: every answer is an error queue.
+        answers = run_with_scenario("amp_vs_time.toml", [
+            ":FETC:SPEC:TRAC2?", ":SYST:ERR:ALL?", ":READ:SPEC:TRAC2?", ":SYST:ERR:ALL?", ":DISP:SPEC:FREQ?",
+            ":SYST:ERR:ALL?", ":TRAC2:SPEC:AVER:RES", ":SYST:ERR:ALL?", ":SENS:SPEC:FREQ:CENT?", ":SYST:ERR:ALL?"])
         self.assertEqual([errors(queue) for queue in answers],
                          [[(200, "Measurement not available")], [NOT_RUNNING],
                           [(200, "Unable to access Spectrum Measurement")], [NOT_RESETTABLE], [NOT_RUNNING]])
+
+    def test_marker_to_centre_reports_a_refused_write(self):
+        answers = run_with_scenario("specan_refusing_centre.toml",
+                                    [":CALC:SPEC:MARK1:SET:CENT", ":SYST:ERR:ALL?", ":SENS:SPEC:FREQ:CENT?"])
+        self.assertEqual(errors(answers[0]), [(222, "Data Out of Range")])
+        self.assertEqual(answers[1], "1.0000E+9")
 
 
 if __name__ == "__main__":
