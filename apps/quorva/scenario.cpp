@@ -17,6 +17,7 @@
 #include "measurements/sim/magnitude_vs_time.h"
 #include "measurements/sim/pulse.h"
 #include "measurements/sim/spectrum_analyzer.h"
+#include "ristel/sim/acpr.h"
 
 namespace quorva {
 
@@ -28,6 +29,7 @@ using MagnitudeVsTime = Orvanta::RF::Pelvane::Measurements::Simulation::SimMagni
 using SpectrumAnalyzer = Orvanta::RF::Pelvane::Measurements::Simulation::SimSpectrumAnalyzerMeasurement;
 using PulseResultsTable = Orvanta::RF::Pelvane::PulseAnalysis::Simulation::SimResultsTableMeasurement;
 using SymbolTable = Orvanta::RF::Pelvane::GPDigitalDemodAnalysis::Simulation::SimSymbolTableMeasurement;
+using ACPRMeasurement = Orvanta::RF::Pelvane::GPRFAnalysis::ACPR::Simulation::SimACPRMeasurement;
 
 constexpr const char* kDefaultScenario = "scenarios/default.toml";
 // When a measurement's results complete in a round unless the scenario says.
@@ -266,6 +268,10 @@ void AddMeasurement(sim::SimSystem& system, sim::SimAnalysis& analysis, Reader& 
     SymbolTable::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
   } else if (identifier == SpectrumAnalyzer::kIdentifier) {
     SpectrumAnalyzer::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
+  } else if (identifier == ACPRMeasurement::kAdjacentIdentifier ||
+             identifier == ACPRMeasurement::kMultiCarrierIdentifier) {
+    ACPRMeasurement::Start(system, analysis, identifier,
+                           reader.Integer("delay_ms").value_or(kMeasurementDelay));
   } else {
     const auto measurement = analysis.AddMeasurement(identifier);
     measurement->SetOptimized(reader.Boolean("optimized").value_or(false));

@@ -260,6 +260,30 @@ void TraceFile(HandlerContext& c, const char* window) {
   if (const auto trace = Getter(c)) (CABase::CA.*Operation)(window, fileName, *trace, c.status);
 }
 
+// ---- Measurement windows of the selected analysis chain, named by the mnemonics of Map (each
+// mapped to a window "<identifier>|0"): open, close or make primary the window of the mnemonic
+// received (CABase::DisplayNewMeasWindow, DeleteMeasWindow, SelectMeasWindow), or answer the
+// mnemonic of the primary window ----
+template <void (CABase::*Operation)(const EnumMappings&, DTOListSrun*, ParseStatusSrun&),
+          const EnumMappings& Map>
+void MeasurementWindow(HandlerContext& c) {
+  (CABase::CA.*Operation)(Map, c.parameters, c.status);
+}
+template <const EnumMappings& Map>
+void PrimaryMeasurementWindow(HandlerContext& c) {
+  CABase::CA.SelectMeasWindowQuery(Map, c.responses, c.status);
+}
+
+// ---- Restarts the processing of every trace of the collection that Getter finds
+// (CABase::ResetTraces) ----
+template <auto Getter>
+void ResetTraces(HandlerContext& c) {
+  const auto traces = Getter(c);
+  if (!traces) return;
+  CABase::ResetTraces(*traces);
+  c.status.setSuccess();
+}
+
 // ---- The running measurement `id` of the selected analysis as the interface T: null when there
 // is none (CABase has set 200 "Measurement not running") or when it is of another kind (200
 // `otherKind`) ----

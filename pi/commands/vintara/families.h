@@ -1,0 +1,19 @@
+// The registration functions of the RF analysis command set, one per family.
+#pragma once
+
+#include "acpr_family.h"
+#include "gprf_family.h"
+
+void gpibCCDFCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
+void gpibOBWCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
+void gpibSpuriousCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
+void gpibPhaseNoiseCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
+
+namespace Orvanta::RF::Pelvane::GPRFAnalysis {
+
+// The families in the order the plug-in hands them to the host.
+using RegistrationFunction = void (*)(ParseTreeSrun*, int, PTErrorSrun*);
+inline constexpr RegistrationFunction VintaraFamilies[] = {
+    gpibGPRFCmds, gpibACPRCmds, gpibCCDFCmds, gpibOBWCmds, gpibSpuriousCmds, gpibPhaseNoiseCmds};
+
+}  // namespace Orvanta::RF::Pelvane::GPRFAnalysis

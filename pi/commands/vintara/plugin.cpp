@@ -1,1 +1,0 @@
-// VintaraPI: the plug-in is filled in by the issue that builds its command set.
