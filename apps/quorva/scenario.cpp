@@ -17,6 +17,7 @@
 #include "measurements/sim/magnitude_vs_time.h"
 #include "measurements/sim/pulse.h"
 #include "measurements/sim/spectrum_analyzer.h"
+#include "measurements/sim/time_overview.h"
 #include "ristel/sim/acpr.h"
 
 namespace quorva {
@@ -25,15 +26,41 @@ namespace {
 
 namespace sim = Orvanta::RF::Kestra::Simulation;
 namespace shared = Orvanta::RF::Kestra::Shared;
-using MagnitudeVsTime = Orvanta::RF::Pelvane::Measurements::Simulation::SimMagnitudeVsTimeMeasurement;
-using SpectrumAnalyzer = Orvanta::RF::Pelvane::Measurements::Simulation::SimSpectrumAnalyzerMeasurement;
+namespace displays = Orvanta::RF::Pelvane::Measurements::Simulation;
 using PulseResultsTable = Orvanta::RF::Pelvane::PulseAnalysis::Simulation::SimResultsTableMeasurement;
 using SymbolTable = Orvanta::RF::Pelvane::GPDigitalDemodAnalysis::Simulation::SimSymbolTableMeasurement;
 using ACPRMeasurement = Orvanta::RF::Pelvane::GPRFAnalysis::ACPR::Simulation::SimACPRMeasurement;
 
 constexpr const char* kDefaultScenario = "scenarios/default.toml";
+
+// The displays of the measurement library: a scenario's measurement of one of their identifiers
+// runs the display (its results complete `delay_ms` into each round), and a window of it that a
+// client opens after it was deleted starts it again.
+using DisplayStart = void (*)(sim::SimSystem&, sim::SimAnalysis&, long long);
+struct Display {
+  const char* identifier;
+  DisplayStart start;
+};
+template <class Measurement>
+void StartDisplay(sim::SimSystem& system, sim::SimAnalysis& analysis, long long delay) {
+  Measurement::Start(system, analysis, delay);
+}
+constexpr Display kDisplays[] = {
+    {displays::SimMagnitudeVsTimeMeasurement::kIdentifier,
+     StartDisplay<displays::SimMagnitudeVsTimeMeasurement>},
+    {displays::SimSpectrumAnalyzerMeasurement::kIdentifier,
+     StartDisplay<displays::SimSpectrumAnalyzerMeasurement>},
+    {displays::SimTimeOverviewMeasurement::kIdentifier, StartDisplay<displays::SimTimeOverviewMeasurement>},
+    {PulseResultsTable::kIdentifier, StartDisplay<PulseResultsTable>},
+    {SymbolTable::kIdentifier, StartDisplay<SymbolTable>}};
 // When a measurement's results complete in a round unless the scenario says.
 constexpr long long kMeasurementDelay = 20;
+
+const Display* DisplayOf(const std::string& identifier) {
+  for (const Display& display : kDisplays)
+    if (identifier == display.identifier) return &display;
+  return nullptr;
+}
 
 // One table of the file, read key by key; a key that nothing reads is refused as unknown. Every
 // complaint names the file, the line and the key's path ("analysis[1].collection[2].delay_ms").
@@ -260,14 +287,11 @@ void ApplySetting(sim::SimControl& control, Reader& reader) {
 
 void AddMeasurement(sim::SimSystem& system, sim::SimAnalysis& analysis, Reader& reader) {
   const std::string identifier = reader.RequiredText("identifier");
-  if (identifier == MagnitudeVsTime::kIdentifier) {
-    MagnitudeVsTime::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
-  } else if (identifier == PulseResultsTable::kIdentifier) {
-    PulseResultsTable::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
-  } else if (identifier == SymbolTable::kIdentifier) {
-    SymbolTable::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
-  } else if (identifier == SpectrumAnalyzer::kIdentifier) {
-    SpectrumAnalyzer::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
+  if (const Display* display = DisplayOf(identifier)) {
+    const long long delay = reader.Integer("delay_ms").value_or(kMeasurementDelay);
+    analysis.SetDisplayStarter(
+        identifier, [&system, &analysis, start = display->start, delay] { start(system, analysis, delay); });
+    display->start(system, analysis, delay);
   } else if (identifier == ACPRMeasurement::kAdjacentIdentifier ||
              identifier == ACPRMeasurement::kMultiCarrierIdentifier) {
     ACPRMeasurement::Start(system, analysis, identifier,

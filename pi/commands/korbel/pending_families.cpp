@@ -4,6 +4,4 @@
 
 void gpibLMSACmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibSignalVsTimeCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
-void gpibOverviewsCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibSpectrogramCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
-void gpibGeneralMeasCmds(ParseTreeSrun*, int, PTErrorSrun*) {}

@@ -427,6 +427,7 @@ std::shared_ptr<SimAnalysisParameters> SimAnalysis::Parameters() const {
 }
 
 std::shared_ptr<SimMeasurement> SimAnalysis::AddMeasurement(const std::string& measurementIdentifier) {
+  StartDisplay(measurementIdentifier);
   std::lock_guard lock(mutex_);
   for (const auto& measurement : measurements_)
     if (measurement->MeasurementIdentifier() == measurementIdentifier) return measurement;
@@ -448,6 +449,26 @@ void SimAnalysis::RemoveMeasurement(const std::string& measurementIdentifier) {
 void SimAnalysis::AttachMeasurement(std::string name, std::shared_ptr<Shared::IMeasurement> measurement) {
   std::lock_guard lock(mutex_);
   attached_.push_back({std::move(name), std::move(measurement)});
+}
+
+void SimAnalysis::SetDisplayStarter(std::string measurementIdentifier, std::function<void()> start) {
+  std::lock_guard lock(mutex_);
+  starters_[std::move(measurementIdentifier)] = std::move(start);
+}
+
+// The starter runs without the lock: it attaches the display and opens its window, which adds
+// the measurement again and finds it attached.
+void SimAnalysis::StartDisplay(const std::string& measurementIdentifier) {
+  std::function<void()> start;
+  {
+    std::lock_guard lock(mutex_);
+    const auto starter = starters_.find(measurementIdentifier);
+    const bool running = std::any_of(attached_.begin(), attached_.end(), [&](const auto& a) {
+      return a.measurement->MeasurementIdentifier() == measurementIdentifier;
+    });
+    if (starter != starters_.end() && !running) start = starter->second;
+  }
+  if (start) start();
 }
 
 }  // namespace Orvanta::RF::Kestra::Simulation

@@ -1,6 +1,8 @@
 // The simulated amplitude-versus-time measurement and its acquisition.
 #include "measurements/sim/magnitude_vs_time.h"
 
+#include "settings.h"
+
 namespace Orvanta::RF::Pelvane::Measurements::Simulation {
 
 std::shared_ptr<SimMagnitudeVsTimeMeasurement> SimMagnitudeVsTimeMeasurement::Start(
@@ -9,7 +11,7 @@ std::shared_ptr<SimMagnitudeVsTimeMeasurement> SimMagnitudeVsTimeMeasurement::St
   auto parameters = analysis.Parameters();
   std::shared_ptr<SimMagnitudeVsTimeMeasurement> measurement(new SimMagnitudeVsTimeMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
-  measurement->collection_ = parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds);
+  measurement->collection_ = DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds);
   std::weak_ptr<SimMagnitudeVsTimeMeasurement> weak = measurement;
   measurement->token_ =
       measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {

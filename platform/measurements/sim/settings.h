@@ -1,4 +1,5 @@
-// Makers of the simulated settings that the measurement simulations share.
+// Makers of the simulated settings that the measurement simulations share, and the result
+// collection of a display.
 #pragma once
 
 #include <iterator>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kestra/sim/analysis.h"
 #include "kestra/sim/parameters.h"
 
 namespace Orvanta::RF::Pelvane::Measurements::Simulation {
@@ -27,6 +29,20 @@ inline std::shared_ptr<Kestra::Simulation::SimNumericParameter> Numeric(
 inline std::shared_ptr<Kestra::Simulation::SimBooleanParameter> Boolean(
     const std::shared_ptr<Kestra::Simulation::SimControl>& control, const std::string& name, bool value) {
   return std::make_shared<Kestra::Simulation::SimBooleanParameter>(control, name, value);
+}
+
+// The analysis's result collection `identifier`: the one an earlier run of the display added, so
+// that a display opened again and again does not add collections, or a new one.
+inline std::shared_ptr<Kestra::Simulation::SimResultsCollection> DisplayCollection(
+    Kestra::Simulation::SimAnalysisParameters& parameters, const std::string& identifier,
+    long long completionDelayMilliseconds) {
+  const std::string name = parameters.SimObject::Name() + ".results." + identifier;
+  for (const auto& collection : parameters.Collections()) {
+    if (collection->SimObject::Name() != name) continue;
+    collection->SetCompletionDelay(completionDelayMilliseconds);
+    return collection;
+  }
+  return parameters.AddResultsCollection(identifier, true, completionDelayMilliseconds);
 }
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

@@ -1,6 +1,7 @@
 // Anchors the vtables and type information of the measurement interfaces in this library.
 #include "measurements/magnitude_vs_time.h"
 #include "measurements/spectrum_analyzer.h"
+#include "measurements/time_overview.h"
 
 namespace Orvanta::RF::Pelvane::Measurements {
 
@@ -16,5 +17,9 @@ ISpectrumAnalyzerTraces::~ISpectrumAnalyzerTraces() = default;
 ISpectrumAnalyzerParameters::~ISpectrumAnalyzerParameters() = default;
 ISpectrumAnalyzerResults::~ISpectrumAnalyzerResults() = default;
 ISpectrumAnalyzerMeasurement::~ISpectrumAnalyzerMeasurement() = default;
+ITimeOverviewTraces::~ITimeOverviewTraces() = default;
+ITimeOverviewParameters::~ITimeOverviewParameters() = default;
+ITimeOverviewResults::~ITimeOverviewResults() = default;
+ITimeOverviewMeasurement::~ITimeOverviewMeasurement() = default;
 
 }  // namespace Orvanta::RF::Pelvane::Measurements

@@ -2,6 +2,7 @@
 // conditions and running measurements.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -168,8 +169,12 @@ class KESTRA_API SimAnalysis final : public SimObject,
   // Runs a measurement object of the measurement library (a display with its own interface); `name`
   // is the name it answers to in scripting (missing objects).
   void AttachMeasurement(std::string name, std::shared_ptr<Shared::IMeasurement> measurement);
+  // Registers how the measurement library starts the display `measurementIdentifier`: a window
+  // of that measurement opened in the chain starts it again when it does not run.
+  void SetDisplayStarter(std::string measurementIdentifier, std::function<void()> start);
 
  private:
+  void StartDisplay(const std::string& measurementIdentifier);
   struct AttachedMeasurement {
     std::string name;
     std::shared_ptr<Shared::IMeasurement> measurement;
@@ -181,6 +186,7 @@ class KESTRA_API SimAnalysis final : public SimObject,
   mutable std::mutex mutex_;
   std::vector<std::shared_ptr<SimMeasurement>> measurements_;
   std::vector<AttachedMeasurement> attached_;
+  std::map<std::string, std::function<void()>> starters_;
 };
 
 }  // namespace Orvanta::RF::Kestra::Simulation
