@@ -12,6 +12,7 @@
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/system.h"
 #include "kestra/system.h"
+#include "measurements/sim/analog_demod.h"
 #include "measurements/sim/digital_demod.h"
 #include "measurements/sim/digitizer_source.h"
 #include "measurements/sim/magnitude_vs_time.h"
@@ -26,6 +27,7 @@ namespace {
 
 namespace sim = Orvanta::RF::Kestra::Simulation;
 namespace shared = Orvanta::RF::Kestra::Shared;
+namespace AnalogDemod = Orvanta::RF::Pelvane::GPAnalogDemod::Simulation;
 namespace displays = Orvanta::RF::Pelvane::Measurements::Simulation;
 using PulseResultsTable = Orvanta::RF::Pelvane::PulseAnalysis::Simulation::SimResultsTableMeasurement;
 using SymbolTable = Orvanta::RF::Pelvane::GPDigitalDemodAnalysis::Simulation::SimSymbolTableMeasurement;
@@ -296,6 +298,9 @@ void AddMeasurement(sim::SimSystem& system, sim::SimAnalysis& analysis, Reader& 
              identifier == ACPRMeasurement::kMultiCarrierIdentifier) {
     ACPRMeasurement::Start(system, analysis, identifier,
                            reader.Integer("delay_ms").value_or(kMeasurementDelay));
+  } else if (AnalogDemod::IsAnalogDemod(identifier)) {
+    AnalogDemod::StartAnalogDemod(system, analysis, identifier,
+                                  reader.Integer("delay_ms").value_or(kMeasurementDelay));
   } else {
     const auto measurement = analysis.AddMeasurement(identifier);
     measurement->SetOptimized(reader.Boolean("optimized").value_or(false));

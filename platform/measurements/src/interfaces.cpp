@@ -1,4 +1,5 @@
 // Anchors the vtables and type information of the measurement interfaces in this library.
+#include "measurements/analog_demod.h"
 #include "measurements/magnitude_vs_time.h"
 #include "measurements/spectrum_analyzer.h"
 #include "measurements/time_overview.h"
@@ -23,3 +24,16 @@ ITimeOverviewResults::~ITimeOverviewResults() = default;
 ITimeOverviewMeasurement::~ITimeOverviewMeasurement() = default;
 
 }  // namespace Orvanta::RF::Pelvane::Measurements
+
+namespace Orvanta::RF::Pelvane::GPAnalogDemod {
+
+IAnalogDemodVsTimeParameters::~IAnalogDemodVsTimeParameters() = default;
+IAmParameters::~IAmParameters() = default;
+IPmParameters::~IPmParameters() = default;
+IAnalogDemodVsTimeResults::~IAnalogDemodVsTimeResults() = default;
+IAmResults::~IAmResults() = default;
+IAmMeasurement::~IAmMeasurement() = default;
+IAnalogDemodVsTimeMeasurement::~IAnalogDemodVsTimeMeasurement() = default;
+IPmMeasurement::~IPmMeasurement() = default;
+
+}  // namespace Orvanta::RF::Pelvane::GPAnalogDemod

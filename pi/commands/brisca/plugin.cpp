@@ -1,1 +1,0 @@
-// BriscaPI: the plug-in is filled in by the issue that builds its command set.

@@ -1,0 +1,99 @@
+// The simulated analog demodulation measurements and their acquisition.
+#include "measurements/sim/analog_demod.h"
+
+namespace Orvanta::RF::Pelvane::GPAnalogDemod::Simulation {
+
+template <class Kind>
+std::shared_ptr<SimAnalogDemodMeasurement<Kind>> SimAnalogDemodMeasurement<Kind>::Start(
+    Kestra::Simulation::SimSystem& system, Kestra::Simulation::SimAnalysis& analysis,
+    long long completionDelayMilliseconds) {
+  auto parameters = analysis.Parameters();
+  std::shared_ptr<SimAnalogDemodMeasurement> measurement(new SimAnalogDemodMeasurement(
+      parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
+  measurement->collection_ = parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds);
+  std::weak_ptr<SimAnalogDemodMeasurement> weak = measurement;
+  measurement->token_ =
+      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
+        if (auto self = weak.lock()) self->Produce();
+      });
+  analysis.AttachMeasurement(measurement->Name(), measurement);
+  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
+  return measurement;
+}
+
+template <class Kind>
+SimAnalogDemodMeasurement<Kind>::SimAnalogDemodMeasurement(
+    std::shared_ptr<SimControl> control, std::string name,
+    std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis)
+    : SimObject(control, name),
+      analysis_(analysis),
+      parameters_(std::make_shared<SimAnalogDemodParameters>(control, name + ".Parameters")),
+      results_(std::make_shared<SimAnalogDemodResults>(control, name + ".Results")) {}
+
+template <class Kind>
+SimAnalogDemodMeasurement<Kind>::~SimAnalogDemodMeasurement() {
+  if (collection_) collection_->ResultsComplete().Remove(token_);
+}
+
+template <class Kind>
+std::string SimAnalogDemodMeasurement<Kind>::MeasurementIdentifier() const {
+  return kIdentifier;
+}
+template <class Kind>
+bool SimAnalogDemodMeasurement<Kind>::Optimized() const {
+  return false;
+}
+template <class Kind>
+bool SimAnalogDemodMeasurement<Kind>::IsOverview() const {
+  return false;
+}
+template <class Kind>
+std::shared_ptr<Shared::IAnalysisParameters> SimAnalogDemodMeasurement<Kind>::Analysis() {
+  return analysis_.lock();
+}
+template <class Kind>
+std::shared_ptr<typename Kind::Interface::ParametersInterface> SimAnalogDemodMeasurement<Kind>::Parameters() {
+  return parameters_;
+}
+template <class Kind>
+std::shared_ptr<typename Kind::Interface::ResultsInterface> SimAnalogDemodMeasurement<Kind>::Results() {
+  return results_;
+}
+template <class Kind>
+std::shared_ptr<SimAnalogDemodParameters> SimAnalogDemodMeasurement<Kind>::SimParameters() const {
+  return parameters_;
+}
+template <class Kind>
+std::shared_ptr<SimAnalogDemodResults> SimAnalogDemodMeasurement<Kind>::SimResults() const {
+  return results_;
+}
+template <class Kind>
+int SimAnalogDemodMeasurement<Kind>::Acquisitions() const {
+  return acquisitions_.load();
+}
+
+template <class Kind>
+void SimAnalogDemodMeasurement<Kind>::Produce() {
+  results_->Produce(acquisitions_.fetch_add(1) + 1, Kind::kDeviation, *parameters_);
+}
+
+template class SimAnalogDemodMeasurement<AmDemod>;
+template class SimAnalogDemodMeasurement<FmDemod>;
+template class SimAnalogDemodMeasurement<PmDemod>;
+
+bool IsAnalogDemod(const std::string& identifier) {
+  return identifier == SimAmMeasurement::kIdentifier || identifier == SimFmMeasurement::kIdentifier ||
+         identifier == SimPmMeasurement::kIdentifier;
+}
+
+void StartAnalogDemod(Kestra::Simulation::SimSystem& system, Kestra::Simulation::SimAnalysis& analysis,
+                      const std::string& identifier, long long completionDelayMilliseconds) {
+  if (identifier == SimAmMeasurement::kIdentifier)
+    SimAmMeasurement::Start(system, analysis, completionDelayMilliseconds);
+  if (identifier == SimFmMeasurement::kIdentifier)
+    SimFmMeasurement::Start(system, analysis, completionDelayMilliseconds);
+  if (identifier == SimPmMeasurement::kIdentifier)
+    SimPmMeasurement::Start(system, analysis, completionDelayMilliseconds);
+}
+
+}  // namespace Orvanta::RF::Pelvane::GPAnalogDemod::Simulation
