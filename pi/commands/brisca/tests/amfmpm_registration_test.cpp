@@ -37,7 +37,7 @@ TEST_F(AnalogDemodRegistration, WindowHeaders) {
   EXPECT_EQ(windows.registered,
             (std::vector<std::string>{":DISplay:ADEMod:MEASview:NEW", ":DISplay:ADEMod:MEASview:SELect",
                                       ":DISplay:ADEMod:MEASview:DELete"}));
-  EXPECT_EQ(windows.flags, (std::vector<GrammarWordSrun>{0x5000a, 0x5002a, 0x5000a}));
+  EXPECT_EQ(windows.flags, (std::vector<GrammarWordSrun>{0x5000a, 0x3002a, 0x5000a}));
 }
 
 TEST_F(AnalogDemodRegistration, AmFmPmHeadersInGroupOrder) {
