@@ -15,6 +15,8 @@ class FirState;
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 // The kinds of designed filter; FIRFilterFactory makes them.
 enum FIRFilterTypeTag : int {
   FILTER_NONE = 0,
@@ -48,6 +50,8 @@ enum FIRFilterTypeTag : int {
 // blocks of the same size allocate nothing.
 class DSPL_API FIRFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   FIRFilter();
   ~FIRFilter();
   FIRFilter(const FIRFilter& o);
@@ -132,6 +136,8 @@ class DSPL_API FIRBaseFilter {
 // allocate nothing.
 class DSPL_API SFIRFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   explicit SFIRFilter(const VecReal32& taps);
   ~SFIRFilter();
   // Copies own two states with the same taps and delay lines.
@@ -178,6 +184,8 @@ class DSPL_API SFIRFilter {
 // DSPL_INVALID_INPUT_PARAMETER); 0 stages copy the input.
 class DSPL_API DecimationFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   DecimationFilter(int stageCount, const VecReal32& taps);
   ~DecimationFilter();
   DecimationFilter(const DecimationFilter& o);

@@ -10,6 +10,8 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 // Each nonzero input sample contributes a step from 0 to its weight: out[m] = Σ_k in[k]·
 // q((m − k)·Ts + time shift), q the step of the subclass; trim is not used. Apply before
 // SetParameters throws DSPL_INVALID_INPUT_PARAMETER. Repeats of one size allocate nothing.
@@ -36,6 +38,8 @@ class DSPL_API ImpulseIntegralFilter : public PulseShapingFilter {
 // Gaussian filter's parameter and recommendation); taps Ts·q on the centred grid.
 class DSPL_API IntegralGaussianFilter : public ImpulseIntegralFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   IntegralGaussianFilter();
 
  protected:
@@ -48,6 +52,8 @@ class DSPL_API IntegralGaussianFilter : public ImpulseIntegralFilter {
 // recommendation is the rectangular filter's.
 class DSPL_API IntegralRectFilter : public ImpulseIntegralFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   IntegralRectFilter();
   int GetRecommendedTapSize(float samplingRate, float rate, float parameter) override;
 
@@ -107,6 +113,8 @@ class DSPL_API ResampledUserFilter : public FIRBaseFilter {
 // DSPL_INVALID_INPUT_PARAMETER.
 class DSPL_API UserDefinedFilter : public ResampledUserFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   UserDefinedFilter();
 
  protected:
@@ -121,6 +129,8 @@ class DSPL_API UserDefinedFilter : public ResampledUserFilter {
 // before the taps, tap i on them and the last tap beyond; trim is not used.
 class DSPL_API IntegralUserDefinedFilter : public ResampledUserFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   IntegralUserDefinedFilter();
   using FIRBaseFilter::Apply;
   void Apply(VecCplx32& out, const VecCplx32& in, bool trim) override;

@@ -8,6 +8,8 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 // The table of one oversampling ratio: taps, count and delay ((count − 1)/2).
 struct IS95Table {
   const float* taps;
@@ -44,16 +46,22 @@ class DSPL_API IS95Filter : public FIRBaseFilter {
 
 class DSPL_API IS95TXMeasurementFilter : public IS95Filter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   IS95TXMeasurementFilter();
 };
 
 class DSPL_API IS95TXEQMeasurementFilter : public IS95Filter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   IS95TXEQMeasurementFilter();
 };
 
 class DSPL_API IS95ReferenceFilter : public IS95Filter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   IS95ReferenceFilter();
 };
 
@@ -64,6 +72,8 @@ class DSPL_API IS95ReferenceFilter : public IS95Filter {
 // DSPL_INVALID_INPUT_PARAMETER).
 class DSPL_API C4FMReverseShapingFilter : public FIRBaseFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   C4FMReverseShapingFilter();
   ~C4FMReverseShapingFilter() override;
   // trunc(20·samplingRate/rate) = t: 1 for t < 3, else the smallest power of two p >= t less 1.

@@ -14,8 +14,12 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 class DSPL_API RBWFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   // firstRate is only kept; samplingRate is the native rate of the data.
   RBWFilter(float firstRate, float samplingRate);
   virtual ~RBWFilter();

@@ -16,6 +16,8 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 // Sampling rate, symbol rate and one shape parameter (the roll-off α, or the BT of a Gaussian);
 // samplingRate/symbolRate is the oversampling. The recommendation is K/p′ symbol periods of
 // samples, p′ the parameter but at least 0.001 (single precision), made odd.
@@ -48,6 +50,8 @@ class DSPL_API PulseShapingFilter : public FIRBaseFilter {
 
 class DSPL_API RaisedCosineFilter : public PulseShapingFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   RaisedCosineFilter();
 
  protected:
@@ -57,6 +61,8 @@ class DSPL_API RaisedCosineFilter : public PulseShapingFilter {
 
 class DSPL_API RootRaisedCosineFilter : public PulseShapingFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   RootRaisedCosineFilter();
 
  protected:
@@ -66,6 +72,8 @@ class DSPL_API RootRaisedCosineFilter : public PulseShapingFilter {
 
 class DSPL_API GaussianFilter : public PulseShapingFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   GaussianFilter();
 
  protected:
@@ -78,6 +86,8 @@ class DSPL_API GaussianFilter : public PulseShapingFilter {
 // callers expect, although the factory makes it for 4 and 21; it answers IsIntegralFilter().
 class DSPL_API GaussRectFilter : public PulseShapingFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   GaussRectFilter();
   bool IsIntegralFilter() override { return true; }
 
@@ -114,6 +124,8 @@ class DSPL_API CutoffFilter : public FIRBaseFilter {
 // 10·samplingRate/rate taps, made odd.
 class DSPL_API RectangularFilter : public CutoffFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   RectangularFilter();
   int GetRecommendedTapSize(float samplingRate, float rate, float parameter) override;
 
@@ -124,6 +136,8 @@ class DSPL_API RectangularFilter : public CutoffFilter {
 // Hamming-windowed low-pass of unit gain at 0 Hz (n >= 5, cut-off below half the sampling rate).
 class DSPL_API LowPassFilter : public CutoffFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   LowPassFilter();
 
  protected:
@@ -133,6 +147,8 @@ class DSPL_API LowPassFilter : public CutoffFilter {
 // Hamming-windowed high-pass of unit gain at half the sampling rate; an odd n >= 5 only.
 class DSPL_API HighPassFilter : public CutoffFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   HighPassFilter();
 
  protected:
@@ -144,6 +160,8 @@ class DSPL_API HighPassFilter : public CutoffFilter {
 // recommended (0).
 class DSPL_API BandPassFilter : public FIRBaseFilter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   BandPassFilter();
   ~BandPassFilter() override;
   int GetRecommendedTapSize(float samplingRate, float rate, float parameter) override;

@@ -13,8 +13,12 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 class DSPL_API WaveformGenerator {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   WaveformGenerator() = delete;
 
   // sinc(πt/T) cos(παt/T) / (1 − (2αt/T)²), 1 at t = 0, finite at 2αt/T = ±1.

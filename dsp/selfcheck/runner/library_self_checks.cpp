@@ -1,7 +1,13 @@
 // The list of the library's self-check routines. A class that gains a self-check adds its
 // routines here, at their place in the suite's order.
 #include "dspl/dspl.h"
+#include "dspl/fir_filter.h"
+#include "dspl/integral_filters.h"
+#include "dspl/is95_filters.h"
+#include "dspl/rbw_filter.h"
+#include "dspl/shaping_filters.h"
 #include "dspl/transforms.h"
+#include "dspl/waveform_generator.h"
 #include "dspl/windows.h"
 #include "self_check_runner.h"
 
@@ -57,6 +63,28 @@ constexpr SelfCheckRoutine kLibrarySelfChecks[] = {
     {"TaylorWindow", "UnitTest", &TaylorWindow::UnitTest},
     {"Window", "UnitTest", &Window::UnitTest},
     {"WindowFactory", "UnitTest", &WindowFactory::UnitTest},
+    // The FIR filters, the RBW filter and the waveform generator.
+    {"WaveformGenerator", "UnitTest", &WaveformGenerator::UnitTest},
+    {"FIRFilter", "UnitTest", &FIRFilter::UnitTest},
+    {"DecimationFilter", "UnitTest", &DecimationFilter::UnitTest},
+    {"SFIRFilter", "UnitTest", &SFIRFilter::UnitTest},
+    {"BandPassFilter", "UnitTest", &BandPassFilter::UnitTest},
+    {"LowPassFilter", "UnitTest", &LowPassFilter::UnitTest},
+    {"HighPassFilter", "UnitTest", &HighPassFilter::UnitTest},
+    {"UserDefinedFilter", "UnitTest", &UserDefinedFilter::UnitTest},
+    {"GaussianFilter", "UnitTest", &GaussianFilter::UnitTest},
+    {"GaussRectFilter", "UnitTest", &GaussRectFilter::UnitTest},
+    {"IntegralGaussianFilter", "UnitTest", &IntegralGaussianFilter::UnitTest},
+    {"IntegralRectFilter", "UnitTest", &IntegralRectFilter::UnitTest},
+    {"IntegralUserDefinedFilter", "UnitTest", &IntegralUserDefinedFilter::UnitTest},
+    {"RaisedCosineFilter", "UnitTest", &RaisedCosineFilter::UnitTest},
+    {"RootRaisedCosineFilter", "UnitTest", &RootRaisedCosineFilter::UnitTest},
+    {"RectangularFilter", "UnitTest", &RectangularFilter::UnitTest},
+    {"IS95ReferenceFilter", "UnitTest", &IS95ReferenceFilter::UnitTest},
+    {"IS95TXEQMeasurementFilter", "UnitTest", &IS95TXEQMeasurementFilter::UnitTest},
+    {"IS95TXMeasurementFilter", "UnitTest", &IS95TXMeasurementFilter::UnitTest},
+    {"C4FMReverseShapingFilter", "UnitTest", &C4FMReverseShapingFilter::UnitTest},
+    {"RBWFilter", "UnitTest", &RBWFilter::UnitTest},
 };
 
 }  // namespace

@@ -10,7 +10,13 @@
 
 #include "dsp_testing/dsp_testing.h"
 #include "dspl/dspl.h"
+#include "dspl/fir_filter.h"
+#include "dspl/integral_filters.h"
+#include "dspl/is95_filters.h"
+#include "dspl/rbw_filter.h"
+#include "dspl/shaping_filters.h"
 #include "dspl/transforms.h"
+#include "dspl/waveform_generator.h"
 #include "dspl/windows.h"
 
 namespace {
@@ -194,6 +200,29 @@ const std::vector<RoutineCases>& AllRoutines() {
       {"TaylorWindow", &TaylorWindow::UnitTest, {"Coef."}},
       {"Window", &Window::UnitTest, {"Apply"}},
       {"WindowFactory", &WindowFactory::UnitTest, {"MakeWindow"}},
+      {"ConvGauss", &WaveformGenerator::UnitTest, {"Waveform"}},
+      {"FIRFilter", &FIRFilter::UnitTest, {"Filter", "Filter Cplx32 Coef"}},
+      {"DecimationFilter", &DecimationFilter::UnitTest, {"FilterChargeTime"}, "DecimtionFilter", {"Apply"}},
+      {"SFIRFilter", &SFIRFilter::UnitTest, {"Filter", "Filter-II"}},
+      {"BandPassFilter", &BandPassFilter::UnitTest, {"Filter Taps"}},
+      {"LowPassFilter", &LowPassFilter::UnitTest, {"Filter Taps"}},
+      {"HighPassFilter", &HighPassFilter::UnitTest, {"Filter Taps"}},
+      {"UserDefinedFilter", &UserDefinedFilter::UnitTest, {"Filter Taps"}},
+      {"GausianFilter", &GaussianFilter::UnitTest, {"Filter Taps"}},
+      {"GaussRectFilter", &GaussRectFilter::UnitTest, {"Filter Taps"}},
+      {"IntegralGausianFilter", &IntegralGaussianFilter::UnitTest, {"Filter Taps"}},
+      {"IntegralRectFilter", &IntegralRectFilter::UnitTest, {"Filter Taps"}},
+      {"IntegralUserDefinedFilter", &IntegralUserDefinedFilter::UnitTest, {"Filter Taps"}},
+      {"ReasiedCosineFilter", &RaisedCosineFilter::UnitTest, {"Filter Taps"}},
+      {"RootReasiedCosineFilter", &RootRaisedCosineFilter::UnitTest, {"Filter Taps"}},
+      {"RectangularFilter", &RectangularFilter::UnitTest, {"Filter Taps"}},
+      {"IS95ReferenceFilter", &IS95ReferenceFilter::UnitTest, {"Filter Taps"}},
+      {"IS95TXEQMeasurementFilter", &IS95TXEQMeasurementFilter::UnitTest, {"Filter Taps"}},
+      {"IS95TXMeasurementFilter", &IS95TXMeasurementFilter::UnitTest, {"Filter Taps"}},
+      {"C4FMReverseShapingFilter", &C4FMReverseShapingFilter::UnitTest, {"Filter Taps"}},
+      {"RBWFilter",
+       &RBWFilter::UnitTest,
+       {"DecimationFactor-I", "DecimationFactor-II", "Coef-I", "Coef-II", "Properties", "Coef-WB"}},
   };
   return routines;
 }
