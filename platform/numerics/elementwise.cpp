@@ -197,8 +197,14 @@ template <class Term>
 
 NUMERICS_ELEMENTWISE_BUILD(baseline, )
 NUMERICS_ELEMENTWISE_BUILD(avx2, [[gnu::target("avx2")]])
-NUMERICS_ELEMENTWISE_BUILD(avx512,
-                           [[gnu::target("avx512f,avx512vl,avx512bw,avx512dq,prefer-vector-width=512")]])
+// GCC keeps 256-bit vectors on AVX-512 unless told otherwise; clang knows no such target option.
+#if defined(__clang__)
+#define NUMERICS_AVX512_TARGET "avx512f,avx512vl,avx512bw,avx512dq"
+#else
+#define NUMERICS_AVX512_TARGET "avx512f,avx512vl,avx512bw,avx512dq,prefer-vector-width=512"
+#endif
+NUMERICS_ELEMENTWISE_BUILD(avx512, [[gnu::target(NUMERICS_AVX512_TARGET)]])
+#undef NUMERICS_AVX512_TARGET
 
 #undef NUMERICS_ELEMENTWISE_BUILD
 
