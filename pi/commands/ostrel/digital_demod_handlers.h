@@ -29,13 +29,6 @@ std::shared_ptr<ISymbolTableResults> stableSyncResults(HandlerContext& c);
 
 // ---- Shapes of this family ----
 
-// The analysis's measurement windows, named by the keys of MapMeasurements.
-template <void (CABase::*Operation)(const EnumMappings&, DTOListSrun*, ParseStatusSrun&)>
-void MeasWindow(HandlerContext& c) {
-  (CABase::CA.*Operation)(GPDemodGlobals::MapMeasurements, c.parameters, c.status);
-}
-void selectMeasWindowQuery(HandlerContext& c);
-
 // A number written directly: the application's verdict is not reported.
 template <auto Getter>
 void SetDirect(HandlerContext& c) {

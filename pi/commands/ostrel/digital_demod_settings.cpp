@@ -73,10 +73,6 @@ FilterMember NumberedFilter(HandlerContext& c, const FilterMember (&filters)[3],
 
 }  // namespace
 
-void selectMeasWindowQuery(HandlerContext& c) {
-  CABase::CA.SelectMeasWindowQuery(GPDemodGlobals::MapMeasurements, c.responses, c.status);
-}
-
 void setSynchWord(HandlerContext& c) {
   const auto parameters = GPDemodGlobals::GetGPDDAnalysis(c.status);
   if (!parameters) return;

@@ -88,10 +88,6 @@ std::shared_ptr<Pelgrin::IPulseParameters> pulseParameters(HandlerContext& c) {
   return PulseGlobals::GetPULSeParameters(c.status);
 }
 
-void selectMeasWindowQuery(HandlerContext& c) {
-  CABase::CA.SelectMeasWindowQuery(PulseGlobals::MapMeasurements, c.responses, c.status);
-}
-
 void SelectMeasTimeType(HandlerContext& c, Pelgrin::PulseMeasurementTimeType type) {
   const auto parameters = pulseParameters(c);
   const auto measTimeType = parameters ? parameters->MeasTimeType() : nullptr;

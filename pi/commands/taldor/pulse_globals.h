@@ -39,13 +39,6 @@ std::shared_ptr<Pelgrin::IPulseParameters> pulseParameters(HandlerContext& c);
 
 // ---- Handlers ----
 
-// A measurement window named by a mnemonic of MapMeasurements: opened, made primary or closed.
-template <void (CABase::*Operation)(const EnumMappings&, DTOListSrun*, ParseStatusSrun&)>
-void MeasWindow(HandlerContext& c) {
-  (CABase::CA.*Operation)(PulseGlobals::MapMeasurements, c.parameters, c.status);
-}
-void selectMeasWindowQuery(HandlerContext& c);
-
 // Makes `type` the shared measurement-time type, whose verdict is not reported: the write that
 // follows is what the controller asked for.
 void SelectMeasTimeType(HandlerContext& c, Pelgrin::PulseMeasurementTimeType type);
