@@ -198,7 +198,7 @@ def placeholders(tokens):
     return names
 
 
-def substitute(family, line, tokens, bound):
+def substitute(line, tokens, bound):
     def replace(match):
         name, constant = match.group(1), match.group(2)
         variant, constants = bound[name]
@@ -220,7 +220,7 @@ def expansions(family, line, tokens, bound):
 
     def combine(index, current):
         if index == len(free):
-            yield substitute(family, line, tokens, current), current
+            yield substitute(line, tokens, current), current
             return
         for variant in family.variants[free[index]]:
             yield from combine(index + 1, {**current, free[index]: variant})
@@ -432,7 +432,7 @@ def block_variants(family, line, args):
     variants = family.variants[args[0]]
     if len(args) == 1:
         return variants
-    known = {name: variant for variant in variants for name in [variant[0]]}
+    known = {variant[0]: variant for variant in variants}
     unknown = [name for name in args[1:] if name not in known]
     if unknown:
         raise TableError(line, f"{args[0]} has no variant {unknown[0]!r}")

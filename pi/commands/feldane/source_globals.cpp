@@ -55,7 +55,7 @@ std::shared_ptr<Shared::IRecordSetCollection> SourceGlobals::GetRecordCollection
 }
 
 std::shared_ptr<Shared::IRecord> SourceGlobals::GetRecord(int id, ParseStatusSrun& status) {
-  const auto collection = Required(GetRecordCollection(status), status, "Record Collection not found");
+  const auto collection = GetRecordCollection(status);
   if (!collection) return nullptr;
   const auto set = Required(id == -1 ? collection->GetLatestRecordSet() : collection->GetRecordSet(id),
                             status, "Record Set not found");

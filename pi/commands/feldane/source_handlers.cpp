@@ -95,8 +95,7 @@ std::shared_ptr<Digitizer::IAcquisitionParametersInternal> detectorParameters(Ha
 }
 
 void fetchRecordIDS(HandlerContext& c) {
-  const auto collection =
-      Required(SourceGlobals::GetRecordCollection(c.status), c.status, "Record Collection not found");
+  const auto collection = SourceGlobals::GetRecordCollection(c.status);
   if (!collection) return;
   const auto latest = collection->GetLatestRecordSet();
   CABase::CA.OutputInteger(latest ? collection->FirstRecordSet() : -1, c.status, c.responses);

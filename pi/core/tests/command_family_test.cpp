@@ -10,6 +10,7 @@
 
 #include "kestra/sim/control.h"
 #include "kestra/sim/parameters.h"
+#include "solvane_testing/recording_tree.h"
 #include "solvane_testing/solvane_testing.h"
 #include "srun/basedto.h"
 #include "srun/cp.h"
@@ -82,17 +83,6 @@ GrammarWordSrun factoryOf(const GrammarWordSrun* table, int nodeBit, int termina
 const char* patternOf(const GrammarWordSrun* table, int nodeBit) {
   return reinterpret_cast<const char*>(GrammarTableSrun(table).wordAs<const GrammarWordSrun*>(nodeBit)[0]);
 }
-
-// The headers a registration function hands to the tree, in order.
-class RecordingOrder : public ParseTreeSrun {
- public:
-  void addCommand(const char* header, const GrammarWordSrun* table, CRRSrun crr, int package,
-                  PTErrorSrun* error) override {
-    headers.emplace_back(header);
-    ParseTreeSrun::addCommand(header, table, crr, package, error);
-  }
-  std::vector<std::string> headers;
-};
 
 class TinyFamily : public testing::Test {
  protected:
@@ -232,9 +222,9 @@ TEST_F(TinyFamily, VariantRowsExpandInPlaceOrPerBlockWithTheirConstants) {
   Func_gpibTinyCmds_12(nullptr, nullptr, nullptr, header, status);
   EXPECT_EQ(tinyCalls.modeConstant, 20) << "the HIGH row's own constant";
   // Registration order: the rows in place, then the block once per side.
-  RecordingOrder order;
+  solvane_testing::RecordingTree order;
   gpibTinyCmds(&order, 3, &registration);
-  const std::vector<std::string> tail(order.headers.end() - 6, order.headers.end());
+  const std::vector<std::string> tail(order.registered.end() - 6, order.registered.end());
   EXPECT_EQ(tail, (std::vector<std::string>{":TINY:LOW", ":TINY:HIGH", ":TINY:LEFT:LOW", ":TINY:LEFT:HIGH",
                                             ":TINY:RIGHT:HIGH", ":TINY:SPAN"}));
 }
