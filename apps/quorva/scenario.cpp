@@ -17,6 +17,7 @@
 #include "measurements/sim/digitizer_source.h"
 #include "measurements/sim/magnitude_vs_time.h"
 #include "measurements/sim/pulse.h"
+#include "measurements/sim/signal_vs_time.h"
 #include "measurements/sim/spectrum_analyzer.h"
 #include "measurements/sim/time_overview.h"
 #include "ristel/sim/acpr.h"
@@ -53,6 +54,10 @@ constexpr Display kDisplays[] = {
     {displays::SimSpectrumAnalyzerMeasurement::kIdentifier,
      StartDisplay<displays::SimSpectrumAnalyzerMeasurement>},
     {displays::SimTimeOverviewMeasurement::kIdentifier, StartDisplay<displays::SimTimeOverviewMeasurement>},
+    {displays::SimPhaseVsTimeMeasurement::kIdentifier, StartDisplay<displays::SimPhaseVsTimeMeasurement>},
+    {displays::SimIQVsTimeMeasurement::kIdentifier, StartDisplay<displays::SimIQVsTimeMeasurement>},
+    {displays::SimFrequencyVsTimeMeasurement::kIdentifier,
+     StartDisplay<displays::SimFrequencyVsTimeMeasurement>},
     {PulseResultsTable::kIdentifier, StartDisplay<PulseResultsTable>},
     {SymbolTable::kIdentifier, StartDisplay<SymbolTable>}};
 // When a measurement's results complete in a round unless the scenario says.

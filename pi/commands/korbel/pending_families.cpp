@@ -3,5 +3,4 @@
 #include "families.h"
 
 void gpibLMSACmds(ParseTreeSrun*, int, PTErrorSrun*) {}
-void gpibSignalVsTimeCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibSpectrogramCmds(ParseTreeSrun*, int, PTErrorSrun*) {}

@@ -79,6 +79,7 @@ SimMagnitudeVsTimeParameters::SimMagnitudeVsTimeParameters(std::shared_ptr<SimCo
                                                            std::string name)
     : SimObject(control, name),
       verticalScale_(Numeric(control, name + ".VerticalScale", 100.0, 1e-3, 400.0)),
+      verticalOffset_(Numeric(control, name + ".VerticalOffset", 0.0, -300.0, 100.0)),
       top_(Numeric(control, name + ".TopOfGraph", 0.0, -200.0, 100.0)),
       bottom_(Numeric(control, name + ".BottomOfGraph", -100.0, -300.0, 100.0)),
       measurementBandwidth_(Numeric(control, name + ".MeasurementBandwidth", 40e6, 1e3, 110e6)),
@@ -99,6 +100,9 @@ std::shared_ptr<T> SimMagnitudeVsTimeParameters::Unless(const std::shared_ptr<T>
 std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::VerticalScale() {
   return Unless(verticalScale_);
 }
+std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::VerticalOffset() {
+  return Unless(verticalOffset_);
+}
 std::shared_ptr<Shared::INumericParameter> SimMagnitudeVsTimeParameters::TopOfGraph() {
   return Unless(top_);
 }
@@ -116,6 +120,9 @@ std::shared_ptr<Shared::ITraceParametersCollection> SimMagnitudeVsTimeParameters
 }
 std::shared_ptr<Shared::IEnumParameterBase> SimMagnitudeVsTimeParameters::MaximumTracePoints() {
   return Unless(maxTracePoints_);
+}
+std::shared_ptr<ISignalVsTimeTraceParameters> SimMagnitudeVsTimeParameters::TraceParams() {
+  return traces_->Trace1();
 }
 std::shared_ptr<IMagnitudeVsTimeTraces> SimMagnitudeVsTimeParameters::Traces() {
   return Unless(traces_);

@@ -1,6 +1,7 @@
 // Anchors the vtables and type information of the measurement interfaces in this library.
 #include "measurements/analog_demod.h"
 #include "measurements/magnitude_vs_time.h"
+#include "measurements/signal_vs_time.h"
 #include "measurements/spectrum_analyzer.h"
 #include "measurements/time_overview.h"
 
@@ -22,6 +23,13 @@ ITimeOverviewTraces::~ITimeOverviewTraces() = default;
 ITimeOverviewParameters::~ITimeOverviewParameters() = default;
 ITimeOverviewResults::~ITimeOverviewResults() = default;
 ITimeOverviewMeasurement::~ITimeOverviewMeasurement() = default;
+IPhaseVsTimeParameters::~IPhaseVsTimeParameters() = default;
+IIQVsTimeParameters::~IIQVsTimeParameters() = default;
+ISignalVsTimeResults::~ISignalVsTimeResults() = default;
+IIQVsTimeResults::~IIQVsTimeResults() = default;
+IPhaseVsTimeMeasurement::~IPhaseVsTimeMeasurement() = default;
+IIQVsTimeMeasurement::~IIQVsTimeMeasurement() = default;
+ISignalVsTimeMeasurement::~ISignalVsTimeMeasurement() = default;
 
 }  // namespace Orvanta::RF::Pelvane::Measurements
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The measurement window commands end to end: quorva in stdio mode with its default scenario
-(one signal analysis showing the amplitude-vs-time and spectrum displays and the time overview) and KorbelPI. Windows are opened,
-selected and deleted by their mnemonics; a display's commands follow its window.
+(one signal analysis showing the amplitude-vs-time, spectrum and signal-vs-time displays and the
+time overview) and KorbelPI. Windows are opened, selected and deleted by their mnemonics; a
+display's commands follow its window.
 
 Usage: general_meas_steps.py <quorva> [quorva options]
 """
@@ -20,9 +21,10 @@ CASES = [
         (":DISP:GEN:MEAS:NEW SPECtrum", [], [(200, "Measurement already running")]),
         (":DISP:GEN:MEAS:SEL SPEC;:DISP:GEN:MEAS:SEL?", ["SPEC"], []),
         (":DISP:GEN:MEAS:NEW LMSA;:DISP:GEN:MEAS:SEL LMSA;:DISP:GEN:MEAS:SEL?", ["LMSA"], []),
-        (":DISP:GEN:MEAS:NEW PHVT;:DISP:GEN:MEAS:SEL PHVT;:DISP:GEN:MEAS:SEL?", ["PHVT"], []),
-        (":DISP:GEN:MEAS:NEW FVT;:DISP:GEN:MEAS:SEL FVT;:DISP:GEN:MEAS:SEL?", ["FVT"], []),
-        (":DISP:GEN:MEAS:NEW IQVT;:DISP:GEN:MEAS:SEL IQVT;:DISP:GEN:MEAS:SEL?", ["IQVT"], []),
+        (":DISP:GEN:MEAS:NEW PHVT", [], [(200, "Measurement already running")]),
+        (":DISP:GEN:MEAS:SEL PHVT;:DISP:GEN:MEAS:SEL?", ["PHVT"], []),
+        (":DISP:GEN:MEAS:SEL FVT;:DISP:GEN:MEAS:SEL?", ["FVT"], []),
+        (":DISP:GEN:MEAS:SEL IQVT;:DISP:GEN:MEAS:SEL?", ["IQVT"], []),
         (":DISP:GEN:MEAS:NEW SGR;:DISP:GEN:MEAS:SEL SGR;:DISP:GEN:MEAS:SEL?", ["SGR"], []),
         (":DISP:GEN:MEAS:SEL AVT;:DISP:GEN:MEAS:SEL?", ["AVT"], []),
     ]),
@@ -36,7 +38,7 @@ CASES = [
     ]),
     ("windows that are not open, and words that name none", [
         (":DISP:GEN:MEAS:DEL SPEC;:DISP:GEN:MEAS:SEL SPEC", [], [NOT_RUNNING]),
-        (":DISP:GEN:MEAS:DEL PHVT", [], [NOT_RUNNING]),
+        (":DISP:GEN:MEAS:DEL PHVT;:DISP:GEN:MEAS:DEL PHVT", [], [NOT_RUNNING]),
         (":DISP:GEN:MEAS:NEW SPECAN", [], [(141, "Invalid enumeration")]),
         (":DISP:GEN:MEAS:SEL?", ["AVT"], []),
     ]),

@@ -27,17 +27,22 @@ inline constexpr const char* kTraceDetectionNames[] = {"Average", "PositivePeak"
 // Member names of the MultiTraceProcessing parameter of a processed trace.
 inline constexpr const char* kTraceProcessingNames[] = {"None", "Average", "MaxHold", "MinHold"};
 
-// The vertical scale and graph settings that every signal-versus-time display shares.
+class ISignalVsTimeTraceParameters;
+
+// The vertical scale, graph and trace settings that every signal-versus-time display shares.
 class HALDEN_API ISignalVsTimeParameters {
  public:
   virtual ~ISignalVsTimeParameters();
   virtual std::shared_ptr<Shared::INumericParameter> VerticalScale() = 0;
+  virtual std::shared_ptr<Shared::INumericParameter> VerticalOffset() = 0;
   virtual std::shared_ptr<Shared::INumericParameter> TopOfGraph() = 0;
   virtual std::shared_ptr<Shared::INumericParameter> BottomOfGraph() = 0;
   virtual std::shared_ptr<Shared::IBooleanParameter> VerticalAutoScale() = 0;
   virtual std::shared_ptr<Shared::IGraphParameters> Graph() = 0;
   virtual std::shared_ptr<Shared::ITraceParametersCollection> GenericTraces() = 0;
   virtual std::shared_ptr<Shared::IEnumParameterBase> MaximumTracePoints() = 0;
+  // The display's main trace (the first of its traces).
+  virtual std::shared_ptr<ISignalVsTimeTraceParameters> TraceParams() = 0;
 };
 
 // One processed trace of a signal-versus-time display.

@@ -69,12 +69,15 @@ class HALDEN_API SimMagnitudeVsTimeParameters final : public SimObject, public I
  public:
   SimMagnitudeVsTimeParameters(std::shared_ptr<SimControl> control, std::string name);
   std::shared_ptr<Shared::INumericParameter> VerticalScale() override;
+  std::shared_ptr<Shared::INumericParameter> VerticalOffset() override;
   std::shared_ptr<Shared::INumericParameter> TopOfGraph() override;
   std::shared_ptr<Shared::INumericParameter> BottomOfGraph() override;
   std::shared_ptr<Shared::IBooleanParameter> VerticalAutoScale() override;
   std::shared_ptr<Shared::IGraphParameters> Graph() override;
   std::shared_ptr<Shared::ITraceParametersCollection> GenericTraces() override;
   std::shared_ptr<Shared::IEnumParameterBase> MaximumTracePoints() override;
+  // Trace 1.
+  std::shared_ptr<ISignalVsTimeTraceParameters> TraceParams() override;
   std::shared_ptr<IMagnitudeVsTimeTraces> Traces() override;
   std::shared_ptr<Shared::IEnumParameterBase> BandwidthMethod() override;
   std::shared_ptr<Shared::INumericParameter> MeasurementBandwidth() override;
@@ -90,7 +93,8 @@ class HALDEN_API SimMagnitudeVsTimeParameters final : public SimObject, public I
   template <class T>
   std::shared_ptr<T> Unless(const std::shared_ptr<T>& object) const;
 
-  std::shared_ptr<SimNumericParameter> verticalScale_, top_, bottom_, measurementBandwidth_, timeDomainBW_;
+  std::shared_ptr<SimNumericParameter> verticalScale_, verticalOffset_, top_, bottom_, measurementBandwidth_,
+      timeDomainBW_;
   std::shared_ptr<SimBooleanParameter> verticalAutoScale_, showTriggerLevel_, verticalResetScale_;
   std::shared_ptr<Kestra::Simulation::SimGraphParameters> graph_;
   std::shared_ptr<SimMagnitudeVsTimeTraces> traces_;

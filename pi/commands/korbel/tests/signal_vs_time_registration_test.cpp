@@ -1,0 +1,93 @@
+// The signal-vs-time family's registration: its headers in the order of their groups, each
+// with the conflict rule INHERIT and the flag word of its kind, every one found again in the tree.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "signal_vs_time_family.h"
+#include "solvane_testing/recording_tree.h"
+
+namespace {
+
+using solvane_testing::Received;
+using solvane_testing::RecordingTree;
+using solvane_testing::Resolves;
+
+class SignalVsTimeRegistration : public testing::Test {
+ protected:
+  SignalVsTimeRegistration() { gpibSignalVsTimeCmds(&tree, 3, &error); }
+
+  GrammarWordSrun FlagOf(const std::string& header) const {
+    for (std::size_t i = 0; i < tree.registered.size(); ++i)
+      if (tree.registered[i] == header) return tree.flags[i];
+    return GrammarWordSrun{0};
+  }
+
+  RecordingTree tree;
+  PTErrorSrun error;
+};
+
+TEST_F(SignalVsTimeRegistration, RegistersItsHeadersInGroupOrder) {
+  ASSERT_FALSE(error.hasError());
+  ASSERT_EQ(tree.registered.size(), 68u);
+  // Markers of phase (9), IQ (10) and frequency vs time (9); displays of phase (15), IQ (13) and
+  // frequency vs time (12).
+  const std::vector<std::pair<std::size_t, std::string>> landmarks{
+      {0, ":CALCulate:PHVTime:MARKer?:MAXimum"},
+      {5, ":CALCulate:PHVTime:MARKer?:X"},
+      {8, ":CALCulate:PHVTime:MARKer?:DELTa:Y"},
+      {9, ":CALCulate:IQVTime:MARKer?:MAXimum"},
+      {14, ":CALCulate:IQVTime:MARKer?:TRACe"},
+      {15, ":CALCulate:IQVTime:MARKer?:X"},
+      {18, ":CALCulate:IQVTime:MARKer?:DELTa:Y"},
+      {19, ":CALCulate:FVTime:MARKer?:MAXimum"},
+      {26, ":CALCulate:FVTime:MARKer?:DELTa:X"},
+      {27, ":CALCulate:FVTime:MARKer?:DELTa:Y"},
+      {28, ":DISplay:PHVTime:WINDow:TRACe:GRATicule:GRID:STATe"},
+      {29, ":DISplay:PHVTime:X[:SCALe]"},
+      {36, ":DISplay:PHVTime:X[:SCALe]:MINimum"},
+      {39, ":DISplay:PHVTime:Y[:SCALe]:RESCale"},
+      {42, ":DISplay:PHVTime:Y[:SCALe]:AXIS:REFerence"},
+      {43, ":DISplay:IQVTime:WINDow:TRACe:GRATicule:GRID:STATe"},
+      {54, ":DISplay:IQVTime:Y[:SCALe]:RESCale"},
+      {55, ":DISplay:IQVTime:Y[:SCALe]:AUTO"},
+      {56, ":DISplay:FVTime:WINDow:TRACe:GRATicule:GRID:STATe"},
+      {66, ":DISplay:FVTime:Y[:SCALe]:OFFSet"},
+      {67, ":DISplay:FVTime:Y[:SCALe]:AUTO"}};
+  for (const auto& [index, header] : landmarks) EXPECT_EQ(tree.registered[index], header) << index;
+  for (const CRRSrun rule : tree.rules) EXPECT_EQ(rule, CRRInheritSrun);
+}
+
+TEST_F(SignalVsTimeRegistration, FlagWordsOfEachKind) {
+  const std::vector<std::pair<std::string, GrammarWordSrun>> flags{
+      {":CALCulate:IQVTime:MARKer?:PEAK:LEFT", 0x50408},
+      {":CALCulate:IQVTime:MARKer?:TRACe", 0x3042a},
+      {":CALCulate:PHVTime:MARKer?:X", 0x3042e},
+      {":CALCulate:PHVTime:MARKer?:Y", 0x50424},
+      {":CALCulate:PHVTime:MARKer?:DELTa:X", 0x50424},
+      {":CALCulate:FVTime:MARKer?:DELTa:X", 0x3042e},
+      {":DISplay:FVTime:WINDow:TRACe:GRATicule:GRID:STATe", 0x3002a},
+      {":DISplay:IQVTime:X[:SCALe]:OFFSet", 0x3002a},
+      {":DISplay:IQVTime:X[:SCALe]:OFFSet:MAXimum", 0x48020},
+      {":DISplay:FVTime:X[:SCALe]:AUTO", 0x50008},
+      {":DISplay:PHVTime:X[:SCALe]:MINimum", 0x48020},
+      {":DISplay:PHVTime:Y[:SCALe]:AXIS", 0x3002a},
+      {":DISplay:IQVTime:Y[:SCALe]:RESCale", 0x50008}};
+  for (const auto& [header, flag] : flags) EXPECT_EQ(FlagOf(header), flag) << header;
+}
+
+// What tells the displays apart: IQ alone has a marker trace, frequency alone a DELTa:X set form
+// and no Y RESCale, phase alone the Y axis commands.
+TEST_F(SignalVsTimeRegistration, DisplaysDifferWhereTheirHeadersSay) {
+  for (const char* missing : {":CALCulate:PHVTime:MARKer?:TRACe", ":CALCulate:FVTime:MARKer?:TRACe",
+                              ":DISplay:FVTime:Y[:SCALe]:RESCale", ":DISplay:IQVTime:Y[:SCALe]:AXIS",
+                              ":DISplay:FVTime:Y[:SCALe]:AXIS:REFerence"})
+    EXPECT_EQ(FlagOf(missing), 0) << missing;
+}
+
+TEST_F(SignalVsTimeRegistration, EveryHeaderIsFoundInTheTree) {
+  for (const auto& header : tree.registered) EXPECT_TRUE(Resolves(tree, Received(header))) << header;
+}
+
+}  // namespace

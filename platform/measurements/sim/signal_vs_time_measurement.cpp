@@ -1,0 +1,95 @@
+// The simulated phase, IQ and frequency-versus-time measurements and their acquisition.
+#include "measurements/sim/signal_vs_time.h"
+#include "settings.h"
+
+namespace Orvanta::RF::Pelvane::Measurements::Simulation {
+
+template <class Kind>
+std::shared_ptr<SimSignalVsTimeMeasurement<Kind>> SimSignalVsTimeMeasurement<Kind>::Start(
+    Kestra::Simulation::SimSystem& system, Kestra::Simulation::SimAnalysis& analysis,
+    long long completionDelayMilliseconds) {
+  auto parameters = analysis.Parameters();
+  std::shared_ptr<SimSignalVsTimeMeasurement> measurement(new SimSignalVsTimeMeasurement(
+      parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
+  measurement->collection_ = DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds);
+  std::weak_ptr<SimSignalVsTimeMeasurement> weak = measurement;
+  measurement->token_ =
+      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
+        if (auto self = weak.lock()) self->Produce();
+      });
+  analysis.AttachMeasurement(measurement->Name(), measurement);
+  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
+  return measurement;
+}
+
+template <class Kind>
+SimSignalVsTimeMeasurement<Kind>::SimSignalVsTimeMeasurement(
+    std::shared_ptr<SimControl> control, std::string name,
+    std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis)
+    : SimObject(control, name),
+      analysis_(analysis),
+      parameters_(std::make_shared<SimSignalVsTimeParameters>(
+          control, name + ".Parameters", Kind::kView == SignalView::IQ, Kind::kUnitScale)),
+      results_(std::make_shared<SimSignalVsTimeResults>(control, name + ".Results")) {}
+
+template <class Kind>
+SimSignalVsTimeMeasurement<Kind>::~SimSignalVsTimeMeasurement() {
+  if (collection_) collection_->ResultsComplete().Remove(token_);
+}
+
+template <class Kind>
+std::string SimSignalVsTimeMeasurement<Kind>::MeasurementIdentifier() const {
+  return kIdentifier;
+}
+template <class Kind>
+bool SimSignalVsTimeMeasurement<Kind>::Optimized() const {
+  return false;
+}
+template <class Kind>
+bool SimSignalVsTimeMeasurement<Kind>::IsOverview() const {
+  return false;
+}
+template <class Kind>
+std::shared_ptr<Shared::IAnalysisParameters> SimSignalVsTimeMeasurement<Kind>::Analysis() {
+  return analysis_.lock();
+}
+template <class Kind>
+std::shared_ptr<typename Kind::Interface::ParametersInterface>
+SimSignalVsTimeMeasurement<Kind>::Parameters() {
+  if (Control().IsMissing(parameters_->Name())) return nullptr;
+  return parameters_;
+}
+template <class Kind>
+std::shared_ptr<typename Kind::Interface::ResultsInterface> SimSignalVsTimeMeasurement<Kind>::Results() {
+  if (Control().IsMissing(results_->Name())) return nullptr;
+  return results_;
+}
+template <class Kind>
+std::shared_ptr<SimSignalVsTimeParameters> SimSignalVsTimeMeasurement<Kind>::SimParameters() const {
+  return parameters_;
+}
+template <class Kind>
+std::shared_ptr<SimSignalVsTimeResults> SimSignalVsTimeMeasurement<Kind>::SimResults() const {
+  return results_;
+}
+template <class Kind>
+int SimSignalVsTimeMeasurement<Kind>::Acquisitions() const {
+  return acquisitions_.load();
+}
+
+template <class Kind>
+void SimSignalVsTimeMeasurement<Kind>::Produce() {
+  const auto analysis = analysis_.lock();
+  if (!analysis) return;
+  const auto offset = analysis->TimeAxisOffset();
+  const auto scale = analysis->TimeAxisScale();
+  if (!offset || !scale) return;
+  results_->Produce(acquisitions_.fetch_add(1) + 1, offset->Value(), scale->Value(), Kind::kView,
+                    *parameters_);
+}
+
+template class SimSignalVsTimeMeasurement<PhaseVsTimeDisplay>;
+template class SimSignalVsTimeMeasurement<IQVsTimeDisplay>;
+template class SimSignalVsTimeMeasurement<FrequencyVsTimeDisplay>;
+
+}  // namespace Orvanta::RF::Pelvane::Measurements::Simulation
