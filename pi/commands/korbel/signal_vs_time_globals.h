@@ -20,6 +20,9 @@ using Kestra::PiNativeWrapperdll::EnumMappings;
 // The display a wrapper acts on, matching the second keyword of its header.
 enum SignalVsTimeMeas : int { PhaseVsTime = 0, IQVsTime = 1, FrequencyVsTime = 2 };
 
+// The traces of IQ vs time.
+enum TraceType : int { TraceI = 0, TraceQ = 1 };
+
 // The measurement interface of each display.
 template <SignalVsTimeMeas V>
 using MeasurementOf =
@@ -34,10 +37,17 @@ class SignalVsTimeGlobals {
   static constexpr int MarkerKeyword = 2;
   // The X domain of the displays' markers.
   static constexpr auto TimeDomain = Kestra::Shared::IXDomainDescription::Time;
+  // What the trace blocks answer of each point: its Y maximum.
+  static constexpr int BlockProperty = Kestra::Shared::YMaximum;
 
   // The texts of the errors the handlers report themselves.
   static constexpr char MeasurementUnavailable[] = "Unable to access Measurement";
   static constexpr char ParametersUnavailable[] = "Unable to access Measurement Parameters";
+  // The application's own text, spelling kept, of a trace setting's write.
+  static constexpr char TraceNotFound[] = "Unble to get measurement parameters";
+  static constexpr char TraceListUnavailable[] = "Unable to access trace parameters";
+  static constexpr char ResultsUnavailable[] = "Unable to access Measurement Results";
+  static constexpr char NoMeasurement[] = "Unable to get measurement";
   static constexpr char NotRunning[] = "Measurement is not running";
   static constexpr char RescaleNotRunning[] = "Re-scale measurement is not running";
   static constexpr char AnalysisUnavailable[] = "Analysis is not available";

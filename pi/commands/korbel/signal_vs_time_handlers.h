@@ -43,6 +43,47 @@ std::shared_ptr<IPhaseVsTimeParameters> phaseParameters(HandlerContext& c) {
   return WithOwnFailure(parameters, c.status, OwnFailure);
 }
 
+// The results of display V (SignalVsTimeGlobals::GetMeasurementResults), with the header's own
+// text.
+template <SignalVsTimeMeas V, const char* OwnFailure>
+std::shared_ptr<ISignalVsTimeResults> displayResults(HandlerContext& c) {
+  return Required(SignalVsTimeGlobals::GetMeasurementResults(V, c.status), c.status, OwnFailure);
+}
+
+// Trace T of IQ vs time (the core's "Measurement not running" when it is not running), with the
+// header's own text as above.
+template <TraceType T, const char* OwnFailure = nullptr>
+std::shared_ptr<ISignalVsTimeTraceParameters> iqTrace(HandlerContext& c) {
+  const auto measurement = SignalVsTimeGlobals::GetIQmeas(c.status);
+  std::shared_ptr<IIQVsTimeParameters> parameters;
+  if (measurement)
+    parameters = Required(measurement->Parameters(), c.status, SignalVsTimeGlobals::ParametersUnavailable);
+  std::shared_ptr<ISignalVsTimeTraceParameters> trace;
+  if (parameters)
+    trace = Required(T == TraceI ? parameters->ITrace() : parameters->QTrace(), c.status,
+                     SignalVsTimeGlobals::ParametersUnavailable);
+  return WithOwnFailure(trace, c.status, OwnFailure);
+}
+
+// The trace that display V's trace settings reach: its trace, the I trace of IQ vs time; with
+// the header's own text as above.
+template <SignalVsTimeMeas V, const char* OwnFailure = nullptr>
+std::shared_ptr<ISignalVsTimeTraceParameters> displayTrace(HandlerContext& c) {
+  if constexpr (V == IQVsTime) {
+    return iqTrace<TraceI, OwnFailure>(c);
+  } else {
+    const auto parameters = SignalVsTimeGlobals::GetMeasurementParameters(V, c.status);
+    std::shared_ptr<ISignalVsTimeTraceParameters> trace;
+    if (parameters)
+      trace = Required(parameters->TraceParams(), c.status, SignalVsTimeGlobals::ParametersUnavailable);
+    return WithOwnFailure(trace, c.status, OwnFailure);
+  }
+}
+
+// The results of IQ vs time; 200 "Unable to access Measurement Results" when they cannot be
+// found.
+std::shared_ptr<IIQVsTimeResults> iqResults(HandlerContext& c);
+
 // The selected analysis's time axis, shared by the three displays. For a write, 200 "Analysis is
 // not available" when the analysis or its parameters of the analyzer kind are missing; for a
 // read, the core's error when no analysis is selected and 200 "The selected analysis has no time

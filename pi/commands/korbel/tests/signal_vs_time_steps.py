@@ -6,7 +6,9 @@ messages with the answers and the errors that each gives.
 Usage: signal_vs_time_steps.py <quorva> [quorva options]; CMake passes the scenario
 signal_vs_time.toml
 """
-from stdio_steps import StepTable, main, run
+import math
+
+from stdio_steps import StepTable, errors, floats, main, run
 
 S130 = (130, "Invalid header suffix")
 U113 = (113, "Command not found")
@@ -50,11 +52,60 @@ CASES = [
         (":DISP:FVT:X:AUTO:STAT ON;:DISP:PHVT:X:AUTO:STAT?", ["1"], []),
         (":DISP:PHVT:X:AUTO", [], []),
     ]),
+    ("IQ vs time: results and files per trace, settings of the trace reach the I trace", [
+        (":TRAC:IQVT:COUN 5;:TRAC:IQVT:COUN:ENAB ON;:TRAC:IQVT:COUN?;COUN:ENAB?", ["5.0000;1"], []),
+        (":SENS:IQVT:TRAC:AVER:COUN 7;:TRAC:IQVT:AVER:COUN?", ["7.0000"], []),
+        (":SENS:IQVT:TRAC:SEL:Q;:SENS:IQVT:TRAC:SEL:Q?", ["1"], []),
+        (":SENS:IQVT:TRAC:ENAB:Q OFF;:TRAC:IQVT:ENAB:Q?;:TRAC:IQVT:ENAB:I?", ["0;1"], []),
+        (":SENS:IQVT:TRAC:DET NEG;:TRAC:IQVT:DET?", ["NEG"], []),
+        (":TRAC:IQVT:FUNC AVER;:SENS:IQVT:TRAC:FUNC?", ["AVER"], []),
+        (":MMEM:IQVT:SHOW:TRAC:Q ON;:MMEM:IQVT:SHOW:TRAC:Q?;:MMEM:IQVT:SHOW:TRAC:I?", ["1;0"], []),
+        (":MMEM:IQVT:LOAD:TRAC 'iq'", [], [U113]),
+    ]),
+    ("acquisition and trace settings of the three displays", [
+        (":SENS:PHVT:FREQ:SPAN 1E6;:SENS:FVT:FREQ:SPAN?;:SENS:IQVT:FREQ:SPAN?", ["1.0000E+6;1.0000E+6"], []),
+        (":SENS:FVT:MAXT TENK;:SENS:FVT:MAXT?;:SENS:PHVT:MAXT?", ["TENK;ONEK"], []),
+        (":TRAC3:PHVT:COUN 10;:TRAC1:PHVT:COUN?;:SENS:PHVT:TRAC:AVER:COUN?", ["10.0000;10.0000"], []),
+        (":TRAC:PHVT:COUN:ENAB ON;:TRAC:PHVT:COUN:ENAB?;:TRAC:PHVT:COUN:RES", ["1"], []),
+        (":SENS:FVT:TRAC:FUNC MAXH;:TRAC2:FVT:FUNC?", ["MAXH"], []),
+        (":SENS:FVT:TRAC:DET SAMP;:TRAC:FVT:DET?", ["SAMP"], []),
+        (":SENS:PHVT:TRAC OFF;:TRAC:PHVT?", ["0"], []),
+        (":SENS:PHVT:TRAC:FRE ON;:TRAC:PHVT:FRE?;:TRAC:FVT:FRE?", ["1;0"], []),
+        (":SENS:FVT:CLE:RES;:SENS:IQVT:CLE:RES", [], []),
+    ]),
+    ("trace files and status of each display", [
+        (":MMEM:FVT:LOAD:TRAC 'no such trace'", [], [(256, "")]),
+        (":MMEM:PHVT:STOR:TRAC 'phase';:MMEM:IQVT:STOR:TRAC:Q 'quadrature'", [], []),
+        (":MMEM:PHVT:SHOW:TRAC ON;:MMEM:PHVT:SHOW:TRAC?;:MMEM:FVT:SHOW:TRAC?", ["1;0"], []),
+        (":STAT:IQVT:EVEN?", ['0,"No events to report"'], []),
+        (":STAT:PHVT:EVEN?;:STAT:FVT:EVEN?", ['0,"No events to report";0,"No events to report"'], []),
+    ]),
 ]
 
 
 class SignalVsTime(StepTable):
     cases = CASES
+
+    def test_results_of_each_display_describe_its_trace(self):
+        answers = run([":FETC:FVT:RES?", ":READ:PHVT:RES?", ":FETC:PHVT?", ":READ:IQVT:I?", ":FETC:IQVT:Q?",
+                       ":FETC:IQVT:RES?", ":READ:FVT?", ":FETC:FVT:MAX?;MIN?", ":SYST:ERR:ALL?"])
+        before, phase_summary, phase, inphase, quadrature, iq_summary, frequency, frequency_extremes, queue = answers
+        # Results that are not valid yet are answered as they are.
+        self.assertEqual([float(v) for v in before.split(",")], [0.0] * 4)
+        for block, summary in ((phase, phase_summary), (inphase, iq_summary)):
+            values = floats(block)
+            self.assertEqual(len(values), 1000)
+            maximum, _, minimum, _ = (float(v) for v in summary.split(","))
+            self.assertAlmostEqual(max(values), maximum, places=3)
+            self.assertAlmostEqual(min(values), minimum, places=3)
+        self.assertTrue(all(-180.0 <= v < 180.0 for v in floats(phase)))
+        for i, q in zip(floats(inphase), floats(quadrature)):
+            self.assertAlmostEqual(math.hypot(i, q), 0.5, places=5)
+        maximum, minimum = (float(v) for v in frequency_extremes.split(";"))
+        self.assertAlmostEqual(max(floats(frequency)), maximum, delta=1.0)
+        self.assertAlmostEqual(min(floats(frequency)), minimum, delta=1.0)
+        self.assertLessEqual(maximum, 10e3)
+        self.assertEqual(errors(queue), [])
 
 
 if __name__ == "__main__":
