@@ -107,6 +107,14 @@ class SignalVsTime(StepTable):
         self.assertLessEqual(maximum, 10e3)
         self.assertEqual(errors(queue), [])
 
+    def test_a_continuous_phase_axis_shows_the_phase_unwrapped(self):
+        wrapped, continuous, queue = run([":READ:PHVT?", ":DISP:PHVT:Y:AXIS CONT;:READ:PHVT?", ":SYST:ERR:ALL?"])
+        self.assertLess(max(floats(wrapped)), 180.0)
+        unwrapped = floats(continuous)
+        self.assertGreater(unwrapped[-1] - unwrapped[0], 3 * 360.0 - 1.0)
+        self.assertTrue(all(b > a for a, b in zip(unwrapped, unwrapped[1:])))
+        self.assertEqual(errors(queue), [])
+
 
 if __name__ == "__main__":
     main()
