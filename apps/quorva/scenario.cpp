@@ -13,10 +13,12 @@
 #include "kestra/sim/system.h"
 #include "kestra/system.h"
 #include "measurements/sim/analog_demod.h"
+#include "measurements/sim/demodulated_signal.h"
 #include "measurements/sim/digital_demod.h"
 #include "measurements/sim/digitizer_source.h"
 #include "measurements/sim/magnitude_vs_time.h"
 #include "measurements/sim/pulse.h"
+#include "measurements/sim/signal_quality.h"
 #include "measurements/sim/signal_vs_time.h"
 #include "measurements/sim/spectrum_analyzer.h"
 #include "measurements/sim/time_overview.h"
@@ -31,7 +33,8 @@ namespace shared = Orvanta::RF::Kestra::Shared;
 namespace AnalogDemod = Orvanta::RF::Pelvane::GPAnalogDemod::Simulation;
 namespace displays = Orvanta::RF::Pelvane::Measurements::Simulation;
 using PulseResultsTable = Orvanta::RF::Pelvane::PulseAnalysis::Simulation::SimResultsTableMeasurement;
-using SymbolTable = Orvanta::RF::Pelvane::GPDigitalDemodAnalysis::Simulation::SimSymbolTableMeasurement;
+namespace DigitalDemod = Orvanta::RF::Pelvane::GPDigitalDemodAnalysis::Simulation;
+using SymbolTable = DigitalDemod::SimSymbolTableMeasurement;
 using ACPRMeasurement = Orvanta::RF::Pelvane::GPRFAnalysis::ACPR::Simulation::SimACPRMeasurement;
 
 constexpr const char* kDefaultScenario = "scenarios/default.toml";
@@ -59,7 +62,12 @@ constexpr Display kDisplays[] = {
     {displays::SimFrequencyVsTimeMeasurement::kIdentifier,
      StartDisplay<displays::SimFrequencyVsTimeMeasurement>},
     {PulseResultsTable::kIdentifier, StartDisplay<PulseResultsTable>},
-    {SymbolTable::kIdentifier, StartDisplay<SymbolTable>}};
+    {SymbolTable::kIdentifier, StartDisplay<SymbolTable>},
+    {DigitalDemod::SimSignalQualityMeasurement::kIdentifier,
+     StartDisplay<DigitalDemod::SimSignalQualityMeasurement>},
+    {DigitalDemod::SimIQVsTimeMeasurement::kIdentifier, StartDisplay<DigitalDemod::SimIQVsTimeMeasurement>},
+    {DigitalDemod::SimFreqDevVsTimeMeasurement::kIdentifier,
+     StartDisplay<DigitalDemod::SimFreqDevVsTimeMeasurement>}};
 // When a measurement's results complete in a round unless the scenario says.
 constexpr long long kMeasurementDelay = 20;
 

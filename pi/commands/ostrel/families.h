@@ -2,12 +2,12 @@
 #pragma once
 
 #include "digital_demod_family.h"
+#include "signal_quality_family.h"
+#include "signal_vs_time_family.h"
 
 void gpibConstellationCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 void gpibErrorVsTimeCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
-void gpibSignalQualityCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 void gpibDiagramCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
-void gpibSignalVsTimeCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 
 namespace DigitalDemodAnalysis {
 

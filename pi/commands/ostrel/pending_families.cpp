@@ -4,6 +4,4 @@
 
 void gpibConstellationCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibErrorVsTimeCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
-void gpibSignalQualityCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibDiagramCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
-void gpibSignalVsTimeCmds(ParseTreeSrun*, int, PTErrorSrun*) {}

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "measurements/sim/demodulation.h"
 #include "measurements/sim/digital_demod.h"
 
 namespace Orvanta::RF::Pelvane::GPDigitalDemodAnalysis::Simulation {
@@ -72,7 +73,8 @@ std::shared_ptr<SimSymbolTableMeasurement> SimSymbolTableMeasurement::Start(
     long long completionDelayMilliseconds) {
   auto parameters = analysis.Parameters();
   std::shared_ptr<SimSymbolTableMeasurement> measurement(new SimSymbolTableMeasurement(
-      parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
+      parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters,
+      SimDemodulation::Of(analysis)));
   measurement->collection_ = parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds);
   std::weak_ptr<SimSymbolTableMeasurement> weak = measurement;
   measurement->token_ =
@@ -87,10 +89,12 @@ std::shared_ptr<SimSymbolTableMeasurement> SimSymbolTableMeasurement::Start(
 
 SimSymbolTableMeasurement::SimSymbolTableMeasurement(
     std::shared_ptr<SimControl> control, std::string name,
-    std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis)
+    std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
+    std::shared_ptr<SimDemodulation> demodulation)
     : SimObject(control, name),
       analysis_(analysis),
-      parameters_(std::make_shared<SimGPDigitalDemodParameters>(control, name + ".SharedParameters")),
+      demodulation_(std::move(demodulation)),
+      parameters_(demodulation_->Parameters()),
       results_(std::make_shared<SimSymbolTableResults>(control, name + ".Results")) {}
 
 SimSymbolTableMeasurement::~SimSymbolTableMeasurement() {
@@ -114,6 +118,9 @@ std::shared_ptr<IGPDigitalDemodParameters> SimSymbolTableMeasurement::SharedPara
 }
 std::shared_ptr<ISymbolTableResults> SimSymbolTableMeasurement::Results() {
   return results_;
+}
+std::shared_ptr<SimDemodulation> SimSymbolTableMeasurement::Demodulation() const {
+  return demodulation_;
 }
 std::shared_ptr<SimGPDigitalDemodParameters> SimSymbolTableMeasurement::SimParameters() const {
   return parameters_;

@@ -168,8 +168,21 @@ class MOVRANE_API SimSymbolTableResults final : public SimObject, public ISymbol
   std::shared_ptr<SimScalarResult> syncWordLength_, syncWordPosition_;
 };
 
-// The symbol table measurement "symboltable", named "<analysis>.symboltable".
-class MOVRANE_API SimSymbolTableMeasurement final : public SimObject, public ISymbolTableMeasurement {
+// The symbol table measurement "symboltable", named "<analysis>.symboltable"; its settings are
+// those that the analysis's digital demodulation measurements share.
+class SimDemodulation;
+
+// What every simulated measurement of a digital demodulation analysis offers: the demodulation
+// (shared settings and engine results) it reads.
+class MOVRANE_API SimDemodulationReader {
+ public:
+  virtual ~SimDemodulationReader();
+  virtual std::shared_ptr<SimDemodulation> Demodulation() const = 0;
+};
+
+class MOVRANE_API SimSymbolTableMeasurement final : public SimObject,
+                                                    public ISymbolTableMeasurement,
+                                                    public SimDemodulationReader {
  public:
   static constexpr const char* kIdentifier = "symboltable";
 
@@ -187,15 +200,18 @@ class MOVRANE_API SimSymbolTableMeasurement final : public SimObject, public ISy
   std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   std::shared_ptr<IGPDigitalDemodParameters> SharedParameters() override;
   std::shared_ptr<ISymbolTableResults> Results() override;
+  std::shared_ptr<SimDemodulation> Demodulation() const override;
 
   std::shared_ptr<SimGPDigitalDemodParameters> SimParameters() const;
   std::shared_ptr<SimSymbolTableResults> SimResults() const;
 
  private:
   SimSymbolTableMeasurement(std::shared_ptr<SimControl> control, std::string name,
-                            std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis);
+                            std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
+                            std::shared_ptr<SimDemodulation> demodulation);
 
   std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
+  std::shared_ptr<SimDemodulation> demodulation_;
   std::shared_ptr<SimGPDigitalDemodParameters> parameters_;
   std::shared_ptr<SimSymbolTableResults> results_;
   std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;

@@ -1,0 +1,69 @@
+// The signal quality family's registration: the 32 FETCh headers, the 32 READ headers over the
+// same paths, then the status query; each with the conflict rule INHERIT and its flag word, every
+// one found again in the tree.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "signal_quality_family.h"
+#include "solvane_testing/recording_tree.h"
+
+namespace {
+
+using solvane_testing::Received;
+using solvane_testing::RecordingTree;
+using solvane_testing::Resolves;
+
+const std::vector<std::string> kPaths{":FREQuency:ERRor",
+                                      ":FREQuency:DEViation",
+                                      ":FREQuency:DEViation:TABLe",
+                                      ":GAIN:IMBalance",
+                                      ":QUADrature:ERRor",
+                                      ":CURRent:AVERage",
+                                      ":RHO",
+                                      ":ORIGin:OFFSet",
+                                      ":RMS:EVM",
+                                      ":RMS:EVM:OFFSet",
+                                      ":RMS:EVM:DB",
+                                      ":RMS:EVM:DB:OFFSet",
+                                      ":RMS:MER:DB",
+                                      ":RMS:MERRor",
+                                      ":RMS:MERRor:DB",
+                                      ":RMS:PERRor",
+                                      ":RMS:FERRor",
+                                      ":PEAK:EVM",
+                                      ":PEAK:EVM:OFFSet",
+                                      ":PEAK:EVM:DB",
+                                      ":PEAK:EVM:DB:OFFSet",
+                                      ":PEAK:EVM:LOCation",
+                                      ":PEAK:EVM:LOCation:OFFSet",
+                                      ":PEAK:MERRor",
+                                      ":PEAK:MERRor:DB",
+                                      ":PEAK:MERRor:LOCation",
+                                      ":PEAK:PERRor",
+                                      ":PEAK:PERRor:LOCation",
+                                      ":PEAK:FERRor",
+                                      ":SYMBol:LENGth",
+                                      ":SYMBol:RATE",
+                                      ":SYMBol:RATE:ERRor"};
+
+TEST(SignalQualityRegistration, RegistersFetchThenReadThenStatusWithTheirFlagWords) {
+  RecordingTree tree;
+  PTErrorSrun error;
+  gpibSignalQualityCmds(&tree, 4, &error);
+  ASSERT_FALSE(error.hasError());
+  std::vector<std::string> expected;
+  for (const char* query : {":FETCh:SQUality", ":READ:SQUality"})
+    for (const std::string& path : kPaths) expected.push_back(query + path);
+  expected.push_back(":STATus:SQUality:EVENts");
+  ASSERT_EQ(expected.size(), 65u);
+  ASSERT_EQ(tree.registered, expected);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(tree.flags[i], i + 1 < expected.size() ? 0x50020 : 0x48020) << expected[i];
+    EXPECT_EQ(tree.rules[i], CRRInheritSrun) << expected[i];
+    EXPECT_TRUE(Resolves(tree, Received(expected[i]))) << expected[i];
+  }
+}
+
+}  // namespace
