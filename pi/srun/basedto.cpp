@@ -1,10 +1,29 @@
 #include "srun/basedto.h"
 
 #include "srun/driver.h"
+#include "srun/dtomemory.h"
 #include "srun/utils.h"
 
 DTO::~DTO() {
   checkSrun(busy_ == 0);
+}
+
+void* DTO::operator new(std::size_t size) {
+  void* block = allocateDTOMemory(size);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+void* DTO::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return allocateDTOMemory(size);
+}
+
+void DTO::operator delete(void* block) noexcept {
+  freeDTOMemory(block);
+}
+
+void DTO::operator delete(void* block, const std::nothrow_t&) noexcept {
+  freeDTOMemory(block);
 }
 
 void DTO::deleteSelf(int flags) {

@@ -1,9 +1,9 @@
 #include "srun/dtobuffer.h"
 
-#include "srun/driver.h"
-
 #include <cstring>
-#include <new>
+
+#include "srun/driver.h"
+#include "srun/dtomemory.h"
 
 bool endsDataElementSrun(const DriverMsgSrun& element) {
   return element.endsMessage() || element.isCharacter(';') || element.isCharacter(',');
@@ -36,12 +36,15 @@ void DTOBufferSrun::create(int capacity, const char* source, int sourceLength, B
   checkSrun(capacity >= 0);
   capacity_ = capacity > 0 ? capacity : 0;
   // One byte more than asked, so that an empty buffer is still a buffer.
-  data_ = new (std::nothrow) char[static_cast<std::size_t>(capacity_) + 1]();
+  data_ = static_cast<char*>(allocateDTOMemory(static_cast<std::size_t>(capacity_) + 1));
   if (data_ == nullptr) {
     capacity_ = 0;
+  } else {
+    std::memset(data_, 0, static_cast<std::size_t>(capacity_) + 1);
   }
   owns_ = owns;
   frees_ = true;
+  ownBlock_ = true;
   length_ = 0;
   if (source != nullptr) {
     copyIn(source, sourceLength);
@@ -78,7 +81,9 @@ void DTOBufferSrun::checkInvariants() const {
 }
 
 void DTOBufferSrun::freeStorage() {
-  if (frees_) {
+  if (frees_ && ownBlock_) {
+    freeDTOMemory(data_);
+  } else if (frees_) {
     delete[] data_;
   }
   data_ = nullptr;
@@ -86,4 +91,5 @@ void DTOBufferSrun::freeStorage() {
   length_ = 0;
   owns_ = 0;
   frees_ = false;
+  ownBlock_ = false;
 }

@@ -3,6 +3,9 @@
 // the classes apart only through dtoClass() and the as...() downcasts, never by RTTI.
 #pragma once
 
+#include <cstddef>
+#include <new>
+
 #include "srun/eeinfo.h"
 
 class DriverSrun;
@@ -56,6 +59,12 @@ class DTO {
 
   // Destroys the object; an object still busy is a consistency report.
   virtual ~DTO();
+
+  // Data objects live in the runtime's data-object memory (srun/dtomemory.h).
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+  static void operator delete(void* block) noexcept;
+  static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
   // Reads one data element from the driver. A soft failure means the element is not of
   // this type; a hard failure ends the command.

@@ -50,4 +50,6 @@ class DTOBufferSrun {
   int length_ = 0;
   BoolSrun owns_ = 0;
   bool frees_ = false;
+  // Whether data_ is a block of the data-object memory (else the owner's new[] block).
+  bool ownBlock_ = false;
 };
