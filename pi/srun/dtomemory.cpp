@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-
 #if defined(__SANITIZE_ADDRESS__)
 #define SRUN_DTO_MEMORY_DIRECT 1
 #elif defined(__has_feature)
@@ -13,6 +11,9 @@ namespace {
 #define SRUN_DTO_MEMORY_DIRECT 1
 #endif
 #endif
+
+#ifndef SRUN_DTO_MEMORY_DIRECT
+namespace {
 
 // Every block carries its size class in front of the caller's bytes; the header keeps the
 // caller's bytes aligned as the heap's are.
@@ -63,6 +64,7 @@ void* withHeader(void* raw, std::size_t sizeClass) {
 }
 
 }  // namespace
+#endif
 
 void* allocateDTOMemory(std::size_t size) noexcept {
 #ifdef SRUN_DTO_MEMORY_DIRECT
