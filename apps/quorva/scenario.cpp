@@ -16,6 +16,7 @@
 #include "measurements/sim/demodulated_signal.h"
 #include "measurements/sim/digital_demod.h"
 #include "measurements/sim/digitizer_source.h"
+#include "measurements/sim/lmsa.h"
 #include "measurements/sim/magnitude_vs_time.h"
 #include "measurements/sim/pulse.h"
 #include "measurements/sim/signal_quality.h"
@@ -57,6 +58,7 @@ constexpr Display kDisplays[] = {
     {displays::SimSpectrumAnalyzerMeasurement::kIdentifier,
      StartDisplay<displays::SimSpectrumAnalyzerMeasurement>},
     {displays::SimTimeOverviewMeasurement::kIdentifier, StartDisplay<displays::SimTimeOverviewMeasurement>},
+    {displays::SimLMSAMeasurement::kIdentifier, StartDisplay<displays::SimLMSAMeasurement>},
     {displays::SimPhaseVsTimeMeasurement::kIdentifier, StartDisplay<displays::SimPhaseVsTimeMeasurement>},
     {displays::SimIQVsTimeMeasurement::kIdentifier, StartDisplay<displays::SimIQVsTimeMeasurement>},
     {displays::SimFrequencyVsTimeMeasurement::kIdentifier,

@@ -3,11 +3,11 @@
 
 #include "amp_vs_time_family.h"
 #include "general_meas_family.h"
+#include "lmsa_family.h"
 #include "overviews_family.h"
 #include "signal_vs_time_family.h"
 #include "specan_family.h"
 
-void gpibLMSACmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 void gpibSpectrogramCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 
 namespace Orvanta::RF::Pelvane::Measurements {

@@ -2,5 +2,4 @@
 // in its place of the order and registers no header, so their headers are unknown to the parser.
 #include "families.h"
 
-void gpibLMSACmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibSpectrogramCmds(ParseTreeSrun*, int, PTErrorSrun*) {}

@@ -36,6 +36,7 @@ IScalarResult::~IScalarResult() = default;
 IWaveform::~IWaveform() = default;
 IWaveformResult::~IWaveformResult() = default;
 IPassFailResult::~IPassFailResult() = default;
+ITwoDMatrixResult::~ITwoDMatrixResult() = default;
 ITraceParameters::~ITraceParameters() = default;
 IProcessedTraceParameters::~IProcessedTraceParameters() = default;
 ISavableTraceParameters::~ISavableTraceParameters() = default;

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The measurement window commands end to end: quorva in stdio mode with its default scenario
-(one signal analysis showing the amplitude-vs-time, spectrum and signal-vs-time displays and the
-time overview) and KorbelPI. Windows are opened, selected and deleted by their mnemonics; a
+(one signal analysis showing the amplitude-vs-time, spectrum, phosphor spectrum and
+signal-vs-time displays and the time overview) and KorbelPI. Windows are opened, selected and deleted by their mnemonics; a
 display's commands follow its window.
 
 Usage: general_meas_steps.py <quorva> [quorva options]
@@ -20,7 +20,8 @@ CASES = [
     ("windows opened, selected and answered by their short mnemonics", [
         (":DISP:GEN:MEAS:NEW SPECtrum", [], [(200, "Measurement already running")]),
         (":DISP:GEN:MEAS:SEL SPEC;:DISP:GEN:MEAS:SEL?", ["SPEC"], []),
-        (":DISP:GEN:MEAS:NEW LMSA;:DISP:GEN:MEAS:SEL LMSA;:DISP:GEN:MEAS:SEL?", ["LMSA"], []),
+        (":DISP:GEN:MEAS:NEW LMSA", [], [(200, "Measurement already running")]),
+        (":DISP:GEN:MEAS:SEL LMSA;:DISP:GEN:MEAS:SEL?", ["LMSA"], []),
         (":DISP:GEN:MEAS:NEW PHVT", [], [(200, "Measurement already running")]),
         (":DISP:GEN:MEAS:SEL PHVT;:DISP:GEN:MEAS:SEL?", ["PHVT"], []),
         (":DISP:GEN:MEAS:SEL FVT;:DISP:GEN:MEAS:SEL?", ["FVT"], []),

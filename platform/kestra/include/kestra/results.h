@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
 
 #include "kestra/api.h"
@@ -82,6 +85,20 @@ class KESTRA_API IResultsCollectionParameter {
   // Raised, with the collection as sender, when a complete set of results has been consumed by
   // the application's displays.
   virtual Event<IResultsCollectionParameter*>& CompleteResultsConsumed() = 0;
+};
+
+// A result that is a matrix of cells (a bitmap), held by the application as an array of 32-bit
+// floats or of 16-bit counts, row after row. The application rewrites the array while it
+// produces results: a reader takes the result's lock first and reads the array only while it
+// holds the lock.
+class KESTRA_API ITwoDMatrixResult {
+ public:
+  virtual ~ITwoDMatrixResult();
+  // The lock that keeps the array unchanged until it is released (unlocked or destroyed).
+  virtual std::unique_lock<std::mutex> GetLock() = 0;
+  // The cells as floats, or as counts; valid while the lock is held.
+  virtual void GetReadOnlyReferenceToValue(std::span<const float>& cells) const = 0;
+  virtual void GetReadOnlyReferenceToValue(std::span<const std::uint16_t>& cells) const = 0;
 };
 
 }  // namespace Orvanta::RF::Kestra::Shared
