@@ -107,7 +107,8 @@ bool Applies(SimSignalQualityResults::Figure figure, const DemodulationResult& r
 
 SimFSKSymbolDeviation::SimFSKSymbolDeviation(const std::shared_ptr<SimControl>& control,
                                              const std::string& name, const LevelDeviation& deviation)
-    : max_(std::make_shared<SimScalarResult>(control, name + ".Max")),
+    : SimObject(control, name),
+      max_(std::make_shared<SimScalarResult>(control, name + ".Max")),
       min_(std::make_shared<SimScalarResult>(control, name + ".Min")),
       avg_(std::make_shared<SimScalarResult>(control, name + ".Avg")) {
   max_->Set(deviation.maximum);
@@ -134,7 +135,8 @@ std::size_t SimFSKSymbolDeviationCollection::Count() const {
 std::shared_ptr<IFSKSymbolDeviation> SimFSKSymbolDeviationCollection::Item(std::size_t index) {
   Read("Item");
   std::lock_guard lock(mutex_);
-  return index < deviations_.size() ? deviations_[index] : nullptr;
+  if (index >= deviations_.size() || Control().IsMissing(deviations_[index]->Name())) return nullptr;
+  return deviations_[index];
 }
 
 void SimFSKSymbolDeviationCollection::Set(const std::vector<LevelDeviation>& levels) {

@@ -12,8 +12,8 @@
 
 namespace Orvanta::RF::Pelvane::GPDigitalDemodAnalysis::Simulation {
 
-// "<results>.Deviation<i>.Max", ".Min", ".Avg".
-class MOVRANE_API SimFSKSymbolDeviation final : public IFSKSymbolDeviation {
+// "<collection>.Deviation<i>" with its results ".Max", ".Min", ".Avg".
+class MOVRANE_API SimFSKSymbolDeviation final : public SimObject, public IFSKSymbolDeviation {
  public:
   SimFSKSymbolDeviation(const std::shared_ptr<SimControl>& control, const std::string& name,
                         const LevelDeviation& deviation);
@@ -25,7 +25,8 @@ class MOVRANE_API SimFSKSymbolDeviation final : public IFSKSymbolDeviation {
   std::shared_ptr<SimScalarResult> max_, min_, avg_;
 };
 
-// "<results>.FSKSymbolDeviationCollection": the levels of the latest round.
+// "<results>.FSKSymbolDeviationCollection": the levels of the latest round; a deviation scripted
+// missing is answered as null.
 class MOVRANE_API SimFSKSymbolDeviationCollection final : public SimObject,
                                                           public IFSKSymbolDeviationCollection {
  public:
