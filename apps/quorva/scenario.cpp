@@ -19,6 +19,8 @@
 #include "measurements/sim/lmsa.h"
 #include "measurements/sim/magnitude_vs_time.h"
 #include "measurements/sim/pulse.h"
+#include "measurements/sim/pulse_statistics.h"
+#include "measurements/sim/pulse_trace.h"
 #include "measurements/sim/signal_quality.h"
 #include "measurements/sim/signal_vs_time.h"
 #include "measurements/sim/spectrum_analyzer.h"
@@ -34,6 +36,8 @@ namespace shared = Orvanta::RF::Kestra::Shared;
 namespace AnalogDemod = Orvanta::RF::Pelvane::GPAnalogDemod::Simulation;
 namespace displays = Orvanta::RF::Pelvane::Measurements::Simulation;
 using PulseResultsTable = Orvanta::RF::Pelvane::PulseAnalysis::Simulation::SimResultsTableMeasurement;
+using PulseStatistics = Orvanta::RF::Pelvane::PulseAnalysis::Simulation::SimStatisticsMeasurement;
+using PulseTrace = Orvanta::RF::Pelvane::PulseAnalysis::Simulation::SimPulseTraceMeasurement;
 namespace DigitalDemod = Orvanta::RF::Pelvane::GPDigitalDemodAnalysis::Simulation;
 using SymbolTable = DigitalDemod::SimSymbolTableMeasurement;
 using ACPRMeasurement = Orvanta::RF::Pelvane::GPRFAnalysis::ACPR::Simulation::SimACPRMeasurement;
@@ -64,6 +68,8 @@ constexpr Display kDisplays[] = {
     {displays::SimFrequencyVsTimeMeasurement::kIdentifier,
      StartDisplay<displays::SimFrequencyVsTimeMeasurement>},
     {PulseResultsTable::kIdentifier, StartDisplay<PulseResultsTable>},
+    {PulseStatistics::kIdentifier, StartDisplay<PulseStatistics>},
+    {PulseTrace::kIdentifier, StartDisplay<PulseTrace>},
     {SymbolTable::kIdentifier, StartDisplay<SymbolTable>},
     {DigitalDemod::SimSignalQualityMeasurement::kIdentifier,
      StartDisplay<DigitalDemod::SimSignalQualityMeasurement>},

@@ -3,9 +3,8 @@
 
 #include "pulse_family.h"
 #include "results_table_family.h"
-
-void gpibStatisticsCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
-void gpibTraceCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
+#include "statistics_family.h"
+#include "trace_family.h"
 
 namespace PulseAnalysis {
 

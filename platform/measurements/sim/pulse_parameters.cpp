@@ -1,4 +1,5 @@
 // Simulated shared parameters of the pulse analysis.
+#include <algorithm>
 #include <iterator>
 
 #include "measurements/sim/pulse.h"
@@ -26,7 +27,45 @@ std::shared_ptr<SimBooleanParameter> Boolean(const std::shared_ptr<SimControl>& 
   return std::make_shared<SimBooleanParameter>(control, name, value);
 }
 
+// The train's pulse i has the result `first + i * step` of each type, in the order of
+// PulseResultType: levels in dBm, times in seconds, rates in hertz, ratios in percent or plain,
+// phases in degrees.
+struct TrainColumn {
+  double first;
+  double step;
+};
+constexpr TrainColumn kTrain[kPulseResultTypes] = {
+    {-12.0, -0.5}, {-10.0, -0.5}, {-25.0, -0.5}, {10e-6, 1e-6}, {50e-9, 5e-9}, {60e-9, 5e-9}, {100e-6, 0.0},
+    {10e3, 0.0},   {10.0, 1.0},   {0.1, 0.01},   {1.5, 0.1},    {0.13, 0.01},  {2.0, 0.1},    {0.17, 0.01},
+    {3.0, 0.2},    {0.26, 0.02},  {5.0, 0.5},    {2e3, 100.0},  {150.0, 10.0}, {400.0, 20.0}, {0.8, 0.05},
+    {2.1, 0.1},    {1e6, 1e4},    {12.0, 0.5},   {-30.0, -1.0}, {2e-6, 1e-7},  {0.0, 100e-6}};
+
 }  // namespace
+
+int DetectedPulses(IPulseParameters& parameters) {
+  const auto capped = parameters.EnableMaxNumberOfPulses();
+  const auto maximum = parameters.MaxNumberOfPulses();
+  if (capped && capped->Value() && maximum)
+    return std::clamp(static_cast<int>(maximum->Value()), 0, TrainPulses);
+  return TrainPulses;
+}
+
+double TrainResult(PulseResultType type, int pulse) {
+  const TrainColumn& column = kTrain[static_cast<int>(type)];
+  return column.first + column.step * pulse;
+}
+
+std::shared_ptr<SimPulseParameters> SharedPulseParameters(Kestra::Simulation::SimAnalysis& analysis) {
+  for (const auto& measurement :
+       analysis.Measurements().value_or(std::vector<std::shared_ptr<Shared::IMeasurement>>{})) {
+    const auto pulse = std::dynamic_pointer_cast<IPulseMeasurementBase>(measurement);
+    if (auto shared =
+            pulse ? std::dynamic_pointer_cast<SimPulseParameters>(pulse->SharedParameters()) : nullptr)
+      return shared;
+  }
+  return std::make_shared<SimPulseParameters>(analysis.Parameters()->SharedControl(),
+                                              analysis.SimObject::Name() + ".PulseParameters");
+}
 
 SimPulseMeasTime::SimPulseMeasTime(std::shared_ptr<SimControl> control, std::string name)
     : SimObject(control, name),

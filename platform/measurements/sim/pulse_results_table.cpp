@@ -1,40 +1,22 @@
 // The simulated pulse results table: its column switches, the results of each acquisition's pulse
 // train and the measurement that produces them.
-#include <algorithm>
-#include <cmath>
-
 #include "measurements/sim/pulse.h"
 
 namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation {
 
 namespace {
 
-// The train's pulse i has the result `first + i * step` of each type, in the order of
-// PulseResultType: levels in dBm, times in seconds, rates in hertz, ratios in percent or plain,
-// phases in degrees.
-struct TrainColumn {
-  double first;
-  double step;
-};
-constexpr TrainColumn kTrain[kPulseResultTypes] = {
-    {-12.0, -0.5}, {-10.0, -0.5}, {-25.0, -0.5}, {10e-6, 1e-6}, {50e-9, 5e-9}, {60e-9, 5e-9}, {100e-6, 0.0},
-    {10e3, 0.0},   {10.0, 1.0},   {0.1, 0.01},   {1.5, 0.1},    {0.13, 0.01},  {2.0, 0.1},    {0.17, 0.01},
-    {3.0, 0.2},    {0.26, 0.02},  {5.0, 0.5},    {2e3, 100.0},  {150.0, 10.0}, {400.0, 20.0}, {0.8, 0.05},
-    {2.1, 0.1},    {1e6, 1e4},    {12.0, 0.5},   {-30.0, -1.0}, {2e-6, 1e-7},  {0.0, 100e-6}};
 constexpr double kCarrierFrequency = 1e9;
 
-// One valid result of one pulse.
-class PulseValue final : public Shared::IScalarResult {
- public:
-  explicit PulseValue(double value) : value_(value) {}
-  double Value() const override { return value_; }
-  int Status() const override { return 1; }
-
- private:
-  double value_;
-};
-
 }  // namespace
+
+SimPulseValue::SimPulseValue(double value) : value_(value) {}
+double SimPulseValue::Value() const {
+  return value_;
+}
+int SimPulseValue::Status() const {
+  return 1;
+}
 
 SimSinglePulseResults::SimSinglePulseResults(std::vector<std::vector<double>> columns)
     : columns_(std::move(columns)), count_(columns_.empty() ? 0 : static_cast<int>(columns_[0].size())) {}
@@ -47,7 +29,7 @@ std::shared_ptr<Shared::IScalarResult> SimSinglePulseResults::GetResult(PulseRes
                                                                         int pulseIndex) {
   const auto column = static_cast<std::size_t>(type);
   if (pulseIndex < 0 || pulseIndex >= count_ || column >= columns_.size()) return nullptr;
-  return std::make_shared<PulseValue>(columns_[column][static_cast<std::size_t>(pulseIndex)]);
+  return std::make_shared<SimPulseValue>(columns_[column][static_cast<std::size_t>(pulseIndex)]);
 }
 
 SimResultsTableResults::SimResultsTableResults(std::shared_ptr<SimControl> control, std::string name)
@@ -73,15 +55,11 @@ std::shared_ptr<Shared::IScalarResult> SimResultsTableResults::PulseFrequency() 
 }
 
 void SimResultsTableResults::Produce(IPulseParameters& parameters) {
-  int count = kPulsesPerAcquisition;
-  const auto capped = parameters.EnableMaxNumberOfPulses();
-  const auto maximum = parameters.MaxNumberOfPulses();
-  if (capped && capped->Value() && maximum)
-    count = std::clamp(static_cast<int>(maximum->Value()), 0, kPulsesPerAcquisition);
+  const int count = DetectedPulses(parameters);
   std::vector<std::vector<double>> columns(kPulseResultTypes);
   for (int type = 0; type < kPulseResultTypes; ++type)
     for (int pulse = 0; pulse < count; ++pulse)
-      columns[type].push_back(kTrain[type].first + kTrain[type].step * pulse);
+      columns[type].push_back(TrainResult(static_cast<PulseResultType>(type), pulse));
   {
     std::lock_guard lock(mutex_);
     pulses_ = std::make_shared<SimSinglePulseResults>(std::move(columns));
@@ -109,8 +87,7 @@ std::shared_ptr<SimResultsTableMeasurement> SimResultsTableMeasurement::Start(
     long long completionDelayMilliseconds) {
   auto parameters = analysis.Parameters();
   const std::string analysisName = analysis.SimObject::Name();
-  auto shared =
-      std::make_shared<SimPulseParameters>(parameters->SharedControl(), analysisName + ".PulseParameters");
+  auto shared = SharedPulseParameters(analysis);
   std::shared_ptr<SimResultsTableMeasurement> measurement(new SimResultsTableMeasurement(
       parameters->SharedControl(), analysisName + "." + kIdentifier, parameters, std::move(shared)));
   measurement->collection_ = parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds);

@@ -78,6 +78,29 @@ class PELGRIN_API SimPulseParameters final : public SimObject, public IPulsePara
   std::shared_ptr<SimPulseMeasTime> freqDomain_, impulseResponse_, ripple_, overshoot_;
 };
 
+// The simulated pulse train of each acquisition: `TrainPulses` pulses unless the shared parameters
+// cap their number, pulse i having the result `TrainResult(type, i)` of each type (widths, periods,
+// levels, frequencies of the result-type table of the simulation).
+inline constexpr int TrainPulses = 5;
+int PELGRIN_API DetectedPulses(IPulseParameters& parameters);
+double PELGRIN_API TrainResult(PulseResultType type, int pulse);
+
+// The parameter block that the pulse measurements of `analysis` share: the one of a pulse
+// measurement that runs, else a new block "<analysis>.PulseParameters".
+PELGRIN_API std::shared_ptr<SimPulseParameters> SharedPulseParameters(
+    Kestra::Simulation::SimAnalysis& analysis);
+
+// One valid result of the pulse train.
+class PELGRIN_API SimPulseValue final : public Shared::IScalarResult {
+ public:
+  explicit SimPulseValue(double value);
+  double Value() const override;
+  int Status() const override;
+
+ private:
+  double value_;
+};
+
 // The results of one acquisition: per result type, one value per pulse.
 class PELGRIN_API SimSinglePulseResults final : public ISinglePulseResultCollection {
  public:
@@ -93,17 +116,13 @@ class PELGRIN_API SimSinglePulseResults final : public ISinglePulseResultCollect
 // "<measurement>.Results": no pulses and invalid results until the first acquisition.
 class PELGRIN_API SimResultsTableResults final : public SimObject, public IResultsTableResults {
  public:
-  // The pulses of each acquisition's train, unless the shared parameters cap their number.
-  static constexpr int kPulsesPerAcquisition = 5;
-
   SimResultsTableResults(std::shared_ptr<SimControl> control, std::string name);
   std::shared_ptr<Shared::INumericParameter> TotalNumOfPulses() override;
   std::shared_ptr<Shared::IBooleanParameter> ResultsAreValid() override;
   std::shared_ptr<ISinglePulseResultCollection> SinglePulseResultsArray() override;
   std::shared_ptr<Shared::IScalarResult> PulseFrequency() override;
 
-  // The results of an acquisition: the train's pulses (widths, periods, levels, frequencies of
-  // pulse i given by the result-type table of the simulation) up to the shared maximum number.
+  // The results of an acquisition: the pulses of the train that are detected.
   void Produce(IPulseParameters& parameters);
 
  private:
@@ -132,7 +151,7 @@ class PELGRIN_API SimResultsTableMeasurement final : public SimObject,
   static constexpr const char* kIdentifier = "pulseresultstable";
 
   // Runs the results table in `analysis` of `system` on the analysis's shared pulse parameters
-  // ("<analysis>.PulseParameters") and opens its window "pulseresultstable|0". The analysis gains
+  // (SharedPulseParameters) and opens its window "pulseresultstable|0". The analysis gains
   // the result collection "pulseresultstable", complete `completionDelayMilliseconds` into each
   // acquisition round, after the table has produced the round's results.
   static std::shared_ptr<SimResultsTableMeasurement> Start(Kestra::Simulation::SimSystem& system,

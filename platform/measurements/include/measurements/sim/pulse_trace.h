@@ -1,0 +1,94 @@
+// The simulated pulse trace display: its scales, full-scale reference and graph settings with
+// ranges and verdicts, and the time trace of the selected pulse that each acquisition round
+// produces from the simulated pulse train.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "kestra/sim/traces.h"
+#include "measurements/pulse_trace.h"
+#include "measurements/sim/pulse.h"
+
+namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation {
+
+// "<measurement>.Parameters".
+class PELGRIN_API SimPulseTraceParameters final : public SimObject, public IPulseTraceParameters {
+ public:
+  SimPulseTraceParameters(std::shared_ptr<SimControl> control, std::string name);
+  std::shared_ptr<Shared::IBooleanParameter> ShowPoints() override;
+  std::shared_ptr<Shared::IBooleanParameter> VerticalAutoScale() override;
+  std::shared_ptr<Shared::IBooleanParameter> HorizontalResetScale() override;
+  std::shared_ptr<Shared::INumericParameter> BottomOfGraph() override;
+  std::shared_ptr<Shared::INumericParameter> VerticalScale() override;
+  std::shared_ptr<Shared::INumericParameter> VerticalOffset() override;
+  std::shared_ptr<Shared::INumericParameter> HorizontalScale() override;
+  std::shared_ptr<Shared::INumericParameter> HorizontalOffset() override;
+  std::shared_ptr<Shared::IEnumParameterBase> FullScaleType() override;
+  std::shared_ptr<Shared::IGraphParameters> Graph() override;
+
+ private:
+  std::shared_ptr<SimBooleanParameter> showPoints_, verticalAutoScale_, horizontalResetScale_;
+  std::shared_ptr<SimNumericParameter> bottom_, verticalScale_, verticalOffset_, horizontalScale_,
+      horizontalOffset_;
+  std::shared_ptr<SimEnumParameter> fullScaleType_;
+  std::shared_ptr<Kestra::Simulation::SimGraphParameters> graph_;
+};
+
+// "<measurement>.Results": an empty trace until the first acquisition.
+class PELGRIN_API SimPulseTraceResults final : public SimObject, public IPulseTraceResults {
+ public:
+  static constexpr std::size_t kTracePoints = 100;
+
+  SimPulseTraceResults(std::shared_ptr<SimControl> control, std::string name);
+  std::shared_ptr<Shared::IWaveformResult> Trace() override;
+
+  // The trace of the selected pulse: its peak power from its start for its width, over a floor,
+  // from half a width before the pulse to one and a half widths after its start; empty when the
+  // selected pulse is not detected.
+  void Produce(IPulseParameters& shared);
+
+ private:
+  std::shared_ptr<Kestra::Simulation::SimWaveformResult> trace_;
+};
+
+// The measurement "pulsetrace", named "<analysis>.pulsetrace".
+class PELGRIN_API SimPulseTraceMeasurement final : public SimObject,
+                                                   public IPulseTraceMeasurement,
+                                                   public IPulseMeasurementBase {
+ public:
+  static constexpr const char* kIdentifier = "pulsetrace";
+
+  // Runs the display in `analysis` of `system` on the analysis's shared pulse parameters and
+  // opens its window "pulsetrace|0". The analysis's result collection "pulsetrace" completes
+  // `completionDelayMilliseconds` into each round, after the display produced its trace.
+  static std::shared_ptr<SimPulseTraceMeasurement> Start(Kestra::Simulation::SimSystem& system,
+                                                         Kestra::Simulation::SimAnalysis& analysis,
+                                                         long long completionDelayMilliseconds = 20);
+  ~SimPulseTraceMeasurement() override;
+
+  std::string MeasurementIdentifier() const override;
+  bool Optimized() const override;
+  bool IsOverview() const override;
+  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
+  std::shared_ptr<IPulseTraceParameters> Parameters() override;
+  std::shared_ptr<IPulseTraceResults> Results() override;
+  std::shared_ptr<IPulseParameters> SharedParameters() override;
+
+  std::shared_ptr<SimPulseTraceResults> SimResults() const;
+  std::shared_ptr<SimPulseParameters> SimShared() const;
+
+ private:
+  SimPulseTraceMeasurement(std::shared_ptr<SimControl> control, std::string name,
+                           std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
+                           std::shared_ptr<SimPulseParameters> shared);
+
+  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
+  std::shared_ptr<SimPulseParameters> shared_;
+  std::shared_ptr<SimPulseTraceParameters> parameters_;
+  std::shared_ptr<SimPulseTraceResults> results_;
+  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
+  Kestra::Shared::EventToken token_{};
+};
+
+}  // namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation
