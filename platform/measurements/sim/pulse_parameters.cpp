@@ -1,4 +1,4 @@
-// Simulated shared parameters of the pulse analysis.
+// Simulated shared parameters of the pulse analysis and the pulse train its measurements detect.
 #include <algorithm>
 #include <iterator>
 
@@ -53,6 +53,14 @@ int DetectedPulses(IPulseParameters& parameters) {
 double TrainResult(PulseResultType type, int pulse) {
   const TrainColumn& column = kTrain[static_cast<int>(type)];
   return column.first + column.step * pulse;
+}
+
+SimPulseValue::SimPulseValue(double value) : value_(value) {}
+double SimPulseValue::Value() const {
+  return value_;
+}
+int SimPulseValue::Status() const {
+  return 1;
 }
 
 std::shared_ptr<SimPulseParameters> SharedPulseParameters(Kestra::Simulation::SimAnalysis& analysis) {

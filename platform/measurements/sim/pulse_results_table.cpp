@@ -10,14 +10,6 @@ constexpr double kCarrierFrequency = 1e9;
 
 }  // namespace
 
-SimPulseValue::SimPulseValue(double value) : value_(value) {}
-double SimPulseValue::Value() const {
-  return value_;
-}
-int SimPulseValue::Status() const {
-  return 1;
-}
-
 SimSinglePulseResults::SimSinglePulseResults(std::vector<std::vector<double>> columns)
     : columns_(std::move(columns)), count_(columns_.empty() ? 0 : static_cast<int>(columns_[0].size())) {}
 

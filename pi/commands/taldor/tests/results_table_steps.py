@@ -50,7 +50,10 @@ CASES = [
     ("the table's status, and a closed table: both lookups of a column run, the second one's error stands", [
         (":STAT:PULS:RES:EVEN?", ['0,"No events to report"'], []),
         (":DISP:PULS:MEAS:DEL RES;:STAT:PULS:RES:EVEN?", [], [(200, "Measurement not running")]),
-        (":FETC:PULS:WIDT?", [], [(200, "Pulse measurement not running")]),
+        # The statistics and trace displays still give the shared parameters.
+        (":FETC:PULS:WIDT?", [], [(200, "Measurement not running")]),
+        (":DISP:PULS:MEAS:DEL STAT;:DISP:PULS:MEAS:DEL TRAC;:FETC:PULS:WIDT?", [],
+         [(200, "Pulse measurement not running")]),
         (":PULS:CARR:FREQ?", [], [(200, "Measurement not running")]),
         (":DISP:PULS:RES:WIDT?", [], [(200, "Measurement not running")]),
     ]),
