@@ -14,8 +14,12 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 class DSPL_API DigitalIQDownconverter {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   DigitalIQDownconverter();
   virtual ~DigitalIQDownconverter();
   DigitalIQDownconverter(const DigitalIQDownconverter& o);

@@ -7,8 +7,12 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 class DSPL_API DigitalSource {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   DigitalSource();
   virtual ~DigitalSource();
   DigitalSource(const DigitalSource&) = default;

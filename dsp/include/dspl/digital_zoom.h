@@ -14,6 +14,8 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 namespace detail {
 // The zoom's window and transform; a copy owns its own, equal to the original's.
 struct ZoomParts {
@@ -34,6 +36,8 @@ struct ZoomParts {
 
 class DSPL_API DigitalZoom {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   DigitalZoom();
   // Throws DSPL_INVALID_INPUT_PARAMETER for a source SetSource refuses.
   DigitalZoom(double centre, double span, double sampleRate);

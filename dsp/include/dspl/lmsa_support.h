@@ -14,6 +14,8 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 enum LmsaSupportErrorTag : int {
   LMSA_SPAN_EXCEEDS_RATE = 0,
   LMSA_WINDOW_LENGTH_OUT_OF_RANGE = 1,
@@ -23,6 +25,8 @@ enum LmsaSupportErrorTag : int {
 
 class DSPL_API PelvaneLmsaSupport {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   // K output points (1 … transformLength − 3), a second count that is only recorded, the width of
   // the tables and the start word (1 … 32 bits), and the transform length, which must be 1024.
   // Other values throw DSPL_INVALID_INPUT_PARAMETER.
@@ -108,6 +112,8 @@ class DSPL_API PelvaneLmsaSupport {
 
 class DSPL_API StormfinchLmsaSupport : public PelvaneLmsaSupport {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   StormfinchLmsaSupport(int outputPoints, int count2, int bits, int transformLength);
   StormfinchLmsaSupport(const StormfinchLmsaSupport&) = default;
   StormfinchLmsaSupport& operator=(const StormfinchLmsaSupport&) = default;

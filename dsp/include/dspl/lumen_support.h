@@ -48,6 +48,8 @@ DSPL_API int StretchBitmap(const unsigned char* src, int srcWidth, int srcHeight
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 enum NorrickLumenSupportErrorTag : int {
   NORRICK_RBW_NOT_REACHABLE = 1,
   NORRICK_TOO_MANY_STITCH_POINTS = 3,
@@ -56,6 +58,8 @@ enum NorrickLumenSupportErrorTag : int {
 
 class DSPL_API NorrickLumenSupport {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   // RBW factor 2.4023, largest FFT exponent 19 (or maxFFTExponent, 10 … 30, else
   // DSPL_INVALID_INPUT_PARAMETER), shortest window 20.
   NorrickLumenSupport();

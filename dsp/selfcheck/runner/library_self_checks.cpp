@@ -1,9 +1,14 @@
 // The list of the library's self-check routines. A class that gains a self-check adds its
 // routines here, at their place in the suite's order.
+#include "dspl/digital_iq_downconverter.h"
+#include "dspl/digital_source.h"
+#include "dspl/digital_zoom.h"
 #include "dspl/dspl.h"
 #include "dspl/fir_filter.h"
 #include "dspl/integral_filters.h"
 #include "dspl/is95_filters.h"
+#include "dspl/lmsa_support.h"
+#include "dspl/lumen_support.h"
 #include "dspl/rbw_filter.h"
 #include "dspl/shaping_filters.h"
 #include "dspl/transforms.h"
@@ -63,6 +68,13 @@ constexpr SelfCheckRoutine kLibrarySelfChecks[] = {
     {"TaylorWindow", "UnitTest", &TaylorWindow::UnitTest},
     {"Window", "UnitTest", &Window::UnitTest},
     {"WindowFactory", "UnitTest", &WindowFactory::UnitTest},
+    // The zoom, the source, the down-converter and the phosphor-display support.
+    {"DigitalZoom", "UnitTest", &DigitalZoom::UnitTest},
+    {"DigitalSource", "UnitTest", &DigitalSource::UnitTest},
+    {"DigitalIQDownconverter", "UnitTest", &DigitalIQDownconverter::UnitTest},
+    {"NorrickLumenSupport", "UnitTest", &NorrickLumenSupport::UnitTest},
+    {"PelvaneLmsaSupport", "UnitTest", &PelvaneLmsaSupport::UnitTest},
+    {"StormfinchLmsaSupport", "UnitTest", &StormfinchLmsaSupport::UnitTest},
     // The FIR filters, the RBW filter and the waveform generator.
     {"WaveformGenerator", "UnitTest", &WaveformGenerator::UnitTest},
     {"FIRFilter", "UnitTest", &FIRFilter::UnitTest},

@@ -3,16 +3,23 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dsp_testing/dsp_testing.h"
+#include "dspl/digital_iq_downconverter.h"
+#include "dspl/digital_source.h"
+#include "dspl/digital_zoom.h"
 #include "dspl/dspl.h"
 #include "dspl/fir_filter.h"
 #include "dspl/integral_filters.h"
 #include "dspl/is95_filters.h"
+#include "dspl/lmsa_support.h"
+#include "dspl/lumen_support.h"
 #include "dspl/rbw_filter.h"
 #include "dspl/shaping_filters.h"
 #include "dspl/transforms.h"
@@ -200,6 +207,22 @@ const std::vector<RoutineCases>& AllRoutines() {
       {"TaylorWindow", &TaylorWindow::UnitTest, {"Coef."}},
       {"Window", &Window::UnitTest, {"Apply"}},
       {"WindowFactory", &WindowFactory::UnitTest, {"MakeWindow"}},
+      {"DigitalZoom", &DigitalZoom::UnitTest, {"1-Apply", "2-Apply"}},
+      {"DigitalSource",
+       &DigitalSource::UnitTest,
+       {"PreChargeTime", "CheckLen", "GetMaxSpanLimit", "Get", "Apply", "Apply2", "Apply3"}},
+      {"DigitalIQDownconverter",
+       &DigitalIQDownconverter::UnitTest,
+       {"GetMinRequiredSpan", "Parameters", "Apply()-length", "Apply()-Data", "Segment data-I",
+        "Segment data-II", "Segment data-III"}},
+      {"Norrick Lumen Support",
+       &NorrickLumenSupport::UnitTest,
+       {"Realtime Mode", "Stitch Mode-I", "Stitch Mode-II", "Stitch Mode-III", "4001 trace point test",
+        "Stitch Mode-IV"}},
+      {"LMSA Support",
+       &PelvaneLmsaSupport::UnitTest,
+       {"ToFixPoint", "Engineering Symposium Setting", "FPGA Parameters"}},
+      {"Stormfinch LMSA Support", &StormfinchLmsaSupport::UnitTest, {"FPGA Parameters"}},
       {"ConvGauss", &WaveformGenerator::UnitTest, {"Waveform"}},
       {"FIRFilter", &FIRFilter::UnitTest, {"Filter", "Filter Cplx32 Coef"}},
       {"DecimationFilter", &DecimationFilter::UnitTest, {"FilterChargeTime"}, "DecimtionFilter", {"Apply"}},
@@ -278,9 +301,13 @@ TEST_P(ContainerChecks, LeavesNoFileButTheLog) {
   }
 }
 
+// The class name's letters and digits (some class names hold spaces), then the routine's index.
 std::string RoutineName(const testing::TestParamInfo<RoutineCases>& info) {
-  return std::string(info.param.className) + (info.param.cases.empty() ? "Leak" : "") +
-         std::to_string(info.index);
+  std::string name;
+  for (const char c : std::string_view(info.param.className)) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  }
+  return name + (info.param.cases.empty() ? "Leak" : "") + std::to_string(info.index);
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, ContainerChecks, testing::ValuesIn(AllRoutines()), RoutineName);
