@@ -26,6 +26,8 @@
 #include "measurements/sim/spectrum_analyzer.h"
 #include "measurements/sim/time_overview.h"
 #include "ristel/sim/acpr.h"
+#include "ristel/sim/phase_noise.h"
+#include "ristel/sim/spurious.h"
 
 namespace quorva {
 
@@ -41,6 +43,9 @@ using PulseTrace = Orvanta::RF::Pelvane::PulseAnalysis::Simulation::SimPulseTrac
 namespace DigitalDemod = Orvanta::RF::Pelvane::GPDigitalDemodAnalysis::Simulation;
 using SymbolTable = DigitalDemod::SimSymbolTableMeasurement;
 using ACPRMeasurement = Orvanta::RF::Pelvane::GPRFAnalysis::ACPR::Simulation::SimACPRMeasurement;
+using PhaseNoiseMeasurement =
+    Orvanta::RF::Pelvane::GPRFAnalysis::PhaseNoise::Simulation::SimPhaseNoiseMeasurement;
+using SpuriousMeasurement = Orvanta::RF::Pelvane::GPRFAnalysis::Spurious::Simulation::SimSpuriousMeasurement;
 
 constexpr const char* kDefaultScenario = "scenarios/default.toml";
 
@@ -319,6 +324,10 @@ void AddMeasurement(sim::SimSystem& system, sim::SimAnalysis& analysis, Reader& 
              identifier == ACPRMeasurement::kMultiCarrierIdentifier) {
     ACPRMeasurement::Start(system, analysis, identifier,
                            reader.Integer("delay_ms").value_or(kMeasurementDelay));
+  } else if (identifier == PhaseNoiseMeasurement::kIdentifier) {
+    PhaseNoiseMeasurement::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
+  } else if (identifier == SpuriousMeasurement::kIdentifier) {
+    SpuriousMeasurement::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
   } else if (AnalogDemod::IsAnalogDemod(identifier)) {
     AnalogDemod::StartAnalogDemod(system, analysis, identifier,
                                   reader.Integer("delay_ms").value_or(kMeasurementDelay));

@@ -3,11 +3,11 @@
 
 #include "acpr_family.h"
 #include "gprf_family.h"
+#include "phase_noise_family.h"
+#include "spurious_family.h"
 
 void gpibCCDFCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 void gpibOBWCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
-void gpibSpuriousCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
-void gpibPhaseNoiseCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 
 namespace Orvanta::RF::Pelvane::GPRFAnalysis {
 

@@ -4,5 +4,3 @@
 
 void gpibCCDFCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibOBWCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
-void gpibSpuriousCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
-void gpibPhaseNoiseCmds(ParseTreeSrun*, int, PTErrorSrun*) {}

@@ -23,9 +23,10 @@ def numbers(count):
 CASES = [
     ("measurement windows", [
         (":DISP:GPRF:MEAS:SEL?", [], [(200, "Analysis selected is not running")]),
-        (":DISP:GPRF:MEAS:NEW PNO", [], []),
-        (":DISP:GPRF:MEAS:NEW PNOISE", [], [(200, "Measurement already running")]),
-        (":DISP:GPRF:MEAS:NEW SPUR", [], []),
+        (":DISP:GPRF:MEAS:NEW PNO", [], [(200, "Measurement already running")]),
+        (":DISP:GPRF:MEAS:NEW SPUR", [], [(200, "Measurement already running")]),
+        (":DISP:GPRF:MEAS:DEL PNO", [], []),
+        (":DISP:GPRF:MEAS:NEW PNOISE", [], []),
         (":DISP:GPRF:MEAS:SEL MCP;:DISP:GPRF:MEAS:SEL?", ["MCP"], []),
         (":DISP:GPRF:MEAS:SEL PNO;:DISP:GPRF:MEAS:SEL?", ["PNO"], []),
         (":DISP:GPRF:MEAS:SEL OBW", [], [NOT_RUNNING]),

@@ -1,6 +1,6 @@
-// The registration of the window and adjacent-channel power families: their headers in their
-// groups' order, each with the conflict rule INHERIT and the flag word of its kind, every one
-// found again in the tree.
+// The registration of the window, adjacent-channel power, phase-noise and spurious families: their headers in
+// their groups' order, each with the conflict rule INHERIT and the flag word of its kind, every one found
+// again in the tree.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,9 @@
 
 #include "acpr_family.h"
 #include "gprf_family.h"
+#include "phase_noise_family.h"
 #include "solvane_testing/recording_tree.h"
+#include "spurious_family.h"
 #include "srun/pterror.h"
 
 namespace {
@@ -108,6 +110,112 @@ TEST_F(ACPRRegistration, RegistersItsHeadersInGroupOrder) {
 }
 
 TEST_F(ACPRRegistration, EveryHeaderIsFoundInTheTree) {
+  for (const auto& header : tree.registered) EXPECT_TRUE(Resolves(tree, Received(header))) << header;
+}
+
+TEST(PhaseNoiseRegistration, RegistersItsFiftyHeadersInOrder) {
+  RecordingTree tree;
+  PTErrorSrun error;
+  gpibPhaseNoiseCmds(&tree, 3, &error);
+  ASSERT_FALSE(error.hasError());
+  // Display, FETCh then READ, settings, traces, status, trace files.
+  ExpectRegistration(tree, 50,
+                     {{0, ":DISplay:PNOise:WINDow:TRACe:GRATicule:GRID:STATe"},
+                      {3, ":DISplay:PNOise:RESet:SCALe"},
+                      {10, ":DISplay:PNOise:Y[:SCALe]:PDIVision"},
+                      {11, ":FETCh:PNOise:ALL"},
+                      {12, ":FETCh:PNOise:SPECtrum?[:Y]"},
+                      {14, ":FETCh:PNOise:SPECtrum?:XY"},
+                      {18, ":FETCh:PNOise:JITTer"},
+                      {19, ":FETCh:PNOise:RESidual:FM"},
+                      {20, ":READ:PNOise:ALL"},
+                      {28, ":READ:PNOise:RESidual:FM"},
+                      {29, "[:SENSe]:PNOise:CLEar:RESults"},
+                      {33, "[:SENSe]:PNOise:FREQuency:PLOT:OFFSet:STARt"},
+                      {36, "[:SENSe]:PNOise:FREQuency:INTegration:OFFSet:STOP"},
+                      {38, "[:SENSe]:PNOise:CARRier:THReshold"},
+                      {39, ":TRACe?:PNOise:SELect"},
+                      {42, ":TRACe?:PNOise:SMOothing:RESet"},
+                      {45, ":TRACe?:PNOise:FREeze"},
+                      {46, ":STATus:PNOise:EVENts"},
+                      {47, ":MMEMory:PNOise:LOAD:TRACe?"},
+                      {49, ":MMEMory:PNOise:SHOW:TRACe?"}},
+                     {{":DISplay:PNOise:LEGend:STATe", 0x3002a},
+                      {":DISplay:PNOise:RESet:SCALe", 0x50008},
+                      {":DISplay:PNOise:X[:SCALe]:AUTO", 0x50008},
+                      {":FETCh:PNOise:ALL", 0x50020},
+                      {":READ:PNOise:SPECtrum?:X", 0x50420},
+                      {":FETCh:PNOise:JITTer", 0x50020},
+                      {"[:SENSe]:PNOise:CLEar:RESults", 0x50008},
+                      {"[:SENSe]:PNOise:AVERage:ENABle", 0x3002a},
+                      {":TRACe?:PNOise:SELect", 0x30428},
+                      {":TRACe?:PNOise:SMOothing:COUNt", 0x3042a},
+                      {":TRACe?:PNOise:SMOothing:RESet", 0x50008},
+                      {":TRACe?:PNOise:DETection", 0x3042a},
+                      {":STATus:PNOise:EVENts", 0x48020},
+                      {":MMEMory:PNOise:LOAD:TRACe?", 0x5040a},
+                      {":MMEMory:PNOise:STORe:TRACe?", 0x5040a},
+                      {":MMEMory:PNOise:SHOW:TRACe?", 0x5042a}});
+  for (const auto& header : tree.registered) EXPECT_TRUE(Resolves(tree, Received(header))) << header;
+}
+
+TEST(SpuriousRegistration, RegistersItsNinetyThreeHeadersInOrder) {
+  RecordingTree tree;
+  PTErrorSrun error;
+  gpibSpuriousCmds(&tree, 3, &error);
+  ASSERT_FALSE(error.hasError());
+  // Markers, display, FETCh then READ, the table's files, settings, ranges, carrier, trace, status.
+  ExpectRegistration(tree, 93,
+                     {{0, ":CALCulate:SPURious:MARKer?:MAXimum"},
+                      {4, ":CALCulate:SPURious:MARKer?:PEAK:LOWer"},
+                      {5, ":CALCulate:SPURious:MARKer?[:SET]:CENTer"},
+                      {9, ":CALCulate:SPURious:MARKer?:DELTa:Y"},
+                      {12, ":DISplay:SPURious:RESet:SCALe"},
+                      {21, ":DISplay:SPURious:SCALe:LOG:STATe"},
+                      {22, ":FETCh:SPURious:SPECtrum[:Y]"},
+                      {25, ":FETCh:SPURious:PASS"},
+                      {28, ":FETCh:SPURious:SPUR?:RANGe"},
+                      {35, ":FETCh:SPURious:SPUR?:LIMit:RELative"},
+                      {36, ":READ:SPURious:SPECtrum[:Y]"},
+                      {49, ":READ:SPURious:SPUR?:LIMit:RELative"},
+                      {50, ":MMEMory:SPURious:LOAD:TABLe"},
+                      {51, ":MMEMory:SPURious:STORe:TABLe"},
+                      {56, "[:SENSe]:SPURious[:FREQuency]:OVERlap"},
+                      {57, "[:SENSe]:SPURious:RANGe?:STATe"},
+                      {62, "[:SENSe]:SPURious:RANGe?:FILTer[:SHAPe]:BANDwidth:AUTO"},
+                      {63, "[:SENSe]:SPURious:RANGe?:FILTer[:SHAPe]:BWIDth"},
+                      {65, "[:SENSe]:SPURious:RANGe?:BANDwidth:VIDeo"},
+                      {68, "[:SENSe]:SPURious:RANGe?:BWIDth:VIDeo:STATe"},
+                      {72, "[:SENSe]:SPURious:RANGe?:LIMit:ABSolute:STARt"},
+                      {75, "[:SENSe]:SPURious:RANGe?:LIMit:RELative:STOP"},
+                      {76, "[:SENSe]:SPURious:RANGe?:LIMit:MASK"},
+                      {77, "[:SENSe]:SPURious:LIST"},
+                      {86, "[:SENSe]:SPURious:CARRier:THReshold"},
+                      {87, ":TRACe?:SPURious:COUNt"},
+                      {89, ":TRACe?:SPURious:COUNt:RESet"},
+                      {92, ":STATus:SPURious:EVENts"}},
+                     {{":CALCulate:SPURious:MARKer?:MAXimum", 0x50408},
+                      {":CALCulate:SPURious:MARKer?[:SET]:CENTer", 0x50408},
+                      {":CALCulate:SPURious:MARKer?:X", 0x3042e},
+                      {":CALCulate:SPURious:MARKer?:Y", 0x48424},
+                      {":CALCulate:SPURious:MARKer?:DELTa:X", 0x48424},
+                      {":DISplay:SPURious:RESet:SCALe", 0x50008},
+                      {":DISplay:SPURious:SHOW:LIMit", 0x3002a},
+                      {":FETCh:SPURious:SPECtrum:X", 0x50020},
+                      {":READ:SPURious:PASS", 0x50020},
+                      {":FETCh:SPURious:SPUR?:FREQuency:ABSolute", 0x50420},
+                      {":MMEMory:SPURious:LOAD:TABLe", 0x5000a},
+                      {"[:SENSe]:SPURious:CLEar:RESults", 0x50008},
+                      {"[:SENSe]:SPURious[:FREQuency]:OVERlap", 0x48020},
+                      {"[:SENSe]:SPURious:RANGe?:STATe", 0x3042a},
+                      {"[:SENSe]:SPURious:RANGe?:BANDwidth:VIDeo", 0x3042e},
+                      {"[:SENSe]:SPURious:RANGe?:BWIDth:VIDeo:STATe", 0x3042a},
+                      {"[:SENSe]:SPURious:LIST", 0x3002a},
+                      {"[:SENSe]:SPURious:CARRier:FREQuency", 0x3002a},
+                      {":TRACe?:SPURious:COUNt:ENABle", 0x3002a},
+                      {":TRACe?:SPURious:COUNt:RESet", 0x50008},
+                      {":TRACe?:SPURious:FUNCtion", 0x3042a},
+                      {":STATus:SPURious:EVENts", 0x48020}});
   for (const auto& header : tree.registered) EXPECT_TRUE(Resolves(tree, Received(header))) << header;
 }
 

@@ -143,6 +143,18 @@ template <auto Getter>
 void Trigger(HandlerContext& c) {
   if (auto parameter = Getter(c)) CABase::CA.SetBooleanParameter(parameter, true, c.status);
 }
+// Several such actions in turn (a rescale of every axis): each is carried out, and the status
+// tells the first that failed, so that a refused first write is not hidden by a later success.
+template <auto First, auto... Rest>
+void TriggerInTurn(HandlerContext& c) {
+  Trigger<First>(c);
+  if constexpr (sizeof...(Rest) > 0) {
+    if (c.status.isSuccess()) return TriggerInTurn<Rest...>(c);
+    ParseStatusSrun afterFailure;
+    HandlerContext rest{c.processor, c.parameters, c.responses, c.driver, c.header, afterFailure};
+    TriggerInTurn<Rest...>(rest);
+  }
+}
 
 // ---- Results: FETCh answers the latest result; READ first waits until the analysis delivered
 // complete results (CABase's read wait), then answers as FETCh does. Every getter runs before
@@ -191,6 +203,20 @@ void AnswerValues(HandlerContext& c) {
   if (!detail::WaitForRead<Query>(c.status)) return;
   std::apply(
       [&](const auto&... result) { (CABase::CA.OutputDouble(result->Value(), c.status, c.responses), ...); },
+      results);
+}
+
+// Several scalar results in the order of the getters, each as AnswerScalar answers it (invalid
+// values as the invalid-value number). Nothing is answered unless every result is there.
+template <ResultQuery Query, auto... Getters>
+void AnswerScalars(HandlerContext& c) {
+  const auto results = std::make_tuple(Getters(c)...);
+  const bool complete =
+      std::apply([](const auto&... result) { return (static_cast<bool>(result) && ...); }, results);
+  if (!complete) return;
+  if (!detail::WaitForRead<Query>(c.status)) return;
+  std::apply(
+      [&](const auto&... result) { (CABase::CA.OutputScalarResult(*result, c.status, c.responses), ...); },
       results);
 }
 
