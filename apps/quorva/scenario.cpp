@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "kestra/clock.h"
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/system.h"
 #include "kestra/system.h"
@@ -23,6 +24,7 @@
 #include "measurements/sim/pulse_trace.h"
 #include "measurements/sim/signal_quality.h"
 #include "measurements/sim/signal_vs_time.h"
+#include "measurements/sim/spectrogram.h"
 #include "measurements/sim/spectrum_analyzer.h"
 #include "measurements/sim/time_overview.h"
 #include "ristel/sim/acpr.h"
@@ -72,6 +74,7 @@ constexpr Display kDisplays[] = {
     {displays::SimIQVsTimeMeasurement::kIdentifier, StartDisplay<displays::SimIQVsTimeMeasurement>},
     {displays::SimFrequencyVsTimeMeasurement::kIdentifier,
      StartDisplay<displays::SimFrequencyVsTimeMeasurement>},
+    {displays::SimSpectrogramMeasurement::kIdentifier, StartDisplay<displays::SimSpectrogramMeasurement>},
     {PulseResultsTable::kIdentifier, StartDisplay<PulseResultsTable>},
     {PulseStatistics::kIdentifier, StartDisplay<PulseStatistics>},
     {PulseTrace::kIdentifier, StartDisplay<PulseTrace>},
@@ -257,6 +260,17 @@ Value Named(Reader& reader, std::string_view key, const std::string& name,
   }
   reader.Fail(key, *reader.Node(key), "must be one of " + known);
 }
+
+// The clocks a scenario can run on: the wall clock, or simulated time that passes only while a
+// wait sleeps, so that waits of seconds end at once.
+std::shared_ptr<shared::IClock> WallClock() {
+  return std::make_shared<shared::SystemClock>();
+}
+std::shared_ptr<shared::IClock> SimulatedClock() {
+  return std::make_shared<shared::VirtualClock>();
+}
+using ClockMaker = std::shared_ptr<shared::IClock> (*)();
+constexpr std::pair<const char*, ClockMaker> kClocks[] = {{"system", WallClock}, {"virtual", SimulatedClock}};
 
 bool Written(shared::SetVal verdict) {
   return verdict == shared::SetVal::Accepted || verdict == shared::SetVal::AcceptedAdjusted;
@@ -469,9 +483,10 @@ std::filesystem::path DefaultScenarioFile() {
 std::unique_ptr<sim::SimApplication> LoadScenario(const std::filesystem::path& file) {
   const std::string name = file.string();
   const toml::table root = Parse(name);
+  Reader top(root, "", name);
+  if (const auto clock = top.Text("clock")) shared::Clock::SetCurrent(Named(top, "clock", *clock, kClocks)());
   auto app = std::make_unique<sim::SimApplication>();
   sim::SimSystem& system = *app->System();
-  Reader top(root, "", name);
   if (const auto delay = top.Integer("change_delay_ms")) system.SetChangeDelay(*delay);
   for (Reader& analysis : top.Tables("analysis")) AddAnalysis(system, analysis);
   for (Reader& setting : top.Tables("setting")) ApplySetting(app->Control(), setting);

@@ -7,8 +7,7 @@
 #include "overviews_family.h"
 #include "signal_vs_time_family.h"
 #include "specan_family.h"
-
-void gpibSpectrogramCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
+#include "spectrogram_family.h"
 
 namespace Orvanta::RF::Pelvane::Measurements {
 

@@ -11,29 +11,17 @@ struct NumericSetting {
   double value, minimum, maximum;
 };
 
-// Frequencies in Hz, levels in dB (dBm for the top of the graph), in the order of the enumeration
+// Levels in dB (dBm for the top of the graph), in the order of the enumeration
 // SimSpectrumAnalyzerParameters::NumberId.
 constexpr NumericSetting kNumericSettings[] = {
-    {"StartFrequency", 980e6, 0.0, 6.2e9},
-    {"StopFrequency", 1.02e9, 0.0, 6.2e9},
-    {"CenterFrequency", 1e9, 0.0, 6.2e9},
-    {"StepSize", 1e6, 1.0, 6.2e9},
-    {"SpanToRBWRatio", 100.0, 10.0, 10000.0},
-    {"VideoBandwidth", 300e3, 1.0, 10e6},
     {"dBPerDiv", 10.0, 0.01, 20.0},
-    {"FrequencyOffset", 0.0, -6.2e9, 6.2e9},
     {"VertScale", 100.0, 0.1, 200.0},
     {"TopOfGraph", 0.0, -200.0, 100.0},
-    {"Span", 40e6, 10.0, 110e6},
-    {"ResolutionBandwidth", 300e3, 1.0, 10e6},
-    {"FrequencyScale", 40e6, 10.0, 6.2e9},
 };
 static_assert(std::size(kNumericSettings) == SimSpectrumAnalyzerParameters::kNumericCount);
 
 // The on/off settings, all off at first, in the order of SimSpectrumAnalyzerParameters::SwitchId.
-constexpr const char* kSwitchSettings[] = {
-    "ResolutionBandwidthMode", "VideoBandwidthEnable", "SetMaxSpan",        "MarkerNoiseMode",
-    "LogFrequencyDisplay",     "FrequencyAutoScale",   "VerticalAutoScale", "VerticalResetScale"};
+constexpr const char* kSwitchSettings[] = {"MarkerNoiseMode", "LogFrequencyDisplay", "VerticalResetScale"};
 static_assert(std::size(kSwitchSettings) == SimSpectrumAnalyzerParameters::kSwitchCount);
 
 }  // namespace
@@ -131,9 +119,7 @@ std::shared_ptr<SimSpectrumTrace> SimSpectrumAnalyzerTraces::Processed(int numbe
 SimSpectrumAnalyzerParameters::SimSpectrumAnalyzerParameters(std::shared_ptr<SimControl> control,
                                                              std::string name)
     : SimObject(control, name),
-      window_(Enumeration(control, name + ".ResolutionBandwidthWindowType", kRBWWindowTypeNames,
-                          "BlackmanHarris_4B")),
-      signalPath_(Enumeration(control, name + ".SignalPath", kSignalPathSelectionNames, "Auto")),
+      frequency_(control, name),
       axisControls_(Enumeration(control, name + ".FrequencyAxisControlsSelection",
                                 kFrequencyControlsTypeNames, "CenterSpan")),
       graph_(std::make_shared<Kestra::Simulation::SimGraphParameters>(control, name + ".Graph")),
@@ -161,28 +147,28 @@ std::shared_ptr<SimBooleanParameter> SimSpectrumAnalyzerParameters::SwitchUnless
 }
 
 std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::StartFrequency() {
-  return NumericUnlessMissing(kStart);
+  return frequency_.Number(SimFrequencySettings::kStart);
 }
 std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::StopFrequency() {
-  return NumericUnlessMissing(kStop);
+  return frequency_.Number(SimFrequencySettings::kStop);
 }
 std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::CenterFrequency() {
-  return NumericUnlessMissing(kCenter);
+  return frequency_.Number(SimFrequencySettings::kCenter);
 }
 std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::StepSize() {
-  return NumericUnlessMissing(kStepSize);
+  return frequency_.Number(SimFrequencySettings::kStepSize);
 }
 std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::SpanToRBWRatio() {
-  return NumericUnlessMissing(kSpanToRBWRatio);
+  return frequency_.Number(SimFrequencySettings::kSpanToRBWRatio);
 }
 std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::VideoBandwidth() {
-  return NumericUnlessMissing(kVideoBandwidth);
+  return frequency_.Number(SimFrequencySettings::kVideoBandwidth);
 }
 std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::dBPerDiv() {
   return NumericUnlessMissing(kDBPerDiv);
 }
 std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::FrequencyOffset() {
-  return NumericUnlessMissing(kFrequencyOffset);
+  return frequency_.Number(SimFrequencySettings::kFrequencyOffset);
 }
 std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::VertScale() {
   return NumericUnlessMissing(kVertScale);
@@ -191,22 +177,22 @@ std::shared_ptr<Shared::INumericParameter> SimSpectrumAnalyzerParameters::TopOfG
   return NumericUnlessMissing(kTopOfGraph);
 }
 std::shared_ptr<Shared::INumericParameterEx> SimSpectrumAnalyzerParameters::Span() {
-  return NumericUnlessMissing(kSpan);
+  return frequency_.Number(SimFrequencySettings::kSpan);
 }
 std::shared_ptr<Shared::INumericParameterEx> SimSpectrumAnalyzerParameters::ResolutionBandwidth() {
-  return NumericUnlessMissing(kResolutionBandwidth);
+  return frequency_.Number(SimFrequencySettings::kResolutionBandwidth);
 }
 std::shared_ptr<Shared::INumericParameterEx> SimSpectrumAnalyzerParameters::FrequencyScale() {
-  return NumericUnlessMissing(kFrequencyScale);
+  return frequency_.Number(SimFrequencySettings::kFrequencyScale);
 }
 std::shared_ptr<Shared::IBooleanParameter> SimSpectrumAnalyzerParameters::ResolutionBandwidthMode() {
-  return SwitchUnlessMissing(kRBWMode);
+  return frequency_.Switch(SimFrequencySettings::kRBWMode);
 }
 std::shared_ptr<Shared::IBooleanParameter> SimSpectrumAnalyzerParameters::VideoBandwidthEnable() {
-  return SwitchUnlessMissing(kVideoBandwidthEnable);
+  return frequency_.Switch(SimFrequencySettings::kVideoBandwidthEnable);
 }
 std::shared_ptr<Shared::IBooleanParameter> SimSpectrumAnalyzerParameters::SetMaxSpan() {
-  return SwitchUnlessMissing(kSetMaxSpan);
+  return frequency_.Switch(SimFrequencySettings::kSetMaxSpan);
 }
 std::shared_ptr<Shared::IBooleanParameter> SimSpectrumAnalyzerParameters::MarkerNoiseMode() {
   return SwitchUnlessMissing(kMarkerNoiseMode);
@@ -215,19 +201,19 @@ std::shared_ptr<Shared::IBooleanParameter> SimSpectrumAnalyzerParameters::LogFre
   return SwitchUnlessMissing(kLogFrequencyDisplay);
 }
 std::shared_ptr<Shared::IBooleanParameter> SimSpectrumAnalyzerParameters::FrequencyAutoScale() {
-  return SwitchUnlessMissing(kFrequencyAutoScale);
+  return frequency_.Switch(SimFrequencySettings::kFrequencyAutoScale);
 }
 std::shared_ptr<Shared::IBooleanParameter> SimSpectrumAnalyzerParameters::VerticalAutoScale() {
-  return SwitchUnlessMissing(kVerticalAutoScale);
+  return frequency_.Switch(SimFrequencySettings::kVerticalAutoScale);
 }
 std::shared_ptr<Shared::IBooleanParameter> SimSpectrumAnalyzerParameters::VerticalResetScale() {
   return SwitchUnlessMissing(kVerticalResetScale);
 }
 std::shared_ptr<Shared::IEnumParameterBase> SimSpectrumAnalyzerParameters::ResolutionBandwidthWindowType() {
-  return Unless(window_);
+  return frequency_.Choice(SimFrequencySettings::kWindowType);
 }
 std::shared_ptr<Shared::IEnumParameterBase> SimSpectrumAnalyzerParameters::SignalPath() {
-  return Unless(signalPath_);
+  return frequency_.Choice(SimFrequencySettings::kSignalPath);
 }
 std::shared_ptr<Shared::IEnumParameterBase> SimSpectrumAnalyzerParameters::FrequencyAxisControlsSelection() {
   return Unless(axisControls_);
@@ -250,6 +236,9 @@ std::shared_ptr<SimBooleanParameter> SimSpectrumAnalyzerParameters::SimSwitch(Sw
 }
 std::shared_ptr<SimSpectrumAnalyzerTraces> SimSpectrumAnalyzerParameters::SimTraces() const {
   return traces_;
+}
+const SimFrequencySettings& SimSpectrumAnalyzerParameters::SimFrequency() const {
+  return frequency_;
 }
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

@@ -1,8 +1,6 @@
 // Results of the simulated spectrum display, computed for each acquisition round.
 #include <algorithm>
-#include <cmath>
 #include <iterator>
-#include <numbers>
 
 #include "measurements/sim/spectrum_analyzer.h"
 
@@ -10,8 +8,6 @@ namespace Orvanta::RF::Pelvane::Measurements::Simulation {
 
 namespace {
 
-constexpr double kCarrierLevel = -20.0;
-constexpr double kFloorLevel = -90.0;
 constexpr double kTraceSpacing = 3.0;
 constexpr double kFifthTraceDrop = 6.0;
 
@@ -81,10 +77,7 @@ void SimSpectrumAnalyzerResults::Produce(int round, ISpectrumAnalyzerParameters&
   for (std::size_t i = 0; i < count; ++i) {
     const double fraction = static_cast<double>(i) / static_cast<double>(count - 1);
     const double x = start + (stop - start) * fraction;
-    const double offset = (x - center) / width;
-    const double carrier = std::max(kCarrierLevel - 3.0 * offset * offset, kFloorLevel);
-    const double ripple = 0.5 * std::sin(2.0 * std::numbers::pi * static_cast<double>(i) / 40.0 + round);
-    const double level = carrier + ripple;
+    const double level = SimulatedSpectrumLevel(x, center, width, i, round);
     const double shifts[] = {0.0, kTraceSpacing, -kTraceSpacing};
     for (int t = 0; t < 3; ++t) {
       const auto y = static_cast<float>(level + shifts[t]);

@@ -15,7 +15,6 @@ namespace {
 using namespace Orvanta::RF::Pelvane::Measurements;
 using Orvanta::RF::Kestra::PiNativeWrapperdll::HandlerContext;
 using Simulation::SimSpectrumAnalyzerMeasurement;
-using Simulation::SimSpectrumAnalyzerParameters;
 using solvane_testing::error;
 using solvane_testing::Outcome;
 using solvane_testing::success;
@@ -35,7 +34,10 @@ class MarkerToCentre : public solvane_testing::SimulatedMeasurement<SimSpectrumA
   }
 
   double Centre() const {
-    return measurement->SimParameters()->SimNumeric(SimSpectrumAnalyzerParameters::kCenter)->Value();
+    return measurement->SimParameters()
+        ->SimFrequency()
+        .SimNumeric(Simulation::SimFrequencySettings::kCenter)
+        ->Value();
   }
 
   DTOListSrun responses;

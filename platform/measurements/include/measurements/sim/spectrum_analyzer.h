@@ -14,6 +14,7 @@
 #include "kestra/sim/results.h"
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
+#include "measurements/sim/frequency_settings.h"
 #include "measurements/spectrum_analyzer.h"
 
 namespace Orvanta::RF::Pelvane::Measurements::Simulation {
@@ -86,35 +87,11 @@ class HALDEN_API SimSpectrumAnalyzerTraces final : public SimObject,
 // "<measurement>.Parameters"; every member answers null when scripted missing.
 class HALDEN_API SimSpectrumAnalyzerParameters final : public SimObject, public ISpectrumAnalyzerParameters {
  public:
-  // The numeric settings, in the order of their table in the simulation.
-  enum NumberId : int {
-    kStart,
-    kStop,
-    kCenter,
-    kStepSize,
-    kSpanToRBWRatio,
-    kVideoBandwidth,
-    kDBPerDiv,
-    kFrequencyOffset,
-    kVertScale,
-    kTopOfGraph,
-    kSpan,
-    kResolutionBandwidth,
-    kFrequencyScale,
-    kNumericCount
-  };
-  // The on/off settings, likewise.
-  enum SwitchId : int {
-    kRBWMode,
-    kVideoBandwidthEnable,
-    kSetMaxSpan,
-    kMarkerNoiseMode,
-    kLogFrequencyDisplay,
-    kFrequencyAutoScale,
-    kVerticalAutoScale,
-    kVerticalResetScale,
-    kSwitchCount
-  };
+  // The numeric settings of the spectrum alone (the frequency settings are SimFrequency()'s), in
+  // the order of their table in the simulation.
+  enum NumberId : int { kDBPerDiv, kVertScale, kTopOfGraph, kNumericCount };
+  // The on/off settings of the spectrum alone, likewise.
+  enum SwitchId : int { kMarkerNoiseMode, kLogFrequencyDisplay, kVerticalResetScale, kSwitchCount };
 
   SimSpectrumAnalyzerParameters(std::shared_ptr<SimControl> control, std::string name);
   std::shared_ptr<Shared::INumericParameter> StartFrequency() override;
@@ -148,6 +125,7 @@ class HALDEN_API SimSpectrumAnalyzerParameters final : public SimObject, public 
   std::shared_ptr<SimNumericParameter> SimNumeric(NumberId which) const;
   std::shared_ptr<SimBooleanParameter> SimSwitch(SwitchId which) const;
   std::shared_ptr<SimSpectrumAnalyzerTraces> SimTraces() const;
+  const SimFrequencySettings& SimFrequency() const;
 
  private:
   template <class T>
@@ -155,9 +133,10 @@ class HALDEN_API SimSpectrumAnalyzerParameters final : public SimObject, public 
   std::shared_ptr<SimNumericParameter> NumericUnlessMissing(NumberId which) const;
   std::shared_ptr<SimBooleanParameter> SwitchUnlessMissing(SwitchId which) const;
 
+  SimFrequencySettings frequency_;
   std::array<std::shared_ptr<SimNumericParameter>, kNumericCount> numerics_;
   std::array<std::shared_ptr<SimBooleanParameter>, kSwitchCount> switches_;
-  std::shared_ptr<SimEnumParameter> window_, signalPath_, axisControls_;
+  std::shared_ptr<SimEnumParameter> axisControls_;
   std::shared_ptr<Kestra::Simulation::SimGraphParameters> graph_;
   std::shared_ptr<SimSpectrumAnalyzerTraces> traces_;
 };
