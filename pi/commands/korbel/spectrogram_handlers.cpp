@@ -20,7 +20,8 @@ class YChangedSubscription {
  public:
   explicit YChangedSubscription(Shared::IMeasurementMarkerParameter& marker) : marker_(marker) {
     SpectrogramGlobals::m_yDone.store(false, std::memory_order_release);
-    token_ = marker_.YValueChanged().Add(&SpectrogramGlobals::OnYChangedEvent);
+    token_ = marker_.YValueChanged().Add(
+        [](Shared::IMeasurementMarkerParameter* sender) { SpectrogramGlobals::OnYChangedEvent(sender); });
   }
   ~YChangedSubscription() { marker_.YValueChanged().Remove(token_); }
   YChangedSubscription(const YChangedSubscription&) = delete;

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The measurement window commands end to end: quorva in stdio mode with its default scenario
-(one signal analysis showing the amplitude-vs-time, spectrum, phosphor spectrum and
-signal-vs-time displays and the time overview) and KorbelPI. Windows are opened, selected and deleted by their mnemonics; a
-display's commands follow its window.
+(one signal analysis showing the amplitude-vs-time, spectrum, phosphor spectrum, spectrogram and
+signal-vs-time displays and the time overview) and KorbelPI. Windows are opened, selected and
+deleted by their mnemonics; a display's commands follow its window.
 
 Usage: general_meas_steps.py <quorva> [quorva options]
 """
@@ -26,7 +26,8 @@ CASES = [
         (":DISP:GEN:MEAS:SEL PHVT;:DISP:GEN:MEAS:SEL?", ["PHVT"], []),
         (":DISP:GEN:MEAS:SEL FVT;:DISP:GEN:MEAS:SEL?", ["FVT"], []),
         (":DISP:GEN:MEAS:SEL IQVT;:DISP:GEN:MEAS:SEL?", ["IQVT"], []),
-        (":DISP:GEN:MEAS:NEW SGR;:DISP:GEN:MEAS:SEL SGR;:DISP:GEN:MEAS:SEL?", ["SGR"], []),
+        (":DISP:GEN:MEAS:NEW SGR", [], [(200, "Measurement already running")]),
+        (":DISP:GEN:MEAS:SEL SGR;:DISP:GEN:MEAS:SEL?", ["SGR"], []),
         (":DISP:GEN:MEAS:SEL AVT;:DISP:GEN:MEAS:SEL?", ["AVT"], []),
     ]),
     ("the time overview is open but never primary; deleted and opened again", [
@@ -36,6 +37,11 @@ CASES = [
         (":DISP:GEN:MEAS:DEL TOV;:DISP:GEN:MEAS:DEL TOV", [], [NOT_RUNNING]),
         (":DISP:TOV:Y?", [], [(200, "Unable to access Time Overview Measurement")]),
         (":DISP:GEN:MEAS:NEW TOV;:DISP:TOV:Y?", ["100.0000"], []),
+    ]),
+    ("the spectrogram deleted and opened again", [
+        (":DISP:GEN:MEAS:DEL SGR", [], []),
+        (":SENS:SGR:FREQ:CENT?", [], [(200, "Unable to access Spectrogram Measurement")]),
+        (":DISP:GEN:MEAS:NEW SGR;:SENS:SGR:FREQ:CENT?", ["1.0000E+9"], []),
     ]),
     ("windows that are not open, and words that name none", [
         (":DISP:GEN:MEAS:DEL SPEC;:DISP:GEN:MEAS:SEL SPEC", [], [NOT_RUNNING]),
