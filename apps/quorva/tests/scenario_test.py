@@ -48,6 +48,7 @@ BAD_FILES = [
      '[[analysis]]\ntype = "SignalAnalysis"\n\n[[setting]]\n'
      'name = "SignalAnalysis[1].SystemParameters.ReplaySpeed"\nminimum = 5\nmaximum = 2\n',
      ':6: key "setting[1].minimum"', "leaves an empty range"),
+    ("an unknown clock", 'clock = "sundial"\n', ':1: key "clock"', "must be one of system, virtual"),
 ]
 
 

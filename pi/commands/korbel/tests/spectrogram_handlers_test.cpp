@@ -1,6 +1,7 @@
 // The spectrogram family's own logic: the line number taken from the selected-line setting, the
 // marker move that waits for the marker's value (on the virtual clock, so that no test waits)
-// and reports a move that failed, and marker to centre with the write's verdict.
+// and reports a move that failed, marker to centre with the write's verdict, and a READ whose
+// acquisition fails.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "measurements/sim/spectrogram.h"
 #include "solvane_testing/solvane_testing.h"
 #include "spectrogram_family.h"
+#include "srun/dtolist.h"
 #include "srun/headers.h"
 #include "srun/numericdto.h"
 
@@ -50,10 +52,10 @@ TEST(SpectrogramLineNumber, TruncatesTowardZeroAndSaturatesToThe32BitRange) {
     EXPECT_EQ(SpectrogramGlobals::LineNumber(selected), line) << selected;
 }
 
-// A command on marker 1 of the spectrogram, which is enabled.
-class SpectrogramMarker : public solvane_testing::SimulatedMeasurement<SimSpectrogramMeasurement> {
+// A command of the spectrogram family, with marker 1 enabled.
+class SpectrogramCommand : public solvane_testing::SimulatedMeasurement<SimSpectrogramMeasurement> {
  protected:
-  SpectrogramMarker() { analysis->Parameters()->MarkerCollection()->Marker(1)->SetEnabled(true); }
+  SpectrogramCommand() { analysis->Parameters()->MarkerCollection()->Marker(1)->SetEnabled(true); }
 
   void Header(const std::string& text) {
     scanHeaderText(text.c_str(), static_cast<int>(text.size()), header, status);
@@ -79,7 +81,7 @@ class SpectrogramMarker : public solvane_testing::SimulatedMeasurement<SimSpectr
   HandlerContext context{nullptr, nullptr, nullptr, nullptr, header, status};
 };
 
-TEST_F(SpectrogramMarker, AMarkerWithAValueDoesNotWait) {
+TEST_F(SpectrogramCommand, AMarkerWithAValueDoesNotWait) {
   View()->SetY(-30.0);
   EXPECT_EQ(MoveInTime("1E-3"), 0);
   EXPECT_EQ(Outcome::of(status), success());
@@ -87,7 +89,7 @@ TEST_F(SpectrogramMarker, AMarkerWithAValueDoesNotWait) {
   EXPECT_EQ(View()->YValueChanged().Count(), 0u);
 }
 
-TEST_F(SpectrogramMarker, WaitEndsWhenTheValueArrives) {
+TEST_F(SpectrogramCommand, WaitEndsWhenTheValueArrives) {
   clock->Schedule(1000, [view = View()] { view->SetY(-25.0); });
   const auto waited = MoveInTime("2E-3");
   EXPECT_GE(waited, 1000);
@@ -96,7 +98,7 @@ TEST_F(SpectrogramMarker, WaitEndsWhenTheValueArrives) {
   EXPECT_EQ(View()->YValueChanged().Count(), 0u);
 }
 
-TEST_F(SpectrogramMarker, WithoutAValueTheMoveSucceedsAfterFiveSeconds) {
+TEST_F(SpectrogramCommand, WithoutAValueTheMoveSucceedsAfterFiveSeconds) {
   const auto waited = MoveInTime("2E-3");
   EXPECT_GE(waited, SpectrogramGlobals::MarkerValueLimitMilliseconds);
   EXPECT_LT(waited, SpectrogramGlobals::MarkerValueLimitMilliseconds + 2 * CABase::PollMilliseconds);
@@ -104,7 +106,7 @@ TEST_F(SpectrogramMarker, WithoutAValueTheMoveSucceedsAfterFiveSeconds) {
   EXPECT_EQ(View()->YValueChanged().Count(), 0u);
 }
 
-TEST_F(SpectrogramMarker, TheAcquisitionGivesTheMarkerItsValue) {
+TEST_F(SpectrogramCommand, TheAcquisitionGivesTheMarkerItsValue) {
   ASSERT_EQ(analysis->Parameters()->Run()->SetValue(true), SetVal::Accepted);
   const auto waited = MoveInTime("2E-3");
   EXPECT_LT(waited, SpectrogramGlobals::MarkerValueLimitMilliseconds);
@@ -113,7 +115,7 @@ TEST_F(SpectrogramMarker, TheAcquisitionGivesTheMarkerItsValue) {
 }
 
 // Mended: a move that the core refuses is reported, and not waited for.
-TEST_F(SpectrogramMarker, AMoveThatFailsIsReportedWithoutWaiting) {
+TEST_F(SpectrogramCommand, AMoveThatFailsIsReportedWithoutWaiting) {
   app->Control().ForceVerdict(View()->XEntry(MarkerX::Time)->Name(), SetVal::AboveMaximum);
   EXPECT_EQ(MoveInTime("1E3"), 0);
   EXPECT_EQ(Outcome::of(status), error(222, "Data Out of Range"));
@@ -123,14 +125,14 @@ TEST_F(SpectrogramMarker, AMoveThatFailsIsReportedWithoutWaiting) {
   EXPECT_EQ(Outcome::of(status), error(200, "No Peak Found."));
 }
 
-TEST_F(SpectrogramMarker, AMissingMarkerViewIsAnInternalMarkerError) {
+TEST_F(SpectrogramCommand, AMissingMarkerViewIsAnInternalMarkerError) {
   app->Control().SetMissing(View()->Name());
   EXPECT_EQ(MoveInTime("1E-3"), 0);
   EXPECT_EQ(Outcome::of(status), error(200, "Internal marker error."));
 }
 
 // Mended: marker to centre reports the verdict of the centre frequency's write.
-TEST_F(SpectrogramMarker, MarkerToCentreReportsTheWritesVerdict) {
+TEST_F(SpectrogramCommand, MarkerToCentreReportsTheWritesVerdict) {
   const auto centre = measurement->SimParameters()->SimFrequency().SimNumeric(SimFrequencySettings::kCenter);
   const auto marker = analysis->Parameters()->MarkerCollection()->Marker(1);
   Header(":CALC:SGR:MARK1:SET:CENT");
@@ -143,6 +145,23 @@ TEST_F(SpectrogramMarker, MarkerToCentreReportsTheWritesVerdict) {
   Spectrogram::setMarkerSgramCenter(context);
   EXPECT_EQ(Outcome::of(status), error(222, "Data Out of Range"));
   EXPECT_EQ(centre->Value(), 1.5e9);
+}
+
+// A READ whose acquisition cannot start answers nothing but the acquisition's error; a FETCh
+// before any acquisition answers the empty block.
+TEST_F(SpectrogramCommand, AReadWhoseAcquisitionFailsAnswersNothing) {
+  DTOListSrun responses;
+  context.responses = &responses;
+  Spectrogram::fetchSGRAM(context);
+  EXPECT_EQ(Outcome::of(status), success());
+  EXPECT_EQ(solvane_testing::Written(responses), "#10");
+
+  const auto run =
+      std::dynamic_pointer_cast<Orvanta::RF::Kestra::Simulation::SimObject>(analysis->Parameters()->Run());
+  app->Control().ForceVerdict(run->Name(), SetVal::ChangeDisabled);
+  Spectrogram::readSGRAM(context);
+  EXPECT_EQ(Outcome::of(status), error(200, "Parameter change is disabled"));
+  EXPECT_EQ(responses.size(), 0);
 }
 
 // A marker view whose YValueChanged is raised while its value is being read, its value still
