@@ -321,11 +321,17 @@ def parse_row(family, line, header, flag_text, pairs):
     return Row(line, header, flags, nodes, calls)
 
 
+def kept(only, variants):
+    """Whether a row with only=<only> stays for the bound variants: any of the comma-separated
+    choices, each a variant or variants joined by '+' that must all be bound."""
+    return any(set(choice.split("+")) <= variants for choice in only.split(","))
+
+
 def add_rows(family, line, tokens, bound, headers):
     for expanded, binding in expansions(family, line, tokens, bound):
         header, flag_text, pairs = split_row(line, expanded)
         only = pairs.pop("only", None)
-        if only is not None and not set(only.split(",")) & {variant for variant, _ in binding.values()}:
+        if only is not None and not kept(only, {variant for variant, _ in binding.values()}):
             continue
         row = parse_row(family, line, header, flag_text, pairs)
         if row.header in headers:

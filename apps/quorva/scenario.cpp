@@ -14,6 +14,7 @@
 #include "kestra/sim/system.h"
 #include "kestra/system.h"
 #include "measurements/sim/analog_demod.h"
+#include "measurements/sim/demod_displays.h"
 #include "measurements/sim/demodulated_signal.h"
 #include "measurements/sim/digital_demod.h"
 #include "measurements/sim/digitizer_source.h"
@@ -83,7 +84,18 @@ constexpr Display kDisplays[] = {
      StartDisplay<DigitalDemod::SimSignalQualityMeasurement>},
     {DigitalDemod::SimIQVsTimeMeasurement::kIdentifier, StartDisplay<DigitalDemod::SimIQVsTimeMeasurement>},
     {DigitalDemod::SimFreqDevVsTimeMeasurement::kIdentifier,
-     StartDisplay<DigitalDemod::SimFreqDevVsTimeMeasurement>}};
+     StartDisplay<DigitalDemod::SimFreqDevVsTimeMeasurement>},
+    {DigitalDemod::SimConstellationMeasurement::kIdentifier,
+     StartDisplay<DigitalDemod::SimConstellationMeasurement>},
+    {DigitalDemod::SimEyeDiagramMeasurement::kIdentifier,
+     StartDisplay<DigitalDemod::SimEyeDiagramMeasurement>},
+    {DigitalDemod::SimTrellisDiagramMeasurement::kIdentifier,
+     StartDisplay<DigitalDemod::SimTrellisDiagramMeasurement>},
+    {DigitalDemod::SimEvmVsTimeMeasurement::kIdentifier, StartDisplay<DigitalDemod::SimEvmVsTimeMeasurement>},
+    {DigitalDemod::SimPhaseErrorVsTimeMeasurement::kIdentifier,
+     StartDisplay<DigitalDemod::SimPhaseErrorVsTimeMeasurement>},
+    {DigitalDemod::SimMagnitudeErrorVsTimeMeasurement::kIdentifier,
+     StartDisplay<DigitalDemod::SimMagnitudeErrorVsTimeMeasurement>}};
 // When a measurement's results complete in a round unless the scenario says.
 constexpr long long kMeasurementDelay = 20;
 

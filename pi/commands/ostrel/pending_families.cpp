@@ -2,6 +2,4 @@
 // in its place of the order and registers no header, so their headers are unknown to the parser.
 #include "families.h"
 
-void gpibConstellationCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
 void gpibErrorVsTimeCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
-void gpibDiagramCmds(ParseTreeSrun*, int, PTErrorSrun*) {}
