@@ -1,7 +1,7 @@
 // Anchors the vtables and type information of the signal quality and demodulated signal
 // interfaces in libMovrane.
-#include "measurements/signal_quality.h"
 #include "measurements/demodulated_signal.h"
+#include "measurements/signal_quality.h"
 
 namespace Orvanta::RF::Pelvane::GPDigitalDemodAnalysis {
 
