@@ -81,6 +81,33 @@ Headers Diagram() {
   return headers;
 }
 
+// The error-versus-time headers: each group for EVM, MERRor and PERRor in turn.
+Headers ErrorVsTime() {
+  const std::vector<std::string> errors{"EVM", "MERRor", "PERRor"};
+  Headers headers;
+  for (const auto& e : errors)
+    headers.insert(headers.end(), {{":DISplay:" + e + ":Y[:SCALe]", 0x3002a},
+                                   {":DISplay:" + e + ":Y[:SCALe]:OFFSet", 0x3002a},
+                                   {":DISplay:" + e + ":Y[:SCALe]:AUTO", 0x50008},
+                                   {":DISplay:" + e + ":WINDow:TRACe:GRATicule:GRID:STATe", 0x3002a}});
+  const auto results = [&](const std::string& query) {
+    for (const auto& e : errors)
+      for (const char* result : {"TRACe", "RMS", "PEAK", "PINDex", "FERRor"})
+        headers.emplace_back(":" + query + ":" + e + ":" + result, 0x50020);
+  };
+  results("FETCh");
+  for (const auto& e : errors) {
+    const std::string m = ":CALCulate:" + e + ":MARKer?:";
+    for (const char* search : {"MAXimum", "PEAK:HIGHer", "PEAK:LOWer", "PEAK:RIGHt", "PEAK:LEFT"})
+      headers.emplace_back(m + search, 0x50408);
+    headers.emplace_back(m + "X", 0x3042e);
+    for (const char* query : {"Y", "DELTa:X", "DELTa:Y"}) headers.emplace_back(m + query, 0x50424);
+  }
+  results("READ");
+  for (const auto& e : errors) headers.emplace_back(":STATus:" + e + ":EVENts", 0x48020);
+  return headers;
+}
+
 struct Family {
   const char* name;
   void (*registration)(ParseTreeSrun*, int, PTErrorSrun*);
@@ -108,6 +135,7 @@ TEST_P(SymbolDisplayRegistration, RegistersItsHeadersInOrderWithTheirFlagWords) 
 
 INSTANTIATE_TEST_SUITE_P(Families, SymbolDisplayRegistration,
                          testing::Values(Family{"Constellation", gpibConstellationCmds, kConstellation, 20},
+                                         Family{"ErrorVsTime", gpibErrorVsTimeCmds, ErrorVsTime(), 72},
                                          Family{"Diagram", gpibDiagramCmds, Diagram(), 45}),
                          [](const testing::TestParamInfo<Family>& info) { return info.param.name; });
 
