@@ -29,6 +29,8 @@
 #include "measurements/sim/spectrum_analyzer.h"
 #include "measurements/sim/time_overview.h"
 #include "ristel/sim/acpr.h"
+#include "ristel/sim/ccdf.h"
+#include "ristel/sim/obw.h"
 #include "ristel/sim/phase_noise.h"
 #include "ristel/sim/spurious.h"
 
@@ -49,6 +51,8 @@ using ACPRMeasurement = Orvanta::RF::Pelvane::GPRFAnalysis::ACPR::Simulation::Si
 using PhaseNoiseMeasurement =
     Orvanta::RF::Pelvane::GPRFAnalysis::PhaseNoise::Simulation::SimPhaseNoiseMeasurement;
 using SpuriousMeasurement = Orvanta::RF::Pelvane::GPRFAnalysis::Spurious::Simulation::SimSpuriousMeasurement;
+using CCDFMeasurement = Orvanta::RF::Pelvane::GPRFAnalysis::CCDF::Simulation::SimCCDFMeasurement;
+using OBWMeasurement = Orvanta::RF::Pelvane::GPRFAnalysis::OBW::Simulation::SimOBWMeasurement;
 
 constexpr const char* kDefaultScenario = "scenarios/default.toml";
 
@@ -95,7 +99,10 @@ constexpr Display kDisplays[] = {
     {DigitalDemod::SimPhaseErrorVsTimeMeasurement::kIdentifier,
      StartDisplay<DigitalDemod::SimPhaseErrorVsTimeMeasurement>},
     {DigitalDemod::SimMagnitudeErrorVsTimeMeasurement::kIdentifier,
-     StartDisplay<DigitalDemod::SimMagnitudeErrorVsTimeMeasurement>}};
+     StartDisplay<DigitalDemod::SimMagnitudeErrorVsTimeMeasurement>},
+
+    {CCDFMeasurement::kIdentifier, StartDisplay<CCDFMeasurement>},
+    {OBWMeasurement::kIdentifier, StartDisplay<OBWMeasurement>}};
 // When a measurement's results complete in a round unless the scenario says.
 constexpr long long kMeasurementDelay = 20;
 

@@ -2,12 +2,11 @@
 #pragma once
 
 #include "acpr_family.h"
+#include "ccdf_family.h"
 #include "gprf_family.h"
+#include "obw_family.h"
 #include "phase_noise_family.h"
 #include "spurious_family.h"
-
-void gpibCCDFCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
-void gpibOBWCmds(ParseTreeSrun* tree, int package, PTErrorSrun* error);
 
 namespace Orvanta::RF::Pelvane::GPRFAnalysis {
 

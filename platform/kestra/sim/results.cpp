@@ -1,6 +1,9 @@
 // Simulated results and result collections.
 #include "kestra/sim/results.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace Orvanta::RF::Kestra::Simulation {
 
 SimScalarResult::SimScalarResult(std::shared_ptr<SimControl> control, std::string name)
@@ -16,6 +19,19 @@ int SimScalarResult::Status() const {
   Read("Status");
   std::lock_guard lock(mutex_);
   return status_;
+}
+
+double SimScalarResult::GetValue(int unitType) const {
+  Read("GetValue");
+  std::lock_guard lock(mutex_);
+  if (unitType_ && *unitType_ != unitType)
+    throw std::invalid_argument(Name() + " holds no value in unit type " + std::to_string(unitType));
+  return value_;
+}
+
+void SimScalarResult::SetUnitType(int unitType) {
+  std::lock_guard lock(mutex_);
+  unitType_ = unitType;
 }
 
 void SimScalarResult::Set(double value, int status) {

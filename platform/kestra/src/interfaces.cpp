@@ -33,6 +33,9 @@ IEnumParameterBase::~IEnumParameterBase() = default;
 IStringParameter::~IStringParameter() = default;
 IArrayParameter::~IArrayParameter() = default;
 IScalarResult::~IScalarResult() = default;
+double IScalarResult::GetValue(int) const {
+  return Value();
+}
 IWaveform::~IWaveform() = default;
 IWaveformResult::~IWaveformResult() = default;
 IPassFailResult::~IPassFailResult() = default;

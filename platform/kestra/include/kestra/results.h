@@ -21,6 +21,9 @@ class KESTRA_API IScalarResult {
   virtual double Value() const = 0;
   // 0: there is no valid result.
   virtual int Status() const = 0;
+  // The value in one of the application's unit types (numbers the application defines). A result
+  // that knows a single unit answers Value() for every unit type.
+  virtual double GetValue(int unitType) const;
 };
 
 struct WaveformPoint {

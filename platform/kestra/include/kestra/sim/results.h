@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "kestra/results.h"
@@ -15,13 +16,19 @@ class KESTRA_API SimScalarResult final : public SimObject, public Shared::IScala
   SimScalarResult(std::shared_ptr<SimControl> control, std::string name);
   double Value() const override;
   int Status() const override;
+  // Throws std::invalid_argument for a unit type other than the one the result is held in (when
+  // SetUnitType gave one).
+  double GetValue(int unitType) const override;
   // Status 0 marks the result as not valid.
   void Set(double value, int status = 1);
+  // The unit type the value is held in.
+  void SetUnitType(int unitType);
 
  private:
   mutable std::mutex mutex_;
   double value_ = 0.0;
   int status_ = 0;
+  std::optional<int> unitType_;
 };
 
 class KESTRA_API SimWaveform final : public Shared::IWaveform {
