@@ -29,7 +29,7 @@ CASES = [
         (":DISP:GPRF:MEAS:NEW PNOISE", [], []),
         (":DISP:GPRF:MEAS:SEL MCP;:DISP:GPRF:MEAS:SEL?", ["MCP"], []),
         (":DISP:GPRF:MEAS:SEL PNO;:DISP:GPRF:MEAS:SEL?", ["PNO"], []),
-        (":DISP:GPRF:MEAS:SEL OBW", [], [NOT_RUNNING]),
+        (":DISP:GPRF:MEAS:DEL OBW;:DISP:GPRF:MEAS:SEL OBW", [], [NOT_RUNNING]),
         (":DISP:GPRF:MEAS:DEL PNO", [], []),
         (":DISP:GPRF:MEAS:DEL PNO", [], [NOT_RUNNING]),
         (":DISP:GPRF:MEAS:NEW OBW", [], []),
