@@ -20,19 +20,19 @@ using CCDF::MeasurementTimeMethodType;
 
 // A summary figure and the unit type it is read in.
 struct Figure {
-  std::shared_ptr<Shared::IScalarResult> (ICCDFResults::*result)();
+  std::shared_ptr<Shared::IScalarResult> (*result)(ICCDFResults&);
   int unitType;
 };
 constexpr Figure kFigures[] = {
-    {&ICCDFResults::AveragePower, CCDF::kUnitDbm},
-    {&ICCDFResults::AveragePercent, CCDF::kUnitPercent},
-    {&ICCDFResults::PeakToAverage, CCDF::kUnitDecibel},
-    {&ICCDFResults::Tabular10Percent, CCDF::kUnitDecibel},
-    {&ICCDFResults::Tabular1Percent, CCDF::kUnitDecibel},
-    {&ICCDFResults::Tabular0Point1Percent, CCDF::kUnitDecibel},
-    {&ICCDFResults::Tabular0Point01Percent, CCDF::kUnitDecibel},
-    {&ICCDFResults::Tabular0Point001Percent, CCDF::kUnitDecibel},
-    {&ICCDFResults::Tabular0Point0001Percent, CCDF::kUnitDecibel},
+    {[](ICCDFResults& r) { return r.AveragePower(); }, CCDF::kUnitDbm},
+    {[](ICCDFResults& r) { return r.AveragePercent(); }, CCDF::kUnitPercent},
+    {[](ICCDFResults& r) { return r.PeakToAverage(); }, CCDF::kUnitDecibel},
+    {[](ICCDFResults& r) { return r.Tabular10Percent(); }, CCDF::kUnitDecibel},
+    {[](ICCDFResults& r) { return r.Tabular1Percent(); }, CCDF::kUnitDecibel},
+    {[](ICCDFResults& r) { return r.Tabular0Point1Percent(); }, CCDF::kUnitDecibel},
+    {[](ICCDFResults& r) { return r.Tabular0Point01Percent(); }, CCDF::kUnitDecibel},
+    {[](ICCDFResults& r) { return r.Tabular0Point001Percent(); }, CCDF::kUnitDecibel},
+    {[](ICCDFResults& r) { return r.Tabular0Point0001Percent(); }, CCDF::kUnitDecibel},
 };
 constexpr int kFigureCount = static_cast<int>(std::size(kFigures));
 
@@ -82,15 +82,16 @@ std::shared_ptr<CCDF::ICCDFMeasurement> ccdfMeasurement(HandlerContext& c) {
 std::shared_ptr<CCDF::ICCDFTraceParameters> TraceNumbered(HandlerContext& c,
                                                           CCDF::ICCDFParameters& parameters, unsigned trace) {
   using Traces = CCDF::ICCDFTraces;
-  static constexpr std::shared_ptr<CCDF::ICCDFTraceParameters> (Traces::*kTraces[])() = {
-      &Traces::Trace1, &Traces::Trace2, &Traces::Trace3};
+  static constexpr std::shared_ptr<CCDF::ICCDFTraceParameters> (*kTraces[])(Traces&) = {
+      [](Traces& t) { return t.Trace1(); }, [](Traces& t) { return t.Trace2(); },
+      [](Traces& t) { return t.Trace3(); }};
   const auto traces = Required(parameters.Traces(), c.status, "Traces are not available");
   if (!traces) return nullptr;
   if (trace < 1 || trace > std::size(kTraces)) {
     c.status.setError(200, "Invalid trace number");
     return nullptr;
   }
-  return Required(((*traces).*kTraces[trace - 1])(), c.status, "Trace is not available");
+  return Required(kTraces[trace - 1](*traces), c.status, "Trace is not available");
 }
 
 std::shared_ptr<Shared::INumericParameter> totalTimeWhileTotal(HandlerContext& c) {
@@ -128,7 +129,7 @@ void fetchResultTrace(HandlerContext& c, ResultQuery query) {
   if (!valid) return;
   std::shared_ptr<Shared::IScalarResult> figures[kFigureCount];
   for (int i = 0; i < kFigureCount; ++i) {
-    figures[i] = Required(((*results).*kFigures[i].result)(), c.status, MeasurementResultsMissing);
+    figures[i] = Required(kFigures[i].result(*results), c.status, MeasurementResultsMissing);
     if (!figures[i]) return;
   }
   if (!ReadFirst(c, query)) return;
@@ -143,16 +144,17 @@ void fetchResultTrace(HandlerContext& c, ResultQuery query) {
 }
 
 void fetchCCDFTrace(HandlerContext& c, unsigned trace, ResultQuery query, int property) {
-  static constexpr std::shared_ptr<Shared::IWaveformResult> (ICCDFResults::*kCurves[])() = {
-      &ICCDFResults::Trace1, &ICCDFResults::Trace2, &ICCDFResults::Trace3};
+  static constexpr std::shared_ptr<Shared::IWaveformResult> (*kCurves[])(ICCDFResults&) = {
+      [](ICCDFResults& r) { return r.Trace1(); }, [](ICCDFResults& r) { return r.Trace2(); },
+      [](ICCDFResults& r) { return r.Trace3(); }};
   const auto measurement = ccdfMeasurementOr<MeasurementResultsMissing>(c);
   if (!measurement || !ReadAllowed(c, *measurement, query)) return;
   const auto results =
       MemberOf(measurement, &CCDF::ICCDFMeasurement::Results, c.status, MeasurementResultsMissing);
   if (!results) return;
-  const auto curve = Required(((*results).*kCurves[trace - 1])(), c.status, MeasurementResultsMissing);
-  const auto percent =
-      MemberOf(curve ? results : nullptr, &ICCDFResults::TracePercent, c.status, MeasurementResultsMissing);
+  const auto curve = Required(kCurves[trace - 1](*results), c.status, MeasurementResultsMissing);
+  if (!curve) return;
+  const auto percent = Required(results->TracePercent(), c.status, MeasurementResultsMissing);
   if (!percent || !ReadFirst(c, query)) return;
   percent->SetValue(curve->GetValue(), Shared::AcquisitionTimeSpan::InvalidTimeSpan());
   CABase::CA.OutputWaveformResult(*percent, property, c.status, c.responses);
