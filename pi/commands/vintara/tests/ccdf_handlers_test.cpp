@@ -43,6 +43,7 @@ TEST_F(CCDFCurves, TheCurveAskedForIsCopiedIntoTracePercent) {
     }
   }
   EXPECT_EQ(responses.size(), 3);
+  EXPECT_FALSE(solvane_testing::Written(responses).empty());
 }
 
 }  // namespace
