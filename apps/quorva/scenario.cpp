@@ -100,7 +100,6 @@ constexpr Display kDisplays[] = {
      StartDisplay<DigitalDemod::SimPhaseErrorVsTimeMeasurement>},
     {DigitalDemod::SimMagnitudeErrorVsTimeMeasurement::kIdentifier,
      StartDisplay<DigitalDemod::SimMagnitudeErrorVsTimeMeasurement>},
-
     {CCDFMeasurement::kIdentifier, StartDisplay<CCDFMeasurement>},
     {OBWMeasurement::kIdentifier, StartDisplay<OBWMeasurement>}};
 // When a measurement's results complete in a round unless the scenario says.
