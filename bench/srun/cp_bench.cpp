@@ -4,7 +4,9 @@
 // "allocations/unit" shows the heap allocations per unit: only the data objects that the
 // command set's factories and handlers create. The large-tree benchmark runs the same message
 // over the test command set placed behind 1,729 more headers shaped like an instrument's tree
-// and prints its cost against the small tree's.
+// and prints its cost against the small tree's. The full-tree benchmarks place the test command
+// set beside the real tree of 1,756 headers, loaded as quorva loads it (the core's basic set, then
+// every plug-in of the Subsystems folder), and run the same messages in both trees.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,6 +16,9 @@
 #include <new>
 #include <string>
 
+#include "brellink/brellink.h"
+#include "solvane/pi_native_wrapper.h"
+#include "solvane_testing/recording_tree.h"
 #include "srun/cp.h"
 #include "srun/driver.h"
 #include "srun/iab.h"
@@ -197,7 +202,74 @@ void BM_NumericSetWithUnitLargeTreeVsSmall(benchmark::State& state) {
 }
 BENCHMARK(BM_NumericSetWithUnitLargeTreeVsSmall);
 
+// The tree the real command sets register into while it is filled, and a tree of their own
+// that counts their headers.
+ParseTreeSrun* treeBeingFilled = nullptr;
+std::size_t realHeaders = 0;
+solvane_testing::RecordingTree* realTree = nullptr;
+
+void fillRealTree(ParseTreeSrun& tree) {
+  solvane_testing::RecordingTree counted;
+  treeBeingFilled = &tree;
+  realTree = &counted;
+  Orvanta::RF::Kestra::PiNativeWrapperdll::PiNativeWrapper::LoadGrammars();
+  realHeaders = counted.registered.size();
+  treeBeingFilled = nullptr;
+  realTree = nullptr;
+}
+
+// The three messages in the small tree and in the full one, alternately, so that both see the
+// same machine; "full/small" is the cost ratio, "full_units/s" the full tree's rate.
+void fullTreeVsSmall(benchmark::State& state, const char* message, int unitsPerMessage) {
+  CommandFixtureSrun small;
+  CPSrun smallProcessor(&small.tree(), 0, nullptr, nullptr, false, 0);
+  CommandFixtureSrun full(fillRealTree);
+  CPSrun fullProcessor(&full.tree(), 0, nullptr, nullptr, false, 0);
+  if (realHeaders != 1756) {
+    state.SkipWithError(("the real tree has " + std::to_string(realHeaders) + " headers, not 1756").c_str());
+    return;
+  }
+  double smallSeconds = 0.0;
+  double fullSeconds = 0.0;
+  for (auto _ : state) {
+    smallSeconds += secondsFor(smallProcessor, message);
+    fullSeconds += secondsFor(fullProcessor, message);
+  }
+  const double units = static_cast<double>(state.iterations()) * kMessagesPerRun * unitsPerMessage;
+  state.counters["small_ns/unit"] = smallSeconds * 1e9 / units;
+  state.counters["full_ns/unit"] = fullSeconds * 1e9 / units;
+  state.counters["full/small"] = fullSeconds / smallSeconds;
+  state.counters["full_units/s"] = units / fullSeconds;
+}
+
+void BM_FullTreeVsSmall_NumericSetWithUnit(benchmark::State& state) {
+  fullTreeVsSmall(state, "FREQ:CENT 2.5MHZ\n", 1);
+}
+BENCHMARK(BM_FullTreeVsSmall_NumericSetWithUnit);
+
+void BM_FullTreeVsSmall_Query(benchmark::State& state) {
+  fullTreeVsSmall(state, "FREQ:CENT?\n", 1);
+}
+BENCHMARK(BM_FullTreeVsSmall_Query);
+
+void BM_FullTreeVsSmall_FiveUnitMessage(benchmark::State& state) {
+  fullTreeVsSmall(state, "FREQ:CENT 1GHZ;SPAN 10MHZ;:COUN:INCR;:FREQ:CENT?;:COUN?\n", 5);
+}
+BENCHMARK(BM_FullTreeVsSmall_FiveUnitMessage);
+
 }  // namespace
+
+// Takes the host's place while the real tree is filled: each command family registers at once
+// into the benchmark's tree.
+extern "C" bool PiGrammarAdd(PiGrammarFunction registration) {
+  if (treeBeingFilled == nullptr) return false;
+  PTErrorSrun error;
+  registration(treeBeingFilled, 2, &error);
+  PTErrorSrun counted;
+  registration(realTree, 2, &counted);
+  if (error.hasError() || counted.hasError()) std::abort();
+  return true;
+}
 
 // Counts every heap allocation of the process. Kept out of line so that the compiler does not
 // pair the malloc and free inside with the new and delete expressions of their callers.

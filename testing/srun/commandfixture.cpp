@@ -142,7 +142,7 @@ void setLevel(CPSrun*, DTOListSrun* parameters, DriverSrun*, HeaderSrun&, ParseS
   CommandFixtureSrun::state().level = parameters->fetch(0)->asNrf()->value();
 }
 
-// The trace a DISPlay:TRACe<n> header names, 0..4; -1 with 130 when the suffix is out of range.
+// The trace a DISplay:TRACe<n> header names, 0..4; -1 with 130 when the suffix is out of range.
 int traceIndex(HeaderSrun& header, ParseStatusSrun& status) {
   const unsigned suffix = header.keyword(1)->suffix();
   if (suffix >= 1 && suffix <= State::kTraces) return static_cast<int>(suffix) - 1;
@@ -273,8 +273,8 @@ const CommandRow kCommands[] = {
      queryDouble<&State::start>},
     {"[:SENSe]:FREQuency:STOP", kFrequencyNode, nullptr, setFrequency<&State::stop>,
      queryDouble<&State::stop>},
-    {":DISPlay:TRACe5:MODE", kTraceModeNode, nullptr, setTraceMode, queryTraceMode},
-    {":DISPlay:TRACe5:STATe", kBoolNode, nullptr, setTraceState, queryTraceState},
+    {":DISplay:TRACe5:MODE", kTraceModeNode, nullptr, setTraceMode, queryTraceMode},
+    {":DISplay:TRACe5:STATe", kBoolNode, nullptr, setTraceState, queryTraceState},
     {":COUNter:INCRement", nullptr, nullptr, incrementCounter, nullptr},
     {":COUNter[:VALue]", kNumberNode, nullptr, setCounter, queryCounter},
     {":FAIL", nullptr, nullptr, failAction, nullptr},
