@@ -678,7 +678,9 @@ bool CPSrun::takesPart(IABSrun& entry, HeaderSrun& command, TreeWalkModeSrun mod
     return entry.hasQueryForm(command) && entry.queryNodeFor(command) == nullptr;
   }
   if (!entry.defaultLearnRule(command)) return entry.includeInLearn(command, this);
-  return entry.hasSetForm(command) && entry.hasQueryForm(command) && entry.queryNodeFor(command) == nullptr;
+  // A set form without parameters could not take the learned value back.
+  return entry.hasSetForm(command) && entry.setNodeFor(command) != nullptr && entry.hasQueryForm(command) &&
+         entry.queryNodeFor(command) == nullptr;
 }
 
 // The number of instances a command answers: the instance callback's count, or the product
