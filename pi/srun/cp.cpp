@@ -726,6 +726,11 @@ bool CPSrun::setInstanceSuffixes(IABSrun& entry, HeaderSrun& command, const KWDe
 bool CPSrun::answerInstance(DriverSrun& driver, IABSrun& entry, HeaderSrun& command,
                             const KWDefListSrun& definitions, ParseStatusSrun& status,
                             TreeWalkModeSrun mode) {
+  // An instance that the header verifier refuses is no command of the tree: a message that
+  // named it would be refused, so it stays out of the answer.
+  ParseStatusSrun verdict;
+  entry.verifyHeader(this, command, verdict);
+  if (!verdict.isSuccess()) return true;
   AnswerLists& lists = *answerLists_;
   unsigned suffixes[HeaderSrun::kMaxKeywords];
   for (int i = 0; i < command.keywordCount(); ++i) suffixes[i] = command.keyword(i)->suffix();

@@ -70,7 +70,7 @@ TEST_F(SpecanRegistration, FlagWordsOfEachKind) {
       {":TRACe?:SPECtrum:COUNt:RESet", 0x50008},
       {":TRACe?:SPECtrum:SELect", 0x30428},
       {":MMEMory:SPECtrum:STORe:TRACe?", 0x5040a},
-      {":MMEMory:SPECtrum:SHOW:TRACe?", 0x5042a},
+      {":MMEMory:SPECtrum:SHOW:TRACe?", 0x3042a},
       {"[:SENSe]:SPECtrum:BWIDth[:RESolution]", 0x3002e},
       {"[:SENSe]:SPECtrum:BWIDth[:RESolution]:ACTual", 0x48024},
       {":STATus:SPECtrum:EVENts", 0x48020}};
