@@ -24,24 +24,32 @@ def trace(block):
 ACQUIRE = (":INIT;*OPC?", ["1"], [])
 
 CASES = [
-    ("KorbelPI: amplitude versus time", [
+    ("KorbelPI: amplitude versus time and spectrum", [
         (":SENS:AVT:METH SPAN;:SENS:AVT:SPAN 20MHZ;:TRAC1:AVT:DET POS", [], []),
         ACQUIRE,
         (":FETC:AVT:RES?", [numbers(5)], []),
         (":FETC:AVT:FIRS?", [trace], []),
+        (":FETC:SPEC:TRAC1?", [trace], []),
     ]),
-    ("VintaraPI: adjacent-channel power", [
+    ("VintaraPI: adjacent-channel power, CCDF, phase noise, spurious search", [
         (":SENS:ACP:AVER:COUN 4", [], []),
         ACQUIRE,
         (":FETC:ACP?", [numbers(5)], []),
+        (":FETC:CCDF?", [numbers(9)], []),
+        (":FETC:PNO:ALL?", [numbers(6)], []),
+        (":FETC:SPUR:COUN?", [numbers(1)], []),
     ]),
-    ("OstrelPI: signal quality", [
+    ("OstrelPI: signal quality, constellation, error versus time", [
         ACQUIRE,
         (":FETC:SQU:RMS:EVM?;:FETC:SQU:FREQ:ERR?", [numbers(2)], []),
+        (":FETC:CONS:RES?", [numbers(3)], []),
+        (":FETC:EVM:RMS?", [numbers(1)], []),
     ]),
-    ("TaldorPI: pulse results table", [
+    ("TaldorPI: pulse results, statistics and trace", [
         ACQUIRE,
         (":FETC:PULS:WIDT?", [numbers(6)], []),
+        (":FETC:PULS:STAT?", [trace], []),
+        (":FETC:PULS:TRAC?", [trace], []),
     ]),
     ("BriscaPI: AM demodulation", [
         ACQUIRE,
