@@ -223,8 +223,10 @@ void fillRealTree(ParseTreeSrun& tree) {
 void fullTreeVsSmall(benchmark::State& state, const char* message, int unitsPerMessage) {
   CommandFixtureSrun small;
   CPSrun smallProcessor(&small.tree(), 0, nullptr, nullptr, false, 0);
+  smallProcessor.setHeadersInResponses(false);
   CommandFixtureSrun full(fillRealTree);
   CPSrun fullProcessor(&full.tree(), 0, nullptr, nullptr, false, 0);
+  fullProcessor.setHeadersInResponses(false);
   if (realHeaders != 1756) {
     state.SkipWithError(("the real tree has " + std::to_string(realHeaders) + " headers, not 1756").c_str());
     return;
