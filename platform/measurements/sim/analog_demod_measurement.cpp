@@ -10,15 +10,10 @@ std::shared_ptr<SimAnalogDemodMeasurement<Kind>> SimAnalogDemodMeasurement<Kind>
   auto parameters = analysis.Parameters();
   std::shared_ptr<SimAnalogDemodMeasurement> measurement(new SimAnalogDemodMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
-  measurement->collection_ = parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds);
-  std::weak_ptr<SimAnalogDemodMeasurement> weak = measurement;
-  measurement->token_ =
-      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-        if (auto self = weak.lock()) self->Produce();
-      });
-  analysis.AttachMeasurement(measurement->Name(), measurement);
-  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
-  return measurement;
+  measurement->rounds_.Follow(
+      parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds), measurement,
+      &SimAnalogDemodMeasurement::Produce);
+  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
 template <class Kind>
@@ -29,11 +24,6 @@ SimAnalogDemodMeasurement<Kind>::SimAnalogDemodMeasurement(
       analysis_(analysis),
       parameters_(std::make_shared<SimAnalogDemodParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimAnalogDemodResults>(control, name + ".Results")) {}
-
-template <class Kind>
-SimAnalogDemodMeasurement<Kind>::~SimAnalogDemodMeasurement() {
-  if (collection_) collection_->ResultsComplete().Remove(token_);
-}
 
 template <class Kind>
 std::string SimAnalogDemodMeasurement<Kind>::MeasurementIdentifier() const {
@@ -69,12 +59,12 @@ std::shared_ptr<SimAnalogDemodResults> SimAnalogDemodMeasurement<Kind>::SimResul
 }
 template <class Kind>
 int SimAnalogDemodMeasurement<Kind>::Acquisitions() const {
-  return acquisitions_.load();
+  return rounds_.Produced();
 }
 
 template <class Kind>
 void SimAnalogDemodMeasurement<Kind>::Produce() {
-  results_->Produce(acquisitions_.fetch_add(1) + 1, Kind::kDeviation, *parameters_);
+  results_->Produce(rounds_.Next(), Kind::kDeviation, *parameters_);
 }
 
 template class SimAnalogDemodMeasurement<AmDemod>;

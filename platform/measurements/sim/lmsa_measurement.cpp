@@ -10,15 +10,9 @@ std::shared_ptr<SimLMSAMeasurement> SimLMSAMeasurement::Start(Kestra::Simulation
   auto parameters = analysis.Parameters();
   std::shared_ptr<SimLMSAMeasurement> measurement(new SimLMSAMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
-  measurement->collection_ = DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds);
-  std::weak_ptr<SimLMSAMeasurement> weak = measurement;
-  measurement->token_ =
-      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-        if (auto self = weak.lock()) self->Produce();
-      });
-  analysis.AttachMeasurement(measurement->Name(), measurement);
-  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
-  return measurement;
+  measurement->rounds_.Follow(DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds),
+                              measurement, &SimLMSAMeasurement::Produce);
+  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
 SimLMSAMeasurement::SimLMSAMeasurement(std::shared_ptr<SimControl> control, std::string name,
@@ -27,10 +21,6 @@ SimLMSAMeasurement::SimLMSAMeasurement(std::shared_ptr<SimControl> control, std:
       analysis_(analysis),
       parameters_(std::make_shared<SimLMSAParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimLMSAResults>(control, name + ".Results")) {}
-
-SimLMSAMeasurement::~SimLMSAMeasurement() {
-  if (collection_) collection_->ResultsComplete().Remove(token_);
-}
 
 std::string SimLMSAMeasurement::MeasurementIdentifier() const {
   return kIdentifier;
@@ -57,12 +47,12 @@ std::shared_ptr<SimLMSAResults> SimLMSAMeasurement::SimResults() const {
   return results_;
 }
 int SimLMSAMeasurement::Acquisitions() const {
-  return acquisitions_.load();
+  return rounds_.Produced();
 }
 
 void SimLMSAMeasurement::Produce() {
   if (!analysis_.lock()) return;
-  results_->Produce(acquisitions_.fetch_add(1) + 1, *parameters_);
+  results_->Produce(rounds_.Next(), *parameters_);
 }
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

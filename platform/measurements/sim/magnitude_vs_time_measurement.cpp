@@ -11,15 +11,9 @@ std::shared_ptr<SimMagnitudeVsTimeMeasurement> SimMagnitudeVsTimeMeasurement::St
   auto parameters = analysis.Parameters();
   std::shared_ptr<SimMagnitudeVsTimeMeasurement> measurement(new SimMagnitudeVsTimeMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
-  measurement->collection_ = DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds);
-  std::weak_ptr<SimMagnitudeVsTimeMeasurement> weak = measurement;
-  measurement->token_ =
-      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-        if (auto self = weak.lock()) self->Produce();
-      });
-  analysis.AttachMeasurement(measurement->Name(), measurement);
-  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
-  return measurement;
+  measurement->rounds_.Follow(DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds),
+                              measurement, &SimMagnitudeVsTimeMeasurement::Produce);
+  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
 SimMagnitudeVsTimeMeasurement::SimMagnitudeVsTimeMeasurement(
@@ -29,10 +23,6 @@ SimMagnitudeVsTimeMeasurement::SimMagnitudeVsTimeMeasurement(
       analysis_(analysis),
       parameters_(std::make_shared<SimMagnitudeVsTimeParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimMagnitudeVsTimeResults>(control, name + ".Results")) {}
-
-SimMagnitudeVsTimeMeasurement::~SimMagnitudeVsTimeMeasurement() {
-  if (collection_) collection_->ResultsComplete().Remove(token_);
-}
 
 std::string SimMagnitudeVsTimeMeasurement::MeasurementIdentifier() const {
   return kIdentifier;
@@ -59,7 +49,7 @@ std::shared_ptr<SimMagnitudeVsTimeResults> SimMagnitudeVsTimeMeasurement::SimRes
   return results_;
 }
 int SimMagnitudeVsTimeMeasurement::Acquisitions() const {
-  return acquisitions_.load();
+  return rounds_.Produced();
 }
 
 void SimMagnitudeVsTimeMeasurement::Produce() {
@@ -68,7 +58,7 @@ void SimMagnitudeVsTimeMeasurement::Produce() {
   const auto offset = analysis->TimeAxisOffset();
   const auto scale = analysis->TimeAxisScale();
   if (!offset || !scale) return;
-  results_->Produce(acquisitions_.fetch_add(1) + 1, offset->Value(), scale->Value(), *parameters_);
+  results_->Produce(rounds_.Next(), offset->Value(), scale->Value(), *parameters_);
 }
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

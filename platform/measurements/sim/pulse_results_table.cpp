@@ -82,15 +82,10 @@ std::shared_ptr<SimResultsTableMeasurement> SimResultsTableMeasurement::Start(
   auto shared = SharedPulseParameters(analysis);
   std::shared_ptr<SimResultsTableMeasurement> measurement(new SimResultsTableMeasurement(
       parameters->SharedControl(), analysisName + "." + kIdentifier, parameters, std::move(shared)));
-  measurement->collection_ = parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds);
-  std::weak_ptr<SimResultsTableMeasurement> weak = measurement;
-  measurement->token_ =
-      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-        if (auto self = weak.lock()) self->results_->Produce(*self->shared_);
-      });
-  analysis.AttachMeasurement(measurement->Name(), measurement);
-  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
-  return measurement;
+  measurement->rounds_.Follow(
+      parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds), measurement,
+      [](SimResultsTableMeasurement& self) { self.results_->Produce(*self.shared_); });
+  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
 SimResultsTableMeasurement::SimResultsTableMeasurement(
@@ -102,10 +97,6 @@ SimResultsTableMeasurement::SimResultsTableMeasurement(
       shared_(std::move(shared)),
       parameters_(std::make_shared<SimResultsTableParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimResultsTableResults>(control, name + ".Results")) {}
-
-SimResultsTableMeasurement::~SimResultsTableMeasurement() {
-  if (collection_) collection_->ResultsComplete().Remove(token_);
-}
 
 std::string SimResultsTableMeasurement::MeasurementIdentifier() const {
   return kIdentifier;

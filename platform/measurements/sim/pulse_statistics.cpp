@@ -272,15 +272,10 @@ std::shared_ptr<SimStatisticsMeasurement> SimStatisticsMeasurement::Start(
   std::shared_ptr<SimStatisticsMeasurement> measurement(new SimStatisticsMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters,
       SharedPulseParameters(analysis)));
-  measurement->collection_ = DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds);
-  std::weak_ptr<SimStatisticsMeasurement> weak = measurement;
-  measurement->token_ =
-      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-        if (auto self = weak.lock()) self->results_->Produce(*self->shared_, *self->parameters_);
-      });
-  analysis.AttachMeasurement(measurement->Name(), measurement);
-  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
-  return measurement;
+  measurement->rounds_.Follow(
+      DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds), measurement,
+      [](SimStatisticsMeasurement& self) { self.results_->Produce(*self.shared_, *self.parameters_); });
+  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
 SimStatisticsMeasurement::SimStatisticsMeasurement(
@@ -292,10 +287,6 @@ SimStatisticsMeasurement::SimStatisticsMeasurement(
       shared_(std::move(shared)),
       parameters_(std::make_shared<SimStatisticsParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimStatisticsResults>(control, name + ".Results")) {}
-
-SimStatisticsMeasurement::~SimStatisticsMeasurement() {
-  if (collection_) collection_->ResultsComplete().Remove(token_);
-}
 
 std::string SimStatisticsMeasurement::MeasurementIdentifier() const {
   return kIdentifier;

@@ -100,15 +100,10 @@ std::shared_ptr<SimPulseTraceMeasurement> SimPulseTraceMeasurement::Start(
   std::shared_ptr<SimPulseTraceMeasurement> measurement(new SimPulseTraceMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters,
       SharedPulseParameters(analysis)));
-  measurement->collection_ = DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds);
-  std::weak_ptr<SimPulseTraceMeasurement> weak = measurement;
-  measurement->token_ =
-      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-        if (auto self = weak.lock()) self->results_->Produce(*self->shared_);
-      });
-  analysis.AttachMeasurement(measurement->Name(), measurement);
-  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
-  return measurement;
+  measurement->rounds_.Follow(DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds),
+                              measurement,
+                              [](SimPulseTraceMeasurement& self) { self.results_->Produce(*self.shared_); });
+  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
 SimPulseTraceMeasurement::SimPulseTraceMeasurement(
@@ -120,10 +115,6 @@ SimPulseTraceMeasurement::SimPulseTraceMeasurement(
       shared_(std::move(shared)),
       parameters_(std::make_shared<SimPulseTraceParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimPulseTraceResults>(control, name + ".Results")) {}
-
-SimPulseTraceMeasurement::~SimPulseTraceMeasurement() {
-  if (collection_) collection_->ResultsComplete().Remove(token_);
-}
 
 std::string SimPulseTraceMeasurement::MeasurementIdentifier() const {
   return kIdentifier;

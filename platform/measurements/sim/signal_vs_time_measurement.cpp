@@ -11,15 +11,9 @@ std::shared_ptr<SimSignalVsTimeMeasurement<Kind>> SimSignalVsTimeMeasurement<Kin
   auto parameters = analysis.Parameters();
   std::shared_ptr<SimSignalVsTimeMeasurement> measurement(new SimSignalVsTimeMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
-  measurement->collection_ = DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds);
-  std::weak_ptr<SimSignalVsTimeMeasurement> weak = measurement;
-  measurement->token_ =
-      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-        if (auto self = weak.lock()) self->Produce();
-      });
-  analysis.AttachMeasurement(measurement->Name(), measurement);
-  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
-  return measurement;
+  measurement->rounds_.Follow(DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds),
+                              measurement, &SimSignalVsTimeMeasurement::Produce);
+  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
 template <class Kind>
@@ -31,11 +25,6 @@ SimSignalVsTimeMeasurement<Kind>::SimSignalVsTimeMeasurement(
       parameters_(std::make_shared<SimSignalVsTimeParameters>(
           control, name + ".Parameters", Kind::kView == SignalView::IQ, Kind::kUnitScale)),
       results_(std::make_shared<SimSignalVsTimeResults>(control, name + ".Results")) {}
-
-template <class Kind>
-SimSignalVsTimeMeasurement<Kind>::~SimSignalVsTimeMeasurement() {
-  if (collection_) collection_->ResultsComplete().Remove(token_);
-}
 
 template <class Kind>
 std::string SimSignalVsTimeMeasurement<Kind>::MeasurementIdentifier() const {
@@ -74,7 +63,7 @@ std::shared_ptr<SimSignalVsTimeResults> SimSignalVsTimeMeasurement<Kind>::SimRes
 }
 template <class Kind>
 int SimSignalVsTimeMeasurement<Kind>::Acquisitions() const {
-  return acquisitions_.load();
+  return rounds_.Produced();
 }
 
 template <class Kind>
@@ -84,8 +73,7 @@ void SimSignalVsTimeMeasurement<Kind>::Produce() {
   const auto offset = analysis->TimeAxisOffset();
   const auto scale = analysis->TimeAxisScale();
   if (!offset || !scale) return;
-  results_->Produce(acquisitions_.fetch_add(1) + 1, offset->Value(), scale->Value(), Kind::kView,
-                    *parameters_);
+  results_->Produce(rounds_.Next(), offset->Value(), scale->Value(), Kind::kView, *parameters_);
 }
 
 template class SimSignalVsTimeMeasurement<PhaseVsTimeDisplay>;

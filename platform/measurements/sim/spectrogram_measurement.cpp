@@ -75,15 +75,9 @@ std::shared_ptr<SimSpectrogramMeasurement> SimSpectrogramMeasurement::Start(
   auto parameters = analysis.Parameters();
   std::shared_ptr<SimSpectrogramMeasurement> measurement(new SimSpectrogramMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
-  measurement->collection_ = DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds);
-  std::weak_ptr<SimSpectrogramMeasurement> weak = measurement;
-  measurement->token_ =
-      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-        if (auto self = weak.lock()) self->Produce();
-      });
-  analysis.AttachMeasurement(measurement->Name(), measurement);
-  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
-  return measurement;
+  measurement->rounds_.Follow(DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds),
+                              measurement, &SimSpectrogramMeasurement::Produce);
+  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
 SimSpectrogramMeasurement::SimSpectrogramMeasurement(
@@ -93,10 +87,6 @@ SimSpectrogramMeasurement::SimSpectrogramMeasurement(
       analysis_(analysis),
       parameters_(std::make_shared<SimSpectrogramParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimSpectrogramResults>(control, name + ".Results")) {}
-
-SimSpectrogramMeasurement::~SimSpectrogramMeasurement() {
-  if (collection_) collection_->ResultsComplete().Remove(token_);
-}
 
 std::string SimSpectrogramMeasurement::MeasurementIdentifier() const {
   return kIdentifier;
@@ -123,13 +113,13 @@ std::shared_ptr<SimSpectrogramResults> SimSpectrogramMeasurement::SimResults() c
   return results_;
 }
 int SimSpectrogramMeasurement::Acquisitions() const {
-  return acquisitions_.load();
+  return rounds_.Produced();
 }
 
 void SimSpectrogramMeasurement::Produce() {
   const auto analysis = analysis_.lock();
   if (!analysis) return;
-  results_->Produce(acquisitions_.fetch_add(1) + 1, *parameters_);
+  results_->Produce(rounds_.Next(), *parameters_);
   ReadMarkers(*analysis);
 }
 

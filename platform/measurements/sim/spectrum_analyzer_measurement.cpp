@@ -9,15 +9,10 @@ std::shared_ptr<SimSpectrumAnalyzerMeasurement> SimSpectrumAnalyzerMeasurement::
   auto parameters = analysis.Parameters();
   std::shared_ptr<SimSpectrumAnalyzerMeasurement> measurement(new SimSpectrumAnalyzerMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
-  measurement->collection_ = parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds);
-  std::weak_ptr<SimSpectrumAnalyzerMeasurement> weak = measurement;
-  measurement->token_ =
-      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-        if (auto self = weak.lock()) self->Produce();
-      });
-  analysis.AttachMeasurement(measurement->Name(), measurement);
-  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
-  return measurement;
+  measurement->rounds_.Follow(
+      parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds), measurement,
+      &SimSpectrumAnalyzerMeasurement::Produce);
+  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
 SimSpectrumAnalyzerMeasurement::SimSpectrumAnalyzerMeasurement(
@@ -27,10 +22,6 @@ SimSpectrumAnalyzerMeasurement::SimSpectrumAnalyzerMeasurement(
       analysis_(analysis),
       parameters_(std::make_shared<SimSpectrumAnalyzerParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimSpectrumAnalyzerResults>(control, name + ".Results")) {}
-
-SimSpectrumAnalyzerMeasurement::~SimSpectrumAnalyzerMeasurement() {
-  if (collection_) collection_->ResultsComplete().Remove(token_);
-}
 
 std::string SimSpectrumAnalyzerMeasurement::MeasurementIdentifier() const {
   return kIdentifier;
@@ -57,12 +48,12 @@ std::shared_ptr<SimSpectrumAnalyzerResults> SimSpectrumAnalyzerMeasurement::SimR
   return results_;
 }
 int SimSpectrumAnalyzerMeasurement::Acquisitions() const {
-  return acquisitions_.load();
+  return rounds_.Produced();
 }
 
 void SimSpectrumAnalyzerMeasurement::Produce() {
   if (!analysis_.lock()) return;
-  results_->Produce(acquisitions_.fetch_add(1) + 1, *parameters_);
+  results_->Produce(rounds_.Next(), *parameters_);
 }
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

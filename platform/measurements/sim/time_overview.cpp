@@ -104,15 +104,9 @@ std::shared_ptr<SimTimeOverviewMeasurement> SimTimeOverviewMeasurement::Start(
   auto parameters = analysis.Parameters();
   std::shared_ptr<SimTimeOverviewMeasurement> measurement(new SimTimeOverviewMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
-  measurement->collection_ = DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds);
-  std::weak_ptr<SimTimeOverviewMeasurement> weak = measurement;
-  measurement->token_ =
-      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-        if (auto self = weak.lock()) self->Produce();
-      });
-  analysis.AttachMeasurement(measurement->Name(), measurement);
-  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
-  return measurement;
+  measurement->rounds_.Follow(DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds),
+                              measurement, &SimTimeOverviewMeasurement::Produce);
+  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
 SimTimeOverviewMeasurement::SimTimeOverviewMeasurement(
@@ -122,10 +116,6 @@ SimTimeOverviewMeasurement::SimTimeOverviewMeasurement(
       analysis_(analysis),
       parameters_(std::make_shared<SimTimeOverviewParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimTimeOverviewResults>(control, name + ".Results")) {}
-
-SimTimeOverviewMeasurement::~SimTimeOverviewMeasurement() {
-  if (collection_) collection_->ResultsComplete().Remove(token_);
-}
 
 std::string SimTimeOverviewMeasurement::MeasurementIdentifier() const {
   return kIdentifier;
@@ -149,14 +139,14 @@ std::shared_ptr<SimTimeOverviewParameters> SimTimeOverviewMeasurement::SimParame
   return parameters_;
 }
 int SimTimeOverviewMeasurement::Acquisitions() const {
-  return acquisitions_.load();
+  return rounds_.Produced();
 }
 
 void SimTimeOverviewMeasurement::Produce() {
   const auto start = parameters_->HorizontalStart();
   const auto scale = parameters_->HorizontalScale();
   if (!start || !scale) return;
-  results_->Produce(acquisitions_.fetch_add(1) + 1, start->Value(), scale->Value());
+  results_->Produce(rounds_.Next(), start->Value(), scale->Value());
 }
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

@@ -20,15 +20,9 @@ std::shared_ptr<SimACPRMeasurement> SimACPRMeasurement::Start(Kestra::Simulation
   auto parameters = analysis.Parameters();
   std::shared_ptr<SimACPRMeasurement> measurement(new SimACPRMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + identifier, identifier, parameters));
-  measurement->collection_ = parameters->AddResultsCollection(identifier, true, completionDelayMilliseconds);
-  std::weak_ptr<SimACPRMeasurement> weak = measurement;
-  measurement->token_ =
-      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-        if (auto self = weak.lock()) self->Produce();
-      });
-  analysis.AttachMeasurement(measurement->Name(), measurement);
-  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(identifier + "|0");
-  return measurement;
+  measurement->rounds_.Follow(parameters->AddResultsCollection(identifier, true, completionDelayMilliseconds),
+                              measurement, &SimACPRMeasurement::Produce);
+  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, identifier);
 }
 
 SimACPRMeasurement::SimACPRMeasurement(std::shared_ptr<SimControl> control, std::string name,
@@ -45,10 +39,6 @@ SimACPRMeasurement::SimACPRMeasurement(std::shared_ptr<SimControl> control, std:
     plan_ = basic;
   }
   results_ = std::make_shared<SimACPRResults>(control, name + ".Results", *plan_);
-}
-
-SimACPRMeasurement::~SimACPRMeasurement() {
-  if (collection_) collection_->ResultsComplete().Remove(token_);
 }
 
 std::string SimACPRMeasurement::MeasurementIdentifier() const {
@@ -73,12 +63,11 @@ std::shared_ptr<SimACPRResults> SimACPRMeasurement::SimResults() const {
   return results_;
 }
 int SimACPRMeasurement::Acquisitions() const {
-  return acquisitions_.load();
+  return rounds_.Produced();
 }
 
 void SimACPRMeasurement::Produce() {
-  results_->Produce(acquisitions_.fetch_add(1) + 1, plan_->Channels(), plan_->ReferenceChannelNumber(),
-                    plan_->Sweep());
+  results_->Produce(rounds_.Next(), plan_->Channels(), plan_->ReferenceChannelNumber(), plan_->Sweep());
 }
 
 }  // namespace Orvanta::RF::Pelvane::GPRFAnalysis::ACPR::Simulation

@@ -294,15 +294,10 @@ std::shared_ptr<SimPhaseNoiseMeasurement> SimPhaseNoiseMeasurement::Start(
   auto parameters = analysis.Parameters();
   std::shared_ptr<SimPhaseNoiseMeasurement> measurement(new SimPhaseNoiseMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
-  measurement->collection_ = parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds);
-  std::weak_ptr<SimPhaseNoiseMeasurement> weak = measurement;
-  measurement->token_ =
-      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-        if (auto self = weak.lock()) self->Produce();
-      });
-  analysis.AttachMeasurement(measurement->Name(), measurement);
-  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
-  return measurement;
+  measurement->rounds_.Follow(
+      parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds), measurement,
+      &SimPhaseNoiseMeasurement::Produce);
+  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
 SimPhaseNoiseMeasurement::SimPhaseNoiseMeasurement(
@@ -312,10 +307,6 @@ SimPhaseNoiseMeasurement::SimPhaseNoiseMeasurement(
       analysis_(analysis),
       parameters_(std::make_shared<SimPhaseNoiseParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimPhaseNoiseResults>(control, name + ".Results")) {}
-
-SimPhaseNoiseMeasurement::~SimPhaseNoiseMeasurement() {
-  if (collection_) collection_->ResultsComplete().Remove(token_);
-}
 
 std::string SimPhaseNoiseMeasurement::MeasurementIdentifier() const {
   return kIdentifier;
@@ -339,11 +330,11 @@ std::shared_ptr<SimPhaseNoiseParameters> SimPhaseNoiseMeasurement::SimParameters
   return parameters_;
 }
 int SimPhaseNoiseMeasurement::Acquisitions() const {
-  return acquisitions_.load();
+  return rounds_.Produced();
 }
 
 void SimPhaseNoiseMeasurement::Produce() {
-  results_->Produce(acquisitions_.fetch_add(1) + 1, *parameters_);
+  results_->Produce(rounds_.Next(), *parameters_);
 }
 
 }  // namespace Orvanta::RF::Pelvane::GPRFAnalysis::PhaseNoise::Simulation

@@ -217,15 +217,10 @@ std::shared_ptr<SimSpuriousMeasurement> SimSpuriousMeasurement::Start(
   auto parameters = analysis.Parameters();
   std::shared_ptr<SimSpuriousMeasurement> measurement(new SimSpuriousMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
-  measurement->collection_ = parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds);
-  std::weak_ptr<SimSpuriousMeasurement> weak = measurement;
-  measurement->token_ =
-      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-        if (auto self = weak.lock()) self->Produce();
-      });
-  analysis.AttachMeasurement(measurement->Name(), measurement);
-  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
-  return measurement;
+  measurement->rounds_.Follow(
+      parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds), measurement,
+      &SimSpuriousMeasurement::Produce);
+  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
 SimSpuriousMeasurement::SimSpuriousMeasurement(
@@ -235,10 +230,6 @@ SimSpuriousMeasurement::SimSpuriousMeasurement(
       analysis_(analysis),
       parameters_(std::make_shared<SimSpuriousParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimSpuriousResults>(control, name + ".Results")) {}
-
-SimSpuriousMeasurement::~SimSpuriousMeasurement() {
-  if (collection_) collection_->ResultsComplete().Remove(token_);
-}
 
 std::string SimSpuriousMeasurement::MeasurementIdentifier() const {
   return kIdentifier;
@@ -262,11 +253,11 @@ std::shared_ptr<SimSpuriousParameters> SimSpuriousMeasurement::SimParameters() c
   return parameters_;
 }
 int SimSpuriousMeasurement::Acquisitions() const {
-  return acquisitions_.load();
+  return rounds_.Produced();
 }
 
 void SimSpuriousMeasurement::Produce() {
-  results_->Produce(acquisitions_.fetch_add(1) + 1, *parameters_);
+  results_->Produce(rounds_.Next(), *parameters_);
 }
 
 }  // namespace Orvanta::RF::Pelvane::GPRFAnalysis::Spurious::Simulation

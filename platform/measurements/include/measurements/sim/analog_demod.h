@@ -11,6 +11,7 @@
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/parameters.h"
 #include "kestra/sim/results.h"
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "measurements/analog_demod.h"
@@ -135,7 +136,6 @@ class SimAnalogDemodMeasurement final : public SimObject, public Kind::Interface
   static std::shared_ptr<SimAnalogDemodMeasurement> Start(Kestra::Simulation::SimSystem& system,
                                                           Kestra::Simulation::SimAnalysis& analysis,
                                                           long long completionDelayMilliseconds = 20);
-  ~SimAnalogDemodMeasurement() override;
 
   std::string MeasurementIdentifier() const override;
   bool Optimized() const override;
@@ -157,9 +157,7 @@ class SimAnalogDemodMeasurement final : public SimObject, public Kind::Interface
   std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimAnalogDemodParameters> parameters_;
   std::shared_ptr<SimAnalogDemodResults> results_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
-  std::atomic<int> acquisitions_{0};
+  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 extern template class HALDEN_API SimAnalogDemodMeasurement<AmDemod>;

@@ -15,6 +15,7 @@
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/parameters.h"
 #include "kestra/sim/results.h"
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "measurements/lmsa.h"
@@ -232,7 +233,6 @@ class HALDEN_API SimLMSAMeasurement final : public SimObject, public ILMSAMeasur
   static std::shared_ptr<SimLMSAMeasurement> Start(Kestra::Simulation::SimSystem& system,
                                                    Kestra::Simulation::SimAnalysis& analysis,
                                                    long long completionDelayMilliseconds = 20);
-  ~SimLMSAMeasurement() override;
 
   std::string MeasurementIdentifier() const override;
   bool Optimized() const override;
@@ -254,9 +254,7 @@ class HALDEN_API SimLMSAMeasurement final : public SimObject, public ILMSAMeasur
   std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimLMSAParameters> parameters_;
   std::shared_ptr<SimLMSAResults> results_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
-  std::atomic<int> acquisitions_{0};
+  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

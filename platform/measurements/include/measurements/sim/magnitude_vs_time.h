@@ -10,6 +10,7 @@
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/parameters.h"
 #include "kestra/sim/results.h"
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "measurements/magnitude_vs_time.h"
@@ -140,7 +141,6 @@ class HALDEN_API SimMagnitudeVsTimeMeasurement final : public SimObject, public 
   static std::shared_ptr<SimMagnitudeVsTimeMeasurement> Start(Kestra::Simulation::SimSystem& system,
                                                               Kestra::Simulation::SimAnalysis& analysis,
                                                               long long completionDelayMilliseconds = 20);
-  ~SimMagnitudeVsTimeMeasurement() override;
 
   std::string MeasurementIdentifier() const override;
   bool Optimized() const override;
@@ -162,9 +162,7 @@ class HALDEN_API SimMagnitudeVsTimeMeasurement final : public SimObject, public 
   std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimMagnitudeVsTimeParameters> parameters_;
   std::shared_ptr<SimMagnitudeVsTimeResults> results_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
-  std::atomic<int> acquisitions_{0};
+  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

@@ -12,6 +12,7 @@
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/parameters.h"
 #include "kestra/sim/results.h"
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/system.h"
 #include "measurements/pulse.h"
 
@@ -157,7 +158,6 @@ class PELGRIN_API SimResultsTableMeasurement final : public SimObject,
   static std::shared_ptr<SimResultsTableMeasurement> Start(Kestra::Simulation::SimSystem& system,
                                                            Kestra::Simulation::SimAnalysis& analysis,
                                                            long long completionDelayMilliseconds = 20);
-  ~SimResultsTableMeasurement() override;
 
   std::string MeasurementIdentifier() const override;
   bool Optimized() const override;
@@ -179,8 +179,7 @@ class PELGRIN_API SimResultsTableMeasurement final : public SimObject,
   std::shared_ptr<SimPulseParameters> shared_;
   std::shared_ptr<SimResultsTableParameters> parameters_;
   std::shared_ptr<SimResultsTableResults> results_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
+  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation

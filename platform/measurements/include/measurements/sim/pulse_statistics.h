@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/traces.h"
 #include "measurements/pulse_statistics.h"
 #include "measurements/sim/pulse.h"
@@ -98,7 +99,6 @@ class PELGRIN_API SimStatisticsMeasurement final : public SimObject,
   static std::shared_ptr<SimStatisticsMeasurement> Start(Kestra::Simulation::SimSystem& system,
                                                          Kestra::Simulation::SimAnalysis& analysis,
                                                          long long completionDelayMilliseconds = 20);
-  ~SimStatisticsMeasurement() override;
 
   std::string MeasurementIdentifier() const override;
   bool Optimized() const override;
@@ -121,8 +121,7 @@ class PELGRIN_API SimStatisticsMeasurement final : public SimObject,
   std::shared_ptr<SimPulseParameters> shared_;
   std::shared_ptr<SimStatisticsParameters> parameters_;
   std::shared_ptr<SimStatisticsResults> results_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
+  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation

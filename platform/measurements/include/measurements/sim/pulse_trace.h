@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/traces.h"
 #include "measurements/pulse_trace.h"
 #include "measurements/sim/pulse.h"
@@ -65,7 +66,6 @@ class PELGRIN_API SimPulseTraceMeasurement final : public SimObject,
   static std::shared_ptr<SimPulseTraceMeasurement> Start(Kestra::Simulation::SimSystem& system,
                                                          Kestra::Simulation::SimAnalysis& analysis,
                                                          long long completionDelayMilliseconds = 20);
-  ~SimPulseTraceMeasurement() override;
 
   std::string MeasurementIdentifier() const override;
   bool Optimized() const override;
@@ -87,8 +87,7 @@ class PELGRIN_API SimPulseTraceMeasurement final : public SimObject,
   std::shared_ptr<SimPulseParameters> shared_;
   std::shared_ptr<SimPulseTraceParameters> parameters_;
   std::shared_ptr<SimPulseTraceResults> results_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
+  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation

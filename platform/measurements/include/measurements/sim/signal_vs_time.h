@@ -12,6 +12,7 @@
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/parameters.h"
 #include "kestra/sim/results.h"
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "measurements/signal_vs_time.h"
@@ -136,7 +137,6 @@ class SimSignalVsTimeMeasurement final : public SimObject, public Kind::Interfac
   static std::shared_ptr<SimSignalVsTimeMeasurement> Start(Kestra::Simulation::SimSystem& system,
                                                            Kestra::Simulation::SimAnalysis& analysis,
                                                            long long completionDelayMilliseconds = 20);
-  ~SimSignalVsTimeMeasurement() override;
 
   std::string MeasurementIdentifier() const override;
   bool Optimized() const override;
@@ -159,9 +159,7 @@ class SimSignalVsTimeMeasurement final : public SimObject, public Kind::Interfac
   std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimSignalVsTimeParameters> parameters_;
   std::shared_ptr<SimSignalVsTimeResults> results_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
-  std::atomic<int> acquisitions_{0};
+  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 extern template class HALDEN_API SimSignalVsTimeMeasurement<PhaseVsTimeDisplay>;

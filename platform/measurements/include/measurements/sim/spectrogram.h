@@ -14,6 +14,7 @@
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/parameters.h"
 #include "kestra/sim/results.h"
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "measurements/sim/frequency_settings.h"
@@ -163,7 +164,6 @@ class HALDEN_API SimSpectrogramMeasurement final : public Kestra::Simulation::Si
   static std::shared_ptr<SimSpectrogramMeasurement> Start(Kestra::Simulation::SimSystem& system,
                                                           Kestra::Simulation::SimAnalysis& analysis,
                                                           long long completionDelayMilliseconds = 20);
-  ~SimSpectrogramMeasurement() override;
 
   std::string MeasurementIdentifier() const override;
   bool Optimized() const override;
@@ -186,9 +186,7 @@ class HALDEN_API SimSpectrogramMeasurement final : public Kestra::Simulation::Si
   std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimSpectrogramParameters> parameters_;
   std::shared_ptr<SimSpectrogramResults> results_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
-  std::atomic<int> acquisitions_{0};
+  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

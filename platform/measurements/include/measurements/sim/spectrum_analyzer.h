@@ -12,6 +12,7 @@
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/parameters.h"
 #include "kestra/sim/results.h"
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "measurements/sim/frequency_settings.h"
@@ -176,7 +177,6 @@ class HALDEN_API SimSpectrumAnalyzerMeasurement final : public SimObject,
   static std::shared_ptr<SimSpectrumAnalyzerMeasurement> Start(Kestra::Simulation::SimSystem& system,
                                                                Kestra::Simulation::SimAnalysis& analysis,
                                                                long long completionDelayMilliseconds = 20);
-  ~SimSpectrumAnalyzerMeasurement() override;
 
   std::string MeasurementIdentifier() const override;
   bool Optimized() const override;
@@ -198,9 +198,7 @@ class HALDEN_API SimSpectrumAnalyzerMeasurement final : public SimObject,
   std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimSpectrumAnalyzerParameters> parameters_;
   std::shared_ptr<SimSpectrumAnalyzerResults> results_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
-  std::atomic<int> acquisitions_{0};
+  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

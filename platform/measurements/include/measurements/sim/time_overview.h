@@ -11,6 +11,7 @@
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/parameters.h"
 #include "kestra/sim/results.h"
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "measurements/sim/magnitude_vs_time.h"
@@ -83,7 +84,6 @@ class HALDEN_API SimTimeOverviewMeasurement final : public SimObject, public ITi
   static std::shared_ptr<SimTimeOverviewMeasurement> Start(Kestra::Simulation::SimSystem& system,
                                                            Kestra::Simulation::SimAnalysis& analysis,
                                                            long long completionDelayMilliseconds = 20);
-  ~SimTimeOverviewMeasurement() override;
 
   std::string MeasurementIdentifier() const override;
   bool Optimized() const override;
@@ -105,9 +105,7 @@ class HALDEN_API SimTimeOverviewMeasurement final : public SimObject, public ITi
   std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimTimeOverviewParameters> parameters_;
   std::shared_ptr<SimTimeOverviewResults> results_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
-  std::atomic<int> acquisitions_{0};
+  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

@@ -14,6 +14,7 @@
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/parameters.h"
 #include "kestra/sim/results.h"
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "ristel/acpr.h"
@@ -212,7 +213,6 @@ class RISTEL_API SimACPRMeasurement final : public SimObject, public IACPRMeasur
                                                    Kestra::Simulation::SimAnalysis& analysis,
                                                    const std::string& identifier,
                                                    long long completionDelayMilliseconds = 20);
-  ~SimACPRMeasurement() override;
 
   std::string MeasurementIdentifier() const override;
   bool Optimized() const override;
@@ -235,9 +235,7 @@ class RISTEL_API SimACPRMeasurement final : public SimObject, public IACPRMeasur
   std::shared_ptr<IACPRParameters> parameters_;
   std::shared_ptr<SimACPRChannelPlan> plan_;
   std::shared_ptr<SimACPRResults> results_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
-  std::atomic<int> acquisitions_{0};
+  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::GPRFAnalysis::ACPR::Simulation

@@ -10,6 +10,7 @@
 #include "kestra/event.h"
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/results.h"
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "ristel/phase_noise.h"
@@ -126,7 +127,6 @@ class RISTEL_API SimPhaseNoiseMeasurement final : public SimObject, public IPhas
   static std::shared_ptr<SimPhaseNoiseMeasurement> Start(Kestra::Simulation::SimSystem& system,
                                                          Kestra::Simulation::SimAnalysis& analysis,
                                                          long long completionDelayMilliseconds = 20);
-  ~SimPhaseNoiseMeasurement() override;
 
   std::string MeasurementIdentifier() const override;
   bool Optimized() const override;
@@ -146,9 +146,7 @@ class RISTEL_API SimPhaseNoiseMeasurement final : public SimObject, public IPhas
   std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimPhaseNoiseParameters> parameters_;
   std::shared_ptr<SimPhaseNoiseResults> results_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
-  std::atomic<int> acquisitions_{0};
+  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::GPRFAnalysis::PhaseNoise::Simulation

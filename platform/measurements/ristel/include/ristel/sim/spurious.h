@@ -12,6 +12,7 @@
 #include "kestra/event.h"
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/results.h"
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "ristel/sim/settings.h"
@@ -204,7 +205,6 @@ class RISTEL_API SimSpuriousMeasurement final : public SimObject, public ISpurio
   static std::shared_ptr<SimSpuriousMeasurement> Start(Kestra::Simulation::SimSystem& system,
                                                        Kestra::Simulation::SimAnalysis& analysis,
                                                        long long completionDelayMilliseconds = 20);
-  ~SimSpuriousMeasurement() override;
 
   std::string MeasurementIdentifier() const override;
   bool Optimized() const override;
@@ -224,9 +224,7 @@ class RISTEL_API SimSpuriousMeasurement final : public SimObject, public ISpurio
   std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimSpuriousParameters> parameters_;
   std::shared_ptr<SimSpuriousResults> results_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
-  std::atomic<int> acquisitions_{0};
+  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::GPRFAnalysis::Spurious::Simulation
