@@ -20,27 +20,10 @@ template <class Kind>
 SimAnalogDemodMeasurement<Kind>::SimAnalogDemodMeasurement(
     std::shared_ptr<SimControl> control, std::string name,
     std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis)
-    : SimObject(control, name),
-      analysis_(analysis),
+    : Kestra::Simulation::SimMeasurementOf<typename Kind::Interface>(control, name, kIdentifier, analysis),
       parameters_(std::make_shared<SimAnalogDemodParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimAnalogDemodResults>(control, name + ".Results")) {}
 
-template <class Kind>
-std::string SimAnalogDemodMeasurement<Kind>::MeasurementIdentifier() const {
-  return kIdentifier;
-}
-template <class Kind>
-bool SimAnalogDemodMeasurement<Kind>::Optimized() const {
-  return false;
-}
-template <class Kind>
-bool SimAnalogDemodMeasurement<Kind>::IsOverview() const {
-  return false;
-}
-template <class Kind>
-std::shared_ptr<Shared::IAnalysisParameters> SimAnalogDemodMeasurement<Kind>::Analysis() {
-  return analysis_.lock();
-}
 template <class Kind>
 std::shared_ptr<typename Kind::Interface::ParametersInterface> SimAnalogDemodMeasurement<Kind>::Parameters() {
   return parameters_;
@@ -57,14 +40,10 @@ template <class Kind>
 std::shared_ptr<SimAnalogDemodResults> SimAnalogDemodMeasurement<Kind>::SimResults() const {
   return results_;
 }
-template <class Kind>
-int SimAnalogDemodMeasurement<Kind>::Acquisitions() const {
-  return rounds_.Produced();
-}
 
 template <class Kind>
 void SimAnalogDemodMeasurement<Kind>::Produce() {
-  results_->Produce(rounds_.Next(), Kind::kDeviation, *parameters_);
+  results_->Produce(this->rounds_.Next(), Kind::kDeviation, *parameters_);
 }
 
 template class SimAnalogDemodMeasurement<AmDemod>;

@@ -17,23 +17,10 @@ std::shared_ptr<SimLMSAMeasurement> SimLMSAMeasurement::Start(Kestra::Simulation
 
 SimLMSAMeasurement::SimLMSAMeasurement(std::shared_ptr<SimControl> control, std::string name,
                                        std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis)
-    : SimObject(control, name),
-      analysis_(analysis),
+    : SimMeasurementOf(control, name, kIdentifier, analysis),
       parameters_(std::make_shared<SimLMSAParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimLMSAResults>(control, name + ".Results")) {}
 
-std::string SimLMSAMeasurement::MeasurementIdentifier() const {
-  return kIdentifier;
-}
-bool SimLMSAMeasurement::Optimized() const {
-  return false;
-}
-bool SimLMSAMeasurement::IsOverview() const {
-  return false;
-}
-std::shared_ptr<Shared::IAnalysisParameters> SimLMSAMeasurement::Analysis() {
-  return analysis_.lock();
-}
 std::shared_ptr<ILMSAParameters> SimLMSAMeasurement::Parameters() {
   return parameters_;
 }
@@ -45,9 +32,6 @@ std::shared_ptr<SimLMSAParameters> SimLMSAMeasurement::SimParameters() const {
 }
 std::shared_ptr<SimLMSAResults> SimLMSAMeasurement::SimResults() const {
   return results_;
-}
-int SimLMSAMeasurement::Acquisitions() const {
-  return rounds_.Produced();
 }
 
 void SimLMSAMeasurement::Produce() {

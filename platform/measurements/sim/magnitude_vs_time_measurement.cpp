@@ -19,23 +19,10 @@ std::shared_ptr<SimMagnitudeVsTimeMeasurement> SimMagnitudeVsTimeMeasurement::St
 SimMagnitudeVsTimeMeasurement::SimMagnitudeVsTimeMeasurement(
     std::shared_ptr<SimControl> control, std::string name,
     std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis)
-    : SimObject(control, name),
-      analysis_(analysis),
+    : SimMeasurementOf(control, name, kIdentifier, analysis),
       parameters_(std::make_shared<SimMagnitudeVsTimeParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimMagnitudeVsTimeResults>(control, name + ".Results")) {}
 
-std::string SimMagnitudeVsTimeMeasurement::MeasurementIdentifier() const {
-  return kIdentifier;
-}
-bool SimMagnitudeVsTimeMeasurement::Optimized() const {
-  return false;
-}
-bool SimMagnitudeVsTimeMeasurement::IsOverview() const {
-  return false;
-}
-std::shared_ptr<Shared::IAnalysisParameters> SimMagnitudeVsTimeMeasurement::Analysis() {
-  return analysis_.lock();
-}
 std::shared_ptr<IMagnitudeVsTimeParameters> SimMagnitudeVsTimeMeasurement::Parameters() {
   return parameters_;
 }
@@ -47,9 +34,6 @@ std::shared_ptr<SimMagnitudeVsTimeParameters> SimMagnitudeVsTimeMeasurement::Sim
 }
 std::shared_ptr<SimMagnitudeVsTimeResults> SimMagnitudeVsTimeMeasurement::SimResults() const {
   return results_;
-}
-int SimMagnitudeVsTimeMeasurement::Acquisitions() const {
-  return rounds_.Produced();
 }
 
 void SimMagnitudeVsTimeMeasurement::Produce() {

@@ -84,7 +84,10 @@ std::shared_ptr<SimResultsTableMeasurement> SimResultsTableMeasurement::Start(
       parameters->SharedControl(), analysisName + "." + kIdentifier, parameters, std::move(shared)));
   measurement->rounds_.Follow(
       parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds), measurement,
-      [](SimResultsTableMeasurement& self) { self.results_->Produce(*self.shared_); });
+      [](SimResultsTableMeasurement& self) {
+        self.rounds_.Next();
+        self.results_->Produce(*self.shared_);
+      });
   return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
@@ -92,24 +95,11 @@ SimResultsTableMeasurement::SimResultsTableMeasurement(
     std::shared_ptr<SimControl> control, std::string name,
     std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
     std::shared_ptr<SimPulseParameters> shared)
-    : SimObject(control, name),
-      analysis_(analysis),
+    : SimMeasurementOf(control, name, kIdentifier, analysis),
       shared_(std::move(shared)),
       parameters_(std::make_shared<SimResultsTableParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimResultsTableResults>(control, name + ".Results")) {}
 
-std::string SimResultsTableMeasurement::MeasurementIdentifier() const {
-  return kIdentifier;
-}
-bool SimResultsTableMeasurement::Optimized() const {
-  return false;
-}
-bool SimResultsTableMeasurement::IsOverview() const {
-  return false;
-}
-std::shared_ptr<Shared::IAnalysisParameters> SimResultsTableMeasurement::Analysis() {
-  return analysis_.lock();
-}
 std::shared_ptr<IResultsTableParameters> SimResultsTableMeasurement::Parameters() {
   return parameters_;
 }

@@ -272,9 +272,11 @@ std::shared_ptr<SimStatisticsMeasurement> SimStatisticsMeasurement::Start(
   std::shared_ptr<SimStatisticsMeasurement> measurement(new SimStatisticsMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters,
       SharedPulseParameters(analysis)));
-  measurement->rounds_.Follow(
-      DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds), measurement,
-      [](SimStatisticsMeasurement& self) { self.results_->Produce(*self.shared_, *self.parameters_); });
+  measurement->rounds_.Follow(DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds),
+                              measurement, [](SimStatisticsMeasurement& self) {
+                                self.rounds_.Next();
+                                self.results_->Produce(*self.shared_, *self.parameters_);
+                              });
   return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
@@ -282,24 +284,11 @@ SimStatisticsMeasurement::SimStatisticsMeasurement(
     std::shared_ptr<SimControl> control, std::string name,
     std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
     std::shared_ptr<SimPulseParameters> shared)
-    : SimObject(control, name),
-      analysis_(analysis),
+    : SimMeasurementOf(control, name, kIdentifier, analysis),
       shared_(std::move(shared)),
       parameters_(std::make_shared<SimStatisticsParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimStatisticsResults>(control, name + ".Results")) {}
 
-std::string SimStatisticsMeasurement::MeasurementIdentifier() const {
-  return kIdentifier;
-}
-bool SimStatisticsMeasurement::Optimized() const {
-  return false;
-}
-bool SimStatisticsMeasurement::IsOverview() const {
-  return false;
-}
-std::shared_ptr<Shared::IAnalysisParameters> SimStatisticsMeasurement::Analysis() {
-  return analysis_.lock();
-}
 std::shared_ptr<IStatisticsParameters> SimStatisticsMeasurement::Parameters() {
   return parameters_;
 }

@@ -101,8 +101,10 @@ std::shared_ptr<SimPulseTraceMeasurement> SimPulseTraceMeasurement::Start(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters,
       SharedPulseParameters(analysis)));
   measurement->rounds_.Follow(DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds),
-                              measurement,
-                              [](SimPulseTraceMeasurement& self) { self.results_->Produce(*self.shared_); });
+                              measurement, [](SimPulseTraceMeasurement& self) {
+                                self.rounds_.Next();
+                                self.results_->Produce(*self.shared_);
+                              });
   return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
@@ -110,24 +112,11 @@ SimPulseTraceMeasurement::SimPulseTraceMeasurement(
     std::shared_ptr<SimControl> control, std::string name,
     std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
     std::shared_ptr<SimPulseParameters> shared)
-    : SimObject(control, name),
-      analysis_(analysis),
+    : SimMeasurementOf(control, name, kIdentifier, analysis),
       shared_(std::move(shared)),
       parameters_(std::make_shared<SimPulseTraceParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimPulseTraceResults>(control, name + ".Results")) {}
 
-std::string SimPulseTraceMeasurement::MeasurementIdentifier() const {
-  return kIdentifier;
-}
-bool SimPulseTraceMeasurement::Optimized() const {
-  return false;
-}
-bool SimPulseTraceMeasurement::IsOverview() const {
-  return false;
-}
-std::shared_ptr<Shared::IAnalysisParameters> SimPulseTraceMeasurement::Analysis() {
-  return analysis_.lock();
-}
 std::shared_ptr<IPulseTraceParameters> SimPulseTraceMeasurement::Parameters() {
   return parameters_;
 }

@@ -20,37 +20,20 @@ template <class Kind>
 SimSignalVsTimeMeasurement<Kind>::SimSignalVsTimeMeasurement(
     std::shared_ptr<SimControl> control, std::string name,
     std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis)
-    : SimObject(control, name),
-      analysis_(analysis),
+    : Kestra::Simulation::SimMeasurementOf<typename Kind::Interface>(control, name, kIdentifier, analysis),
       parameters_(std::make_shared<SimSignalVsTimeParameters>(
           control, name + ".Parameters", Kind::kView == SignalView::IQ, Kind::kUnitScale)),
       results_(std::make_shared<SimSignalVsTimeResults>(control, name + ".Results")) {}
 
 template <class Kind>
-std::string SimSignalVsTimeMeasurement<Kind>::MeasurementIdentifier() const {
-  return kIdentifier;
-}
-template <class Kind>
-bool SimSignalVsTimeMeasurement<Kind>::Optimized() const {
-  return false;
-}
-template <class Kind>
-bool SimSignalVsTimeMeasurement<Kind>::IsOverview() const {
-  return false;
-}
-template <class Kind>
-std::shared_ptr<Shared::IAnalysisParameters> SimSignalVsTimeMeasurement<Kind>::Analysis() {
-  return analysis_.lock();
-}
-template <class Kind>
 std::shared_ptr<typename Kind::Interface::ParametersInterface>
 SimSignalVsTimeMeasurement<Kind>::Parameters() {
-  if (Control().IsMissing(parameters_->Name())) return nullptr;
+  if (this->Control().IsMissing(parameters_->Name())) return nullptr;
   return parameters_;
 }
 template <class Kind>
 std::shared_ptr<typename Kind::Interface::ResultsInterface> SimSignalVsTimeMeasurement<Kind>::Results() {
-  if (Control().IsMissing(results_->Name())) return nullptr;
+  if (this->Control().IsMissing(results_->Name())) return nullptr;
   return results_;
 }
 template <class Kind>
@@ -61,19 +44,15 @@ template <class Kind>
 std::shared_ptr<SimSignalVsTimeResults> SimSignalVsTimeMeasurement<Kind>::SimResults() const {
   return results_;
 }
-template <class Kind>
-int SimSignalVsTimeMeasurement<Kind>::Acquisitions() const {
-  return rounds_.Produced();
-}
 
 template <class Kind>
 void SimSignalVsTimeMeasurement<Kind>::Produce() {
-  const auto analysis = analysis_.lock();
+  const auto analysis = this->analysis_.lock();
   if (!analysis) return;
   const auto offset = analysis->TimeAxisOffset();
   const auto scale = analysis->TimeAxisScale();
   if (!offset || !scale) return;
-  results_->Produce(rounds_.Next(), offset->Value(), scale->Value(), Kind::kView, *parameters_);
+  results_->Produce(this->rounds_.Next(), offset->Value(), scale->Value(), Kind::kView, *parameters_);
 }
 
 template class SimSignalVsTimeMeasurement<PhaseVsTimeDisplay>;

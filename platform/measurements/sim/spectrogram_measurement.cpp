@@ -83,23 +83,10 @@ std::shared_ptr<SimSpectrogramMeasurement> SimSpectrogramMeasurement::Start(
 SimSpectrogramMeasurement::SimSpectrogramMeasurement(
     std::shared_ptr<SimControl> control, std::string name,
     std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis)
-    : SimObject(control, name),
-      analysis_(analysis),
+    : SimMeasurementOf(control, name, kIdentifier, analysis),
       parameters_(std::make_shared<SimSpectrogramParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimSpectrogramResults>(control, name + ".Results")) {}
 
-std::string SimSpectrogramMeasurement::MeasurementIdentifier() const {
-  return kIdentifier;
-}
-bool SimSpectrogramMeasurement::Optimized() const {
-  return false;
-}
-bool SimSpectrogramMeasurement::IsOverview() const {
-  return false;
-}
-std::shared_ptr<Shared::IAnalysisParameters> SimSpectrogramMeasurement::Analysis() {
-  return analysis_.lock();
-}
 std::shared_ptr<ISpectrogramParameters> SimSpectrogramMeasurement::Parameters() {
   return parameters_;
 }
@@ -111,9 +98,6 @@ std::shared_ptr<SimSpectrogramParameters> SimSpectrogramMeasurement::SimParamete
 }
 std::shared_ptr<SimSpectrogramResults> SimSpectrogramMeasurement::SimResults() const {
   return results_;
-}
-int SimSpectrogramMeasurement::Acquisitions() const {
-  return rounds_.Produced();
 }
 
 void SimSpectrogramMeasurement::Produce() {

@@ -18,23 +18,10 @@ std::shared_ptr<SimSpectrumAnalyzerMeasurement> SimSpectrumAnalyzerMeasurement::
 SimSpectrumAnalyzerMeasurement::SimSpectrumAnalyzerMeasurement(
     std::shared_ptr<SimControl> control, std::string name,
     std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis)
-    : SimObject(control, name),
-      analysis_(analysis),
+    : SimMeasurementOf(control, name, kIdentifier, analysis),
       parameters_(std::make_shared<SimSpectrumAnalyzerParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimSpectrumAnalyzerResults>(control, name + ".Results")) {}
 
-std::string SimSpectrumAnalyzerMeasurement::MeasurementIdentifier() const {
-  return kIdentifier;
-}
-bool SimSpectrumAnalyzerMeasurement::Optimized() const {
-  return false;
-}
-bool SimSpectrumAnalyzerMeasurement::IsOverview() const {
-  return false;
-}
-std::shared_ptr<Shared::IAnalysisParameters> SimSpectrumAnalyzerMeasurement::Analysis() {
-  return analysis_.lock();
-}
 std::shared_ptr<ISpectrumAnalyzerParameters> SimSpectrumAnalyzerMeasurement::Parameters() {
   return parameters_;
 }
@@ -46,9 +33,6 @@ std::shared_ptr<SimSpectrumAnalyzerParameters> SimSpectrumAnalyzerMeasurement::S
 }
 std::shared_ptr<SimSpectrumAnalyzerResults> SimSpectrumAnalyzerMeasurement::SimResults() const {
   return results_;
-}
-int SimSpectrumAnalyzerMeasurement::Acquisitions() const {
-  return rounds_.Produced();
 }
 
 void SimSpectrumAnalyzerMeasurement::Produce() {

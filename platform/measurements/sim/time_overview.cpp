@@ -112,23 +112,10 @@ std::shared_ptr<SimTimeOverviewMeasurement> SimTimeOverviewMeasurement::Start(
 SimTimeOverviewMeasurement::SimTimeOverviewMeasurement(
     std::shared_ptr<SimControl> control, std::string name,
     std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis)
-    : SimObject(control, name),
-      analysis_(analysis),
+    : SimMeasurementOf(control, name, kIdentifier, analysis, true),
       parameters_(std::make_shared<SimTimeOverviewParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimTimeOverviewResults>(control, name + ".Results")) {}
 
-std::string SimTimeOverviewMeasurement::MeasurementIdentifier() const {
-  return kIdentifier;
-}
-bool SimTimeOverviewMeasurement::Optimized() const {
-  return false;
-}
-bool SimTimeOverviewMeasurement::IsOverview() const {
-  return true;
-}
-std::shared_ptr<Shared::IAnalysisParameters> SimTimeOverviewMeasurement::Analysis() {
-  return analysis_.lock();
-}
 std::shared_ptr<ITimeOverviewParameters> SimTimeOverviewMeasurement::Parameters() {
   return Control().IsMissing(parameters_->Name()) ? nullptr : parameters_;
 }
@@ -137,9 +124,6 @@ std::shared_ptr<ITimeOverviewResults> SimTimeOverviewMeasurement::Results() {
 }
 std::shared_ptr<SimTimeOverviewParameters> SimTimeOverviewMeasurement::SimParameters() const {
   return parameters_;
-}
-int SimTimeOverviewMeasurement::Acquisitions() const {
-  return rounds_.Produced();
 }
 
 void SimTimeOverviewMeasurement::Produce() {

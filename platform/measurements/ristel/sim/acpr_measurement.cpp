@@ -28,8 +28,8 @@ std::shared_ptr<SimACPRMeasurement> SimACPRMeasurement::Start(Kestra::Simulation
 SimACPRMeasurement::SimACPRMeasurement(std::shared_ptr<SimControl> control, std::string name,
                                        std::string identifier,
                                        std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis)
-    : SimObject(control, name), identifier_(std::move(identifier)), analysis_(analysis) {
-  if (identifier_ == kMultiCarrierIdentifier) {
+    : SimMeasurementOf(control, name, identifier, analysis) {
+  if (identifier == kMultiCarrierIdentifier) {
     auto advanced = MakeParameters<SimAdvancedACPRParameters>(control, name);
     parameters_ = advanced;
     plan_ = advanced;
@@ -41,18 +41,6 @@ SimACPRMeasurement::SimACPRMeasurement(std::shared_ptr<SimControl> control, std:
   results_ = std::make_shared<SimACPRResults>(control, name + ".Results", *plan_);
 }
 
-std::string SimACPRMeasurement::MeasurementIdentifier() const {
-  return identifier_;
-}
-bool SimACPRMeasurement::Optimized() const {
-  return false;
-}
-bool SimACPRMeasurement::IsOverview() const {
-  return false;
-}
-std::shared_ptr<Shared::IAnalysisParameters> SimACPRMeasurement::Analysis() {
-  return analysis_.lock();
-}
 std::shared_ptr<IACPRParameters> SimACPRMeasurement::Parameters() {
   return Control().IsMissing(Name() + ".Parameters") ? nullptr : parameters_;
 }
@@ -61,9 +49,6 @@ std::shared_ptr<IACPRResults> SimACPRMeasurement::Results() {
 }
 std::shared_ptr<SimACPRResults> SimACPRMeasurement::SimResults() const {
   return results_;
-}
-int SimACPRMeasurement::Acquisitions() const {
-  return rounds_.Produced();
 }
 
 void SimACPRMeasurement::Produce() {

@@ -303,23 +303,10 @@ std::shared_ptr<SimPhaseNoiseMeasurement> SimPhaseNoiseMeasurement::Start(
 SimPhaseNoiseMeasurement::SimPhaseNoiseMeasurement(
     std::shared_ptr<SimControl> control, std::string name,
     std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis)
-    : SimObject(control, name),
-      analysis_(analysis),
+    : SimMeasurementOf(control, name, kIdentifier, analysis),
       parameters_(std::make_shared<SimPhaseNoiseParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimPhaseNoiseResults>(control, name + ".Results")) {}
 
-std::string SimPhaseNoiseMeasurement::MeasurementIdentifier() const {
-  return kIdentifier;
-}
-bool SimPhaseNoiseMeasurement::Optimized() const {
-  return false;
-}
-bool SimPhaseNoiseMeasurement::IsOverview() const {
-  return false;
-}
-std::shared_ptr<Shared::IAnalysisParameters> SimPhaseNoiseMeasurement::Analysis() {
-  return analysis_.lock();
-}
 std::shared_ptr<IPhaseNoiseParameters> SimPhaseNoiseMeasurement::Parameters() {
   return Control().IsMissing(parameters_->Name()) ? nullptr : parameters_;
 }
@@ -328,9 +315,6 @@ std::shared_ptr<IPhaseNoiseResults> SimPhaseNoiseMeasurement::Results() {
 }
 std::shared_ptr<SimPhaseNoiseParameters> SimPhaseNoiseMeasurement::SimParameters() const {
   return parameters_;
-}
-int SimPhaseNoiseMeasurement::Acquisitions() const {
-  return rounds_.Produced();
 }
 
 void SimPhaseNoiseMeasurement::Produce() {

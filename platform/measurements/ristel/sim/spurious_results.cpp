@@ -226,23 +226,10 @@ std::shared_ptr<SimSpuriousMeasurement> SimSpuriousMeasurement::Start(
 SimSpuriousMeasurement::SimSpuriousMeasurement(
     std::shared_ptr<SimControl> control, std::string name,
     std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis)
-    : SimObject(control, name),
-      analysis_(analysis),
+    : SimMeasurementOf(control, name, kIdentifier, analysis),
       parameters_(std::make_shared<SimSpuriousParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimSpuriousResults>(control, name + ".Results")) {}
 
-std::string SimSpuriousMeasurement::MeasurementIdentifier() const {
-  return kIdentifier;
-}
-bool SimSpuriousMeasurement::Optimized() const {
-  return false;
-}
-bool SimSpuriousMeasurement::IsOverview() const {
-  return false;
-}
-std::shared_ptr<Shared::IAnalysisParameters> SimSpuriousMeasurement::Analysis() {
-  return analysis_.lock();
-}
 std::shared_ptr<ISpuriousParameters> SimSpuriousMeasurement::Parameters() {
   return Control().IsMissing(parameters_->Name()) ? nullptr : parameters_;
 }
@@ -251,9 +238,6 @@ std::shared_ptr<ISpuriousResults> SimSpuriousMeasurement::Results() {
 }
 std::shared_ptr<SimSpuriousParameters> SimSpuriousMeasurement::SimParameters() const {
   return parameters_;
-}
-int SimSpuriousMeasurement::Acquisitions() const {
-  return rounds_.Produced();
 }
 
 void SimSpuriousMeasurement::Produce() {

@@ -1,6 +1,6 @@
-// What every simulated measurement does to run in an analysis: follow the result collection whose
-// completion ends each of its acquisition rounds, count the rounds it has produced, and join the
-// analysis with its window opened.
+// What every simulated measurement shares: its identifier and the analysis it runs in, following
+// the result collection whose completion ends each of its acquisition rounds, counting the rounds
+// it has produced, and joining the analysis with its window opened.
 #pragma once
 
 #include <atomic>
@@ -48,6 +48,34 @@ class SimAcquisitionRounds {
   std::shared_ptr<SimResultsCollection> collection_;
   Shared::EventToken token_{};
   std::atomic<int> produced_{0};
+};
+
+// A simulated measurement of the kind `Interface`: named "<analysis>.<identifier>", never
+// optimized, an overview only when made as one.
+template <class Interface>
+class SimMeasurementOf : public SimObject, public Interface {
+ public:
+  std::string MeasurementIdentifier() const override { return identifier_; }
+  bool Optimized() const override { return false; }
+  bool IsOverview() const override { return overview_; }
+  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override { return analysis_.lock(); }
+  // Rounds whose results this measurement has produced.
+  int Acquisitions() const { return rounds_.Produced(); }
+
+ protected:
+  SimMeasurementOf(std::shared_ptr<SimControl> control, std::string name, std::string identifier,
+                   std::shared_ptr<SimAnalysisParameters> analysis, bool overview = false)
+      : SimObject(std::move(control), std::move(name)),
+        analysis_(analysis),
+        identifier_(std::move(identifier)),
+        overview_(overview) {}
+
+  std::weak_ptr<SimAnalysisParameters> analysis_;
+  SimAcquisitionRounds rounds_;
+
+ private:
+  std::string identifier_;
+  bool overview_;
 };
 
 // Attaches `measurement` to `analysis` and opens its window "<identifier>|0" in the analysis's

@@ -125,7 +125,8 @@ struct PmDemod {
 
 // The display of Kind, named "<analysis>.<identifier>".
 template <class Kind>
-class SimAnalogDemodMeasurement final : public SimObject, public Kind::Interface {
+class SimAnalogDemodMeasurement final
+    : public Kestra::Simulation::SimMeasurementOf<typename Kind::Interface> {
  public:
   static constexpr const char* kIdentifier = Kind::kIdentifier;
 
@@ -137,27 +138,19 @@ class SimAnalogDemodMeasurement final : public SimObject, public Kind::Interface
                                                           Kestra::Simulation::SimAnalysis& analysis,
                                                           long long completionDelayMilliseconds = 20);
 
-  std::string MeasurementIdentifier() const override;
-  bool Optimized() const override;
-  bool IsOverview() const override;
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   std::shared_ptr<typename Kind::Interface::ParametersInterface> Parameters() override;
   std::shared_ptr<typename Kind::Interface::ResultsInterface> Results() override;
 
   std::shared_ptr<SimAnalogDemodParameters> SimParameters() const;
   std::shared_ptr<SimAnalogDemodResults> SimResults() const;
-  // Rounds whose results this display has produced.
-  int Acquisitions() const;
 
  private:
   SimAnalogDemodMeasurement(std::shared_ptr<SimControl> control, std::string name,
                             std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis);
   void Produce();
 
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimAnalogDemodParameters> parameters_;
   std::shared_ptr<SimAnalogDemodResults> results_;
-  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 extern template class HALDEN_API SimAnalogDemodMeasurement<AmDemod>;

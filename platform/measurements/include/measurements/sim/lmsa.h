@@ -222,7 +222,7 @@ class HALDEN_API SimLMSAResults final : public SimObject, public ILMSAResults {
 };
 
 // The measurement "lmsa", named "<analysis>.lmsa".
-class HALDEN_API SimLMSAMeasurement final : public SimObject, public ILMSAMeasurement {
+class HALDEN_API SimLMSAMeasurement final : public Kestra::Simulation::SimMeasurementOf<ILMSAMeasurement> {
  public:
   static constexpr const char* kIdentifier = "lmsa";
 
@@ -234,27 +234,19 @@ class HALDEN_API SimLMSAMeasurement final : public SimObject, public ILMSAMeasur
                                                    Kestra::Simulation::SimAnalysis& analysis,
                                                    long long completionDelayMilliseconds = 20);
 
-  std::string MeasurementIdentifier() const override;
-  bool Optimized() const override;
-  bool IsOverview() const override;
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   std::shared_ptr<ILMSAParameters> Parameters() override;
   std::shared_ptr<ILMSAResults> Results() override;
 
   std::shared_ptr<SimLMSAParameters> SimParameters() const;
   std::shared_ptr<SimLMSAResults> SimResults() const;
-  // Rounds whose results this display has produced.
-  int Acquisitions() const;
 
  private:
   SimLMSAMeasurement(std::shared_ptr<SimControl> control, std::string name,
                      std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis);
   void Produce();
 
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimLMSAParameters> parameters_;
   std::shared_ptr<SimLMSAResults> results_;
-  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

@@ -130,7 +130,8 @@ class HALDEN_API SimMagnitudeVsTimeResults final : public SimObject, public IMag
 };
 
 // The measurement "magVsTime", named "<analysis>.magVsTime".
-class HALDEN_API SimMagnitudeVsTimeMeasurement final : public SimObject, public IMagnitudeVsTimeMeasurement {
+class HALDEN_API SimMagnitudeVsTimeMeasurement final
+    : public Kestra::Simulation::SimMeasurementOf<IMagnitudeVsTimeMeasurement> {
  public:
   static constexpr const char* kIdentifier = "magVsTime";
 
@@ -142,27 +143,19 @@ class HALDEN_API SimMagnitudeVsTimeMeasurement final : public SimObject, public 
                                                               Kestra::Simulation::SimAnalysis& analysis,
                                                               long long completionDelayMilliseconds = 20);
 
-  std::string MeasurementIdentifier() const override;
-  bool Optimized() const override;
-  bool IsOverview() const override;
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   std::shared_ptr<IMagnitudeVsTimeParameters> Parameters() override;
   std::shared_ptr<IMagnitudeVsTimeResults> Results() override;
 
   std::shared_ptr<SimMagnitudeVsTimeParameters> SimParameters() const;
   std::shared_ptr<SimMagnitudeVsTimeResults> SimResults() const;
-  // Rounds whose results this display has produced.
-  int Acquisitions() const;
 
  private:
   SimMagnitudeVsTimeMeasurement(std::shared_ptr<SimControl> control, std::string name,
                                 std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis);
   void Produce();
 
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimMagnitudeVsTimeParameters> parameters_;
   std::shared_ptr<SimMagnitudeVsTimeResults> results_;
-  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

@@ -145,9 +145,9 @@ class PELGRIN_API SimResultsTableParameters final : public SimObject, public IRe
 };
 
 // The measurement "pulseresultstable", named "<analysis>.pulseresultstable".
-class PELGRIN_API SimResultsTableMeasurement final : public SimObject,
-                                                     public IResultsTableMeasurement,
-                                                     public IPulseMeasurementBase {
+class PELGRIN_API SimResultsTableMeasurement final
+    : public Kestra::Simulation::SimMeasurementOf<IResultsTableMeasurement>,
+      public IPulseMeasurementBase {
  public:
   static constexpr const char* kIdentifier = "pulseresultstable";
 
@@ -159,10 +159,6 @@ class PELGRIN_API SimResultsTableMeasurement final : public SimObject,
                                                            Kestra::Simulation::SimAnalysis& analysis,
                                                            long long completionDelayMilliseconds = 20);
 
-  std::string MeasurementIdentifier() const override;
-  bool Optimized() const override;
-  bool IsOverview() const override;
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   std::shared_ptr<IResultsTableParameters> Parameters() override;
   std::shared_ptr<IResultsTableResults> Results() override;
   std::shared_ptr<IPulseParameters> SharedParameters() override;
@@ -175,11 +171,9 @@ class PELGRIN_API SimResultsTableMeasurement final : public SimObject,
                              std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
                              std::shared_ptr<SimPulseParameters> shared);
 
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimPulseParameters> shared_;
   std::shared_ptr<SimResultsTableParameters> parameters_;
   std::shared_ptr<SimResultsTableResults> results_;
-  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation

@@ -87,9 +87,9 @@ class PELGRIN_API SimStatisticsResults final : public SimObject, public IStatist
 };
 
 // The measurement "pulsestatistics", named "<analysis>.pulsestatistics".
-class PELGRIN_API SimStatisticsMeasurement final : public SimObject,
-                                                   public IStatisticsMeasurement,
-                                                   public IPulseMeasurementBase {
+class PELGRIN_API SimStatisticsMeasurement final
+    : public Kestra::Simulation::SimMeasurementOf<IStatisticsMeasurement>,
+      public IPulseMeasurementBase {
  public:
   static constexpr const char* kIdentifier = "pulsestatistics";
 
@@ -100,10 +100,6 @@ class PELGRIN_API SimStatisticsMeasurement final : public SimObject,
                                                          Kestra::Simulation::SimAnalysis& analysis,
                                                          long long completionDelayMilliseconds = 20);
 
-  std::string MeasurementIdentifier() const override;
-  bool Optimized() const override;
-  bool IsOverview() const override;
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   std::shared_ptr<IStatisticsParameters> Parameters() override;
   std::shared_ptr<IStatisticsResults> Results() override;
   std::shared_ptr<IPulseParameters> SharedParameters() override;
@@ -117,11 +113,9 @@ class PELGRIN_API SimStatisticsMeasurement final : public SimObject,
                            std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
                            std::shared_ptr<SimPulseParameters> shared);
 
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimPulseParameters> shared_;
   std::shared_ptr<SimStatisticsParameters> parameters_;
   std::shared_ptr<SimStatisticsResults> results_;
-  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation

@@ -54,9 +54,9 @@ class PELGRIN_API SimPulseTraceResults final : public SimObject, public IPulseTr
 };
 
 // The measurement "pulsetrace", named "<analysis>.pulsetrace".
-class PELGRIN_API SimPulseTraceMeasurement final : public SimObject,
-                                                   public IPulseTraceMeasurement,
-                                                   public IPulseMeasurementBase {
+class PELGRIN_API SimPulseTraceMeasurement final
+    : public Kestra::Simulation::SimMeasurementOf<IPulseTraceMeasurement>,
+      public IPulseMeasurementBase {
  public:
   static constexpr const char* kIdentifier = "pulsetrace";
 
@@ -67,10 +67,6 @@ class PELGRIN_API SimPulseTraceMeasurement final : public SimObject,
                                                          Kestra::Simulation::SimAnalysis& analysis,
                                                          long long completionDelayMilliseconds = 20);
 
-  std::string MeasurementIdentifier() const override;
-  bool Optimized() const override;
-  bool IsOverview() const override;
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   std::shared_ptr<IPulseTraceParameters> Parameters() override;
   std::shared_ptr<IPulseTraceResults> Results() override;
   std::shared_ptr<IPulseParameters> SharedParameters() override;
@@ -83,11 +79,9 @@ class PELGRIN_API SimPulseTraceMeasurement final : public SimObject,
                            std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
                            std::shared_ptr<SimPulseParameters> shared);
 
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimPulseParameters> shared_;
   std::shared_ptr<SimPulseTraceParameters> parameters_;
   std::shared_ptr<SimPulseTraceResults> results_;
-  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation

@@ -126,7 +126,8 @@ struct FrequencyVsTimeDisplay {
 
 // The display of Kind, named "<analysis>.<identifier>".
 template <class Kind>
-class SimSignalVsTimeMeasurement final : public SimObject, public Kind::Interface {
+class SimSignalVsTimeMeasurement final
+    : public Kestra::Simulation::SimMeasurementOf<typename Kind::Interface> {
  public:
   static constexpr const char* kIdentifier = Kind::kIdentifier;
 
@@ -138,28 +139,20 @@ class SimSignalVsTimeMeasurement final : public SimObject, public Kind::Interfac
                                                            Kestra::Simulation::SimAnalysis& analysis,
                                                            long long completionDelayMilliseconds = 20);
 
-  std::string MeasurementIdentifier() const override;
-  bool Optimized() const override;
-  bool IsOverview() const override;
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   // Null when scripted missing ("<name>.Parameters", "<name>.Results").
   std::shared_ptr<typename Kind::Interface::ParametersInterface> Parameters() override;
   std::shared_ptr<typename Kind::Interface::ResultsInterface> Results() override;
 
   std::shared_ptr<SimSignalVsTimeParameters> SimParameters() const;
   std::shared_ptr<SimSignalVsTimeResults> SimResults() const;
-  // Rounds whose results this display has produced.
-  int Acquisitions() const;
 
  private:
   SimSignalVsTimeMeasurement(std::shared_ptr<SimControl> control, std::string name,
                              std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis);
   void Produce();
 
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimSignalVsTimeParameters> parameters_;
   std::shared_ptr<SimSignalVsTimeResults> results_;
-  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 extern template class HALDEN_API SimSignalVsTimeMeasurement<PhaseVsTimeDisplay>;

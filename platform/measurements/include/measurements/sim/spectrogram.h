@@ -150,8 +150,8 @@ class HALDEN_API SimSpectrogramResults final : public Kestra::Simulation::SimObj
 };
 
 // The measurement "spectrogram", named "<analysis>.spectrogram".
-class HALDEN_API SimSpectrogramMeasurement final : public Kestra::Simulation::SimObject,
-                                                   public ISpectrogramMeasurement {
+class HALDEN_API SimSpectrogramMeasurement final
+    : public Kestra::Simulation::SimMeasurementOf<ISpectrogramMeasurement> {
  public:
   static constexpr const char* kIdentifier = "spectrogram";
 
@@ -165,17 +165,11 @@ class HALDEN_API SimSpectrogramMeasurement final : public Kestra::Simulation::Si
                                                           Kestra::Simulation::SimAnalysis& analysis,
                                                           long long completionDelayMilliseconds = 20);
 
-  std::string MeasurementIdentifier() const override;
-  bool Optimized() const override;
-  bool IsOverview() const override;
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   std::shared_ptr<ISpectrogramParameters> Parameters() override;
   std::shared_ptr<ISpectrogramResults> Results() override;
 
   std::shared_ptr<SimSpectrogramParameters> SimParameters() const;
   std::shared_ptr<SimSpectrogramResults> SimResults() const;
-  // Rounds whose results this display has produced.
-  int Acquisitions() const;
 
  private:
   SimSpectrogramMeasurement(std::shared_ptr<Kestra::Simulation::SimControl> control, std::string name,
@@ -183,10 +177,8 @@ class HALDEN_API SimSpectrogramMeasurement final : public Kestra::Simulation::Si
   void Produce();
   void ReadMarkers(Kestra::Simulation::SimAnalysisParameters& analysis);
 
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimSpectrogramParameters> parameters_;
   std::shared_ptr<SimSpectrogramResults> results_;
-  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

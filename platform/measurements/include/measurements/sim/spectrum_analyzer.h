@@ -165,8 +165,8 @@ class HALDEN_API SimSpectrumAnalyzerResults final : public SimObject, public ISp
 };
 
 // The measurement "specan", named "<analysis>.specan".
-class HALDEN_API SimSpectrumAnalyzerMeasurement final : public SimObject,
-                                                        public ISpectrumAnalyzerMeasurement {
+class HALDEN_API SimSpectrumAnalyzerMeasurement final
+    : public Kestra::Simulation::SimMeasurementOf<ISpectrumAnalyzerMeasurement> {
  public:
   static constexpr const char* kIdentifier = "specan";
 
@@ -178,27 +178,19 @@ class HALDEN_API SimSpectrumAnalyzerMeasurement final : public SimObject,
                                                                Kestra::Simulation::SimAnalysis& analysis,
                                                                long long completionDelayMilliseconds = 20);
 
-  std::string MeasurementIdentifier() const override;
-  bool Optimized() const override;
-  bool IsOverview() const override;
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   std::shared_ptr<ISpectrumAnalyzerParameters> Parameters() override;
   std::shared_ptr<ISpectrumAnalyzerResults> Results() override;
 
   std::shared_ptr<SimSpectrumAnalyzerParameters> SimParameters() const;
   std::shared_ptr<SimSpectrumAnalyzerResults> SimResults() const;
-  // Rounds whose results this display has produced.
-  int Acquisitions() const;
 
  private:
   SimSpectrumAnalyzerMeasurement(std::shared_ptr<SimControl> control, std::string name,
                                  std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis);
   void Produce();
 
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimSpectrumAnalyzerParameters> parameters_;
   std::shared_ptr<SimSpectrumAnalyzerResults> results_;
-  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

@@ -73,7 +73,8 @@ class HALDEN_API SimTimeOverviewResults final : public SimObject, public ITimeOv
 };
 
 // The measurement "timeoverview", named "<analysis>.timeoverview"; an overview, never optimized.
-class HALDEN_API SimTimeOverviewMeasurement final : public SimObject, public ITimeOverviewMeasurement {
+class HALDEN_API SimTimeOverviewMeasurement final
+    : public Kestra::Simulation::SimMeasurementOf<ITimeOverviewMeasurement> {
  public:
   static constexpr const char* kIdentifier = "timeoverview";
 
@@ -85,27 +86,19 @@ class HALDEN_API SimTimeOverviewMeasurement final : public SimObject, public ITi
                                                            Kestra::Simulation::SimAnalysis& analysis,
                                                            long long completionDelayMilliseconds = 20);
 
-  std::string MeasurementIdentifier() const override;
-  bool Optimized() const override;
-  bool IsOverview() const override;
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   // Null when scripted missing ("<name>.Parameters", "<name>.Results").
   std::shared_ptr<ITimeOverviewParameters> Parameters() override;
   std::shared_ptr<ITimeOverviewResults> Results() override;
 
   std::shared_ptr<SimTimeOverviewParameters> SimParameters() const;
-  // Rounds whose power trace this display has produced.
-  int Acquisitions() const;
 
  private:
   SimTimeOverviewMeasurement(std::shared_ptr<SimControl> control, std::string name,
                              std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis);
   void Produce();
 
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimTimeOverviewParameters> parameters_;
   std::shared_ptr<SimTimeOverviewResults> results_;
-  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::Measurements::Simulation

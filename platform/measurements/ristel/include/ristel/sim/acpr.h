@@ -200,7 +200,7 @@ class RISTEL_API SimACPRResults final : public SimObject, public IACPRResults {
 };
 
 // The measurement "acpr" or "mcpr", named "<analysis>.<identifier>".
-class RISTEL_API SimACPRMeasurement final : public SimObject, public IACPRMeasurement {
+class RISTEL_API SimACPRMeasurement final : public Kestra::Simulation::SimMeasurementOf<IACPRMeasurement> {
  public:
   static constexpr const char* kAdjacentIdentifier = "acpr";
   static constexpr const char* kMultiCarrierIdentifier = "mcpr";
@@ -214,28 +214,19 @@ class RISTEL_API SimACPRMeasurement final : public SimObject, public IACPRMeasur
                                                    const std::string& identifier,
                                                    long long completionDelayMilliseconds = 20);
 
-  std::string MeasurementIdentifier() const override;
-  bool Optimized() const override;
-  bool IsOverview() const override;
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   std::shared_ptr<IACPRParameters> Parameters() override;
   std::shared_ptr<IACPRResults> Results() override;
 
   std::shared_ptr<SimACPRResults> SimResults() const;
-  // Rounds whose results this measurement has produced.
-  int Acquisitions() const;
 
  private:
   SimACPRMeasurement(std::shared_ptr<SimControl> control, std::string name, std::string identifier,
                      std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis);
   void Produce();
 
-  std::string identifier_;
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<IACPRParameters> parameters_;
   std::shared_ptr<SimACPRChannelPlan> plan_;
   std::shared_ptr<SimACPRResults> results_;
-  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::GPRFAnalysis::ACPR::Simulation

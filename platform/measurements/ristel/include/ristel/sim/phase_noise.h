@@ -116,7 +116,8 @@ class RISTEL_API SimPhaseNoiseResults final : public SimObject, public IPhaseNoi
 };
 
 // The measurement, named "<analysis>.phaseNoise".
-class RISTEL_API SimPhaseNoiseMeasurement final : public SimObject, public IPhaseNoiseMeasurement {
+class RISTEL_API SimPhaseNoiseMeasurement final
+    : public Kestra::Simulation::SimMeasurementOf<IPhaseNoiseMeasurement> {
  public:
   static constexpr const char* kIdentifier = "phaseNoise";
   // The carrier that the simulated signal has, in hertz.
@@ -128,25 +129,18 @@ class RISTEL_API SimPhaseNoiseMeasurement final : public SimObject, public IPhas
                                                          Kestra::Simulation::SimAnalysis& analysis,
                                                          long long completionDelayMilliseconds = 20);
 
-  std::string MeasurementIdentifier() const override;
-  bool Optimized() const override;
-  bool IsOverview() const override;
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   std::shared_ptr<IPhaseNoiseParameters> Parameters() override;
   std::shared_ptr<IPhaseNoiseResults> Results() override;
 
   std::shared_ptr<SimPhaseNoiseParameters> SimParameters() const;
-  int Acquisitions() const;
 
  private:
   SimPhaseNoiseMeasurement(std::shared_ptr<SimControl> control, std::string name,
                            std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis);
   void Produce();
 
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimPhaseNoiseParameters> parameters_;
   std::shared_ptr<SimPhaseNoiseResults> results_;
-  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::GPRFAnalysis::PhaseNoise::Simulation

@@ -196,7 +196,8 @@ class RISTEL_API SimSpuriousResults final : public SimObject, public ISpuriousRe
 };
 
 // The measurement, named "<analysis>.spurious".
-class RISTEL_API SimSpuriousMeasurement final : public SimObject, public ISpuriousMeasurement {
+class RISTEL_API SimSpuriousMeasurement final
+    : public Kestra::Simulation::SimMeasurementOf<ISpuriousMeasurement> {
  public:
   static constexpr const char* kIdentifier = "spurious";
 
@@ -206,25 +207,18 @@ class RISTEL_API SimSpuriousMeasurement final : public SimObject, public ISpurio
                                                        Kestra::Simulation::SimAnalysis& analysis,
                                                        long long completionDelayMilliseconds = 20);
 
-  std::string MeasurementIdentifier() const override;
-  bool Optimized() const override;
-  bool IsOverview() const override;
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   std::shared_ptr<ISpuriousParameters> Parameters() override;
   std::shared_ptr<ISpuriousResults> Results() override;
 
   std::shared_ptr<SimSpuriousParameters> SimParameters() const;
-  int Acquisitions() const;
 
  private:
   SimSpuriousMeasurement(std::shared_ptr<SimControl> control, std::string name,
                          std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis);
   void Produce();
 
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimSpuriousParameters> parameters_;
   std::shared_ptr<SimSpuriousResults> results_;
-  Kestra::Simulation::SimAcquisitionRounds rounds_;
 };
 
 }  // namespace Orvanta::RF::Pelvane::GPRFAnalysis::Spurious::Simulation
