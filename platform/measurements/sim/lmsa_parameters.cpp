@@ -35,37 +35,10 @@ std::shared_ptr<T> UnlessMissing(const SimObject& owner, const std::shared_ptr<T
 }  // namespace
 
 SimLMSATrace::SimLMSATrace(std::shared_ptr<SimControl> control, std::string name)
-    : SimObject(control, name),
-      shared_(std::make_shared<Kestra::Simulation::SimTraceParameters>(control, name)),
-      detection_(Enumeration(control, name + ".Detection", kLMSATraceDetectionNames, "PositivePeak")),
-      processing_(Enumeration(control, name + ".MultiTraceProcessing", kLMSATraceProcessingNames, "None")) {}
+    : SimProcessedTraceOf(control, name, kLMSATraceDetectionNames, kLMSATraceProcessingNames) {}
 
-std::shared_ptr<Shared::IBooleanParameter> SimLMSATrace::Enable() {
-  return shared_->Enable();
-}
-std::shared_ptr<Shared::IBooleanParameter> SimLMSATrace::Active() {
-  return shared_->Active();
-}
-std::shared_ptr<Shared::IBooleanParameter> SimLMSATrace::FreezeInView() {
-  return shared_->FreezeInView();
-}
-std::shared_ptr<Shared::INumericParameter> SimLMSATrace::NumberOfProcessedTraces() {
-  return shared_->NumberOfProcessedTraces();
-}
-std::shared_ptr<Shared::IBooleanParameter> SimLMSATrace::EnableCountedTraceProcessing() {
-  return shared_->EnableCountedTraceProcessing();
-}
-std::shared_ptr<Shared::IBooleanParameter> SimLMSATrace::ResetProcessing() {
-  return shared_->ResetProcessing();
-}
 std::shared_ptr<Shared::IBooleanParameter> SimLMSATrace::ShowSavedTrace() {
   return shared_->ShowSavedTrace();
-}
-std::shared_ptr<Shared::IEnumParameterBase> SimLMSATrace::Detection() {
-  return detection_;
-}
-std::shared_ptr<Shared::IEnumParameterBase> SimLMSATrace::MultiTraceProcessing() {
-  return processing_;
 }
 
 // Intensity in percent, the colour range in percent of the hits, the variable persistence in

@@ -5,37 +5,10 @@
 namespace Orvanta::RF::Pelvane::Measurements::Simulation {
 
 SimSignalVsTimeTrace::SimSignalVsTimeTrace(std::shared_ptr<SimControl> control, std::string name)
-    : SimObject(control, name),
-      shared_(std::make_shared<Kestra::Simulation::SimTraceParameters>(control, name)),
-      detection_(Enumeration(control, name + ".Detection", kTraceDetectionNames, "PositivePeak")),
-      processing_(Enumeration(control, name + ".MultiTraceProcessing", kTraceProcessingNames, "None")) {}
+    : SimProcessedTraceOf(control, name, kTraceDetectionNames, kTraceProcessingNames) {}
 
-std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::Enable() {
-  return shared_->Enable();
-}
-std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::Active() {
-  return shared_->Active();
-}
-std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::FreezeInView() {
-  return shared_->FreezeInView();
-}
-std::shared_ptr<Shared::INumericParameter> SimSignalVsTimeTrace::NumberOfProcessedTraces() {
-  return shared_->NumberOfProcessedTraces();
-}
-std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::EnableCountedTraceProcessing() {
-  return shared_->EnableCountedTraceProcessing();
-}
-std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::ResetProcessing() {
-  return shared_->ResetProcessing();
-}
 std::shared_ptr<Shared::IBooleanParameter> SimSignalVsTimeTrace::ShowSavedTrace() {
   return shared_->ShowSavedTrace();
-}
-std::shared_ptr<Shared::IEnumParameterBase> SimSignalVsTimeTrace::Detection() {
-  return detection_;
-}
-std::shared_ptr<Shared::IEnumParameterBase> SimSignalVsTimeTrace::MultiTraceProcessing() {
-  return processing_;
 }
 
 SimMagnitudeVsTimeTraces::SimMagnitudeVsTimeTraces(std::shared_ptr<SimControl> control, std::string name)

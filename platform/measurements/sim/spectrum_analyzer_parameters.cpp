@@ -27,36 +27,7 @@ static_assert(std::size(kSwitchSettings) == SimSpectrumAnalyzerParameters::kSwit
 }  // namespace
 
 SimSpectrumTrace::SimSpectrumTrace(std::shared_ptr<SimControl> control, std::string name)
-    : SimObject(control, name),
-      shared_(std::make_shared<Kestra::Simulation::SimTraceParameters>(control, name)),
-      detection_(Enumeration(control, name + ".Detection", kSpectrumTraceDetectionNames, "PositivePeak")),
-      processing_(
-          Enumeration(control, name + ".MultiTraceProcessing", kSpectrumTraceProcessingNames, "None")) {}
-
-std::shared_ptr<Shared::IBooleanParameter> SimSpectrumTrace::Enable() {
-  return shared_->Enable();
-}
-std::shared_ptr<Shared::IBooleanParameter> SimSpectrumTrace::Active() {
-  return shared_->Active();
-}
-std::shared_ptr<Shared::IBooleanParameter> SimSpectrumTrace::FreezeInView() {
-  return shared_->FreezeInView();
-}
-std::shared_ptr<Shared::INumericParameter> SimSpectrumTrace::NumberOfProcessedTraces() {
-  return shared_->NumberOfProcessedTraces();
-}
-std::shared_ptr<Shared::IBooleanParameter> SimSpectrumTrace::EnableCountedTraceProcessing() {
-  return shared_->EnableCountedTraceProcessing();
-}
-std::shared_ptr<Shared::IBooleanParameter> SimSpectrumTrace::ResetProcessing() {
-  return shared_->ResetProcessing();
-}
-std::shared_ptr<Shared::IEnumParameterBase> SimSpectrumTrace::Detection() {
-  return detection_;
-}
-std::shared_ptr<Shared::IEnumParameterBase> SimSpectrumTrace::MultiTraceProcessing() {
-  return processing_;
-}
+    : SimProcessedTraceOf(control, name, kSpectrumTraceDetectionNames, kSpectrumTraceProcessingNames) {}
 
 SimSpectrumSavableTrace::SimSpectrumSavableTrace(std::shared_ptr<SimControl> control, std::string name)
     : SimObject(control, name),

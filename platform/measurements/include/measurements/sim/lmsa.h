@@ -19,30 +19,18 @@
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "measurements/lmsa.h"
+#include "measurements/sim/processed_trace.h"
 #include "measurements/sim/spectrum_analyzer.h"
 
 namespace Orvanta::RF::Pelvane::Measurements::Simulation {
 
 // A line trace "<name>" (maximum, minimum or average): the shared trace settings, savable, plus
 // detector and trace function.
-class HALDEN_API SimLMSATrace final : public SimObject,
-                                      public ILMSATraceParameters,
+class HALDEN_API SimLMSATrace final : public SimProcessedTraceOf<ILMSATraceParameters>,
                                       public Shared::ISavableTraceParameters {
  public:
   SimLMSATrace(std::shared_ptr<SimControl> control, std::string name);
-  std::shared_ptr<Shared::IBooleanParameter> Enable() override;
-  std::shared_ptr<Shared::IBooleanParameter> Active() override;
-  std::shared_ptr<Shared::IBooleanParameter> FreezeInView() override;
-  std::shared_ptr<Shared::INumericParameter> NumberOfProcessedTraces() override;
-  std::shared_ptr<Shared::IBooleanParameter> EnableCountedTraceProcessing() override;
-  std::shared_ptr<Shared::IBooleanParameter> ResetProcessing() override;
   std::shared_ptr<Shared::IBooleanParameter> ShowSavedTrace() override;
-  std::shared_ptr<Shared::IEnumParameterBase> Detection() override;
-  std::shared_ptr<Shared::IEnumParameterBase> MultiTraceProcessing() override;
-
- private:
-  std::shared_ptr<Kestra::Simulation::SimTraceParameters> shared_;
-  std::shared_ptr<SimEnumParameter> detection_, processing_;
 };
 
 // The bitmap trace "<name>": enable, selection and freeze, colouring and dot persistence; it

@@ -14,6 +14,7 @@
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "measurements/magnitude_vs_time.h"
+#include "measurements/sim/processed_trace.h"
 
 namespace Orvanta::RF::Pelvane::Measurements::Simulation {
 
@@ -26,22 +27,10 @@ using Kestra::Simulation::SimScalarResult;
 using Kestra::Simulation::SimWaveformResult;
 
 // A processed trace named "<name>": the shared trace settings plus detector and trace function.
-class HALDEN_API SimSignalVsTimeTrace final : public SimObject, public ISignalVsTimeTraceParameters {
+class HALDEN_API SimSignalVsTimeTrace final : public SimProcessedTraceOf<ISignalVsTimeTraceParameters> {
  public:
   SimSignalVsTimeTrace(std::shared_ptr<SimControl> control, std::string name);
-  std::shared_ptr<Shared::IBooleanParameter> Enable() override;
-  std::shared_ptr<Shared::IBooleanParameter> Active() override;
-  std::shared_ptr<Shared::IBooleanParameter> FreezeInView() override;
-  std::shared_ptr<Shared::INumericParameter> NumberOfProcessedTraces() override;
-  std::shared_ptr<Shared::IBooleanParameter> EnableCountedTraceProcessing() override;
-  std::shared_ptr<Shared::IBooleanParameter> ResetProcessing() override;
   std::shared_ptr<Shared::IBooleanParameter> ShowSavedTrace() override;
-  std::shared_ptr<Shared::IEnumParameterBase> Detection() override;
-  std::shared_ptr<Shared::IEnumParameterBase> MultiTraceProcessing() override;
-
- private:
-  std::shared_ptr<Kestra::Simulation::SimTraceParameters> shared_;
-  std::shared_ptr<SimEnumParameter> detection_, processing_;
 };
 
 // Traces 1 to 3 ("<name>.Trace<n>") and the math trace ("<name>.Trace4"); also the generic list

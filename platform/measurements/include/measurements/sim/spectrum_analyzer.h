@@ -16,6 +16,7 @@
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "measurements/sim/frequency_settings.h"
+#include "measurements/sim/processed_trace.h"
 #include "measurements/spectrum_analyzer.h"
 
 namespace Orvanta::RF::Pelvane::Measurements::Simulation {
@@ -29,21 +30,9 @@ using Kestra::Simulation::SimScalarResult;
 using Kestra::Simulation::SimWaveformResult;
 
 // A processed spectrum trace "<name>": the shared trace settings plus detector and trace function.
-class HALDEN_API SimSpectrumTrace final : public SimObject, public ISpectrumAnalyzerTraceParameters {
+class HALDEN_API SimSpectrumTrace final : public SimProcessedTraceOf<ISpectrumAnalyzerTraceParameters> {
  public:
   SimSpectrumTrace(std::shared_ptr<SimControl> control, std::string name);
-  std::shared_ptr<Shared::IBooleanParameter> Enable() override;
-  std::shared_ptr<Shared::IBooleanParameter> Active() override;
-  std::shared_ptr<Shared::IBooleanParameter> FreezeInView() override;
-  std::shared_ptr<Shared::INumericParameter> NumberOfProcessedTraces() override;
-  std::shared_ptr<Shared::IBooleanParameter> EnableCountedTraceProcessing() override;
-  std::shared_ptr<Shared::IBooleanParameter> ResetProcessing() override;
-  std::shared_ptr<Shared::IEnumParameterBase> Detection() override;
-  std::shared_ptr<Shared::IEnumParameterBase> MultiTraceProcessing() override;
-
- private:
-  std::shared_ptr<Kestra::Simulation::SimTraceParameters> shared_;
-  std::shared_ptr<SimEnumParameter> detection_, processing_;
 };
 
 // The fifth trace "<name>": enable, selection, freeze and the display of a saved trace.
