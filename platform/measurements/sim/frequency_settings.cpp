@@ -13,11 +13,6 @@ namespace Orvanta::RF::Pelvane::Measurements::Simulation {
 
 namespace {
 
-struct NumericSetting {
-  const char* member;
-  double value, minimum, maximum;
-};
-
 // Frequencies in Hz, in the order of SimFrequencySettings::NumberId.
 constexpr NumericSetting kNumericSettings[] = {
     {"StartFrequency", 980e6, 0.0, 6.2e9},     {"StopFrequency", 1.02e9, 0.0, 6.2e9},
@@ -43,11 +38,7 @@ constexpr double kRipplePeriodPoints = 40.0;
 SimFrequencySettings::SimFrequencySettings(const std::shared_ptr<Kestra::Simulation::SimControl>& control,
                                            const std::string& owner)
     : control_(control) {
-  for (std::size_t i = 0; i < numerics_.size(); ++i) {
-    const auto& setting = kNumericSettings[i];
-    numerics_[i] = Simulation::Numeric(control, owner + "." + setting.member, setting.value, setting.minimum,
-                                       setting.maximum);
-  }
+  numerics_ = Numerics(control, owner, kNumericSettings);
   for (std::size_t i = 0; i < switches_.size(); ++i)
     switches_[i] = Boolean(control, owner + "." + kSwitchSettings[i], false);
   choices_[kWindowType] = Enumeration(control, owner + ".ResolutionBandwidthWindowType", kRBWWindowTypeNames,

@@ -6,11 +6,6 @@ namespace Orvanta::RF::Pelvane::Measurements::Simulation {
 
 namespace {
 
-struct NumericSetting {
-  const char* member;
-  double value, minimum, maximum;
-};
-
 // Frequencies in Hz, levels in dB, the dwell time in seconds, in the order of the enumeration
 // SimLMSAParameters::NumberId.
 constexpr NumericSetting kNumericSettings[] = {
@@ -172,11 +167,7 @@ SimLMSAParameters::SimLMSAParameters(std::shared_ptr<SimControl> control, std::s
       graph_(std::make_shared<Kestra::Simulation::SimGraphParameters>(control, name + ".Graph")),
       traces_(std::make_shared<SimLMSATraces>(control, name + ".Traces")),
       audio_(std::make_shared<SimAudioDemodParameters>(control, name + ".AudioDemod")) {
-  for (std::size_t i = 0; i < numerics_.size(); ++i) {
-    const auto& setting = kNumericSettings[i];
-    numerics_[i] =
-        Numeric(control, name + "." + setting.member, setting.value, setting.minimum, setting.maximum);
-  }
+  numerics_ = Numerics(control, name, kNumericSettings);
 }
 
 template <class T>

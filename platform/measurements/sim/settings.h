@@ -2,6 +2,8 @@
 // collection of a display.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -29,6 +31,24 @@ inline std::shared_ptr<Kestra::Simulation::SimNumericParameter> Numeric(
 inline std::shared_ptr<Kestra::Simulation::SimBooleanParameter> Boolean(
     const std::shared_ptr<Kestra::Simulation::SimControl>& control, const std::string& name, bool value) {
   return std::make_shared<Kestra::Simulation::SimBooleanParameter>(control, name, value);
+}
+
+// A numeric setting of a display's table: its member, first value and range.
+struct NumericSetting {
+  const char* member;
+  double value, minimum, maximum;
+};
+
+// The numeric settings "<owner>.<member>" of `table`, in its order.
+template <std::size_t N>
+std::array<std::shared_ptr<Kestra::Simulation::SimNumericParameter>, N> Numerics(
+    const std::shared_ptr<Kestra::Simulation::SimControl>& control, const std::string& owner,
+    const NumericSetting (&table)[N]) {
+  std::array<std::shared_ptr<Kestra::Simulation::SimNumericParameter>, N> numerics;
+  for (std::size_t i = 0; i < N; ++i)
+    numerics[i] =
+        Numeric(control, owner + "." + table[i].member, table[i].value, table[i].minimum, table[i].maximum);
+  return numerics;
 }
 
 // The analysis's result collection `identifier`: the one an earlier run of the display added, so

@@ -10,11 +10,6 @@ using Kestra::Simulation::SimNumericParameter;
 
 namespace {
 
-struct NumericSetting {
-  const char* member;
-  double value, minimum, maximum;
-};
-
 // Line numbers, seconds of the time axis and levels in dBm of the colour mapping, in the order
 // of SimSpectrogramParameters::NumberId.
 constexpr NumericSetting kNumericSettings[] = {
@@ -87,11 +82,7 @@ SimSpectrogramParameters::SimSpectrogramParameters(std::shared_ptr<SimControl> c
       frequency_(control, name),
       overlap_(Boolean(control, name + ".OverlapEnable", false)),
       traces_(std::make_shared<SimSpectrogramTraces>(control, name + ".Traces")) {
-  for (std::size_t i = 0; i < numerics_.size(); ++i) {
-    const auto& setting = kNumericSettings[i];
-    numerics_[i] =
-        Numeric(control, name + "." + setting.member, setting.value, setting.minimum, setting.maximum);
-  }
+  numerics_ = Numerics(control, name, kNumericSettings);
 }
 
 template <class T>

@@ -6,11 +6,6 @@ namespace Orvanta::RF::Pelvane::Measurements::Simulation {
 
 namespace {
 
-struct NumericSetting {
-  const char* member;
-  double value, minimum, maximum;
-};
-
 // Levels in dB (dBm for the top of the graph), in the order of the enumeration
 // SimSpectrumAnalyzerParameters::NumberId.
 constexpr NumericSetting kNumericSettings[] = {
@@ -95,11 +90,7 @@ SimSpectrumAnalyzerParameters::SimSpectrumAnalyzerParameters(std::shared_ptr<Sim
                                 kFrequencyControlsTypeNames, "CenterSpan")),
       graph_(std::make_shared<Kestra::Simulation::SimGraphParameters>(control, name + ".Graph")),
       traces_(std::make_shared<SimSpectrumAnalyzerTraces>(control, name + ".Traces")) {
-  for (std::size_t i = 0; i < numerics_.size(); ++i) {
-    const auto& setting = kNumericSettings[i];
-    numerics_[i] =
-        Numeric(control, name + "." + setting.member, setting.value, setting.minimum, setting.maximum);
-  }
+  numerics_ = Numerics(control, name, kNumericSettings);
   for (std::size_t i = 0; i < switches_.size(); ++i)
     switches_[i] = Boolean(control, name + "." + kSwitchSettings[i], false);
 }
