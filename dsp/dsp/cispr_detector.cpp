@@ -160,17 +160,7 @@ void CISPRDetector::Apply(VecReal32& out, const VecReal32& in, int block, int bl
       ApplyQP(out, in);
       break;
     case DETECTOR_CISPR_AVERAGE:
-      if (block == 0) {
-        averageSum = in;
-      } else {
-        const int n = std::min(in.GetSize(), averageSum.GetSize());
-        for (int i = 0; i < n; ++i) averageSum[i] += in[i];
-      }
-      out = averageSum;
-      if (block == blocks - 1) {
-        const float count = static_cast<float>(blocks);
-        for (int i = 0; i < out.GetSize(); ++i) out[i] /= count;
-      }
+      ApplyAverage(out, in, block, blocks);
       break;
     case DETECTOR_CISPR_PEAK:
       if (block == 0) {
@@ -184,6 +174,20 @@ void CISPRDetector::Apply(VecReal32& out, const VecReal32& in, int block, int bl
     default:
       break;
   }
+}
+
+// The running sum is kept in double precision: a float sum of thousands of blocks drifts by several
+// parts in 1e5, so that the average of a steady input would not equal the input.
+void CISPRDetector::ApplyAverage(VecReal32& out, const VecReal32& in, int block, int blocks) {
+  if (block == 0) {
+    averageSum.Resize(in.GetSize());
+    averageSum.SetZero();
+  }
+  const int n = std::min(in.GetSize(), averageSum.GetSize());
+  for (int i = 0; i < n; ++i) averageSum[i] += in[i];
+  const double divisor = block == blocks - 1 ? static_cast<float>(blocks) : 1.0;
+  out.Resize(averageSum.GetSize());
+  for (int i = 0; i < out.GetSize(); ++i) out[i] = static_cast<float>(averageSum[i] / divisor);
 }
 
 void CISPRDetector::GetQPBuf(VecReal32& out) const {

@@ -315,10 +315,15 @@ void SteppedSpectrum::ConvertUnit(VecReal32& out, VecReal32& in, float factor) c
     Assign(out, in.GetPtr(), n);
     return;
   }
-  MathUtils::Log10(in);  // adds the 1e-40 offset in place first
-  Assign(out, in.GetPtr(), n);
+  // The logarithm and its scaling in double precision, rounded once: the dB of a magnitude
+  // (20·log10) and of its power (10·log10) then agree to the last place of the float.
+  constexpr float kTiny = 1e-40f;
   const float offset = unit == POWER_UNIT_DB_PLUS_10 ? 10.0f : 0.0f;
-  for (int i = 0; i < n; ++i) out[i] = out[i] * factor + offset;
+  out.Resize(n);
+  for (int i = 0; i < n; ++i) {
+    in[i] += kTiny;
+    out[i] = static_cast<float>(factor * std::log10(static_cast<double>(in[i]))) + offset;
+  }
 }
 
 void SteppedSpectrum::Apply(VecReal32& trace, const VecCplx32& iq, int step) {

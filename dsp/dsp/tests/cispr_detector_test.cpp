@@ -86,5 +86,16 @@ TEST(CISPRDetector, AverageAndPeak) {
   EXPECT_EQ(dsp_testing::Elements(out), (std::vector<float>{3, 4}));
 }
 
+TEST(CISPRDetector, AverageOfManyBlocksOfASteadyInputIsThatInput) {
+  // A float running sum of 6367 blocks of 1.1e-7 drifts by parts in 1e5.
+  constexpr int kBlocks = 6367;
+  CISPRDetector d;
+  const auto steady = dsp_testing::MakeVector<VecReal32>({1.1e-7f, 0.3f, 1.0f});
+  VecReal32 out;
+  for (int block = 0; block < kBlocks; ++block) d.Apply(out, steady, block, kBlocks, DETECTOR_CISPR_AVERAGE);
+  ASSERT_EQ(out.GetSize(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], steady[i]) << i;
+}
+
 }  // namespace
 }  // namespace DSPL

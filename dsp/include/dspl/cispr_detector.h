@@ -9,8 +9,12 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 class DSPL_API CISPRDetector {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   // Binds the detector to the band of f (Hz) and plans the acquisition for that band's
   // 6 dB bandwidth, so that a quasi-peak measurement always has a block time.
   explicit CISPRDetector(double f = 1e9);
@@ -50,6 +54,7 @@ class DSPL_API CISPRDetector {
   static float DoIIR(float& xState, float& yState, const Section& s, float x);
   void QPInit(const VecReal32& in);
   void ApplyQP(VecReal32& out, const VecReal32& in);
+  void ApplyAverage(VecReal32& out, const VecReal32& in, int block, int blocks);
 
   double tauCharge, tauDischarge, tauMeter;
   double f;
@@ -57,7 +62,7 @@ class DSPL_API CISPRDetector {
   double blockTime = 0;
   int blockCount = 0;
   VecReal32 peakHold;
-  VecReal32 averageSum;
+  VecReal64 averageSum;
   CISPR6dBWindow window;
   Section charge{}, discharge{}, meter{};
   VecReal32 chargeIn, chargeOut, dischargeIn, dischargeOut;

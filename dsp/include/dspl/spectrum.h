@@ -12,8 +12,12 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 class DSPL_API Spectrum {
  public:
+  // Self-check: runs the class's fixed cases and records each with the recorder.
+  static bool UnitTest(UnitTestRecorder& recorder);
   // Throws DSPL_INVALID_INPUT_PARAMETER for a window type outside 0 .. 7 or n below 1.
   Spectrum(int n, WindowType type, float param);
   virtual ~Spectrum();

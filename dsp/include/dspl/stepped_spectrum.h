@@ -16,8 +16,20 @@
 
 namespace DSPL {
 
+class UnitTestRecorder;
+
 class DSPL_API SteppedSpectrum {
  public:
+  // Self-check of the sweep cases; runs TestVBW first. Returns true.
+  static bool UnitTest(UnitTestRecorder& recorder);
+  // The VBW ratio case; returns false by design, its outcome is the record.
+  static bool TestVBW(UnitTestRecorder& recorder);
+  // A 13 GHz sweep of 501 tunings of a 2^21-point chirp-z, to be watched for leaks. Returns true.
+  static bool MemoryLeakTest(UnitTestRecorder& recorder);
+  // n samples of a unit complex tone of f cycles per sample.
+  static void GenCW(VecCplx32& out, double f, int n);
+  // n samples of complex noise, both parts uniform in [-0.5, 0.5], the same sequence every call.
+  static void GenNoise(VecCplx32& out, int n);
   SteppedSpectrum();
   virtual ~SteppedSpectrum();
   // Copies own their window, chirp-z transform and CISPR detector.

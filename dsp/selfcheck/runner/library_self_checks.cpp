@@ -1,5 +1,6 @@
 // The list of the library's self-check routines. A class that gains a self-check adds its
 // routines here, at their place in the suite's order.
+#include "dspl/cispr_detector.h"
 #include "dspl/digital_iq_downconverter.h"
 #include "dspl/digital_source.h"
 #include "dspl/digital_zoom.h"
@@ -11,6 +12,8 @@
 #include "dspl/lumen_support.h"
 #include "dspl/rbw_filter.h"
 #include "dspl/shaping_filters.h"
+#include "dspl/spectrum.h"
+#include "dspl/stepped_spectrum.h"
 #include "dspl/transforms.h"
 #include "dspl/waveform_generator.h"
 #include "dspl/windows.h"
@@ -97,6 +100,12 @@ constexpr SelfCheckRoutine kLibrarySelfChecks[] = {
     {"IS95TXMeasurementFilter", "UnitTest", &IS95TXMeasurementFilter::UnitTest},
     {"C4FMReverseShapingFilter", "UnitTest", &C4FMReverseShapingFilter::UnitTest},
     {"RBWFilter", "UnitTest", &RBWFilter::UnitTest},
+    // The spectrum engines and the CISPR detector (the VBW ratio case runs inside the stepped
+    // spectrum's suite).
+    {"Spectrum", "UnitTest", &Spectrum::UnitTest},
+    {"SteppedSpectrum", "UnitTest", &SteppedSpectrum::UnitTest},
+    {"SteppedSpectrum", "MemoryLeakTest", &SteppedSpectrum::MemoryLeakTest},
+    {"CISPRDetector", "UnitTest", &CISPRDetector::UnitTest},
 };
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <cctype>
 #include <filesystem>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dsp_testing/dsp_testing.h"
+#include "dspl/cispr_detector.h"
 #include "dspl/digital_iq_downconverter.h"
 #include "dspl/digital_source.h"
 #include "dspl/digital_zoom.h"
@@ -22,9 +24,12 @@
 #include "dspl/lumen_support.h"
 #include "dspl/rbw_filter.h"
 #include "dspl/shaping_filters.h"
+#include "dspl/spectrum.h"
+#include "dspl/stepped_spectrum.h"
 #include "dspl/transforms.h"
 #include "dspl/waveform_generator.h"
 #include "dspl/windows.h"
+#include "self_check_runner.h"
 
 namespace {
 
@@ -246,6 +251,53 @@ const std::vector<RoutineCases>& AllRoutines() {
       {"RBWFilter",
        &RBWFilter::UnitTest,
        {"DecimationFactor-I", "DecimationFactor-II", "Coef-I", "Coef-II", "Properties", "Coef-WB"}},
+      {"Spectrum", &Spectrum::UnitTest, {"Size=7"}},
+      {"SteppedSpectrum",
+       &SteppedSpectrum::UnitTest,
+       {"VBW Ratio",
+        "Single Tuning",
+        "single Tuning (Method III)",
+        "Frequency stepping only",
+        "Single Tuning-Max/Min",
+        "Single -Not Tosk I",
+        "single -Not Tosk I (Method III)",
+        "Single -Not Tosk II",
+        "single -Not Tosk II (Method III)",
+        "Multi -Not Tosk I",
+        "Multi -Not Tosk I(Method III)",
+        "Multi -Not Tosk II",
+        "Multi -Not Tosk II(Method III)",
+        "Multi-Tuning-1",
+        "Multi-Tuning-1(Method III)",
+        "Multi-Tuning-2",
+        "Multi-Tuning-2(Method III)",
+        "Multi-Tuning-3",
+        "Multi-Tuning-3(Method III)",
+        "1MHz Span",
+        "1MHz Span( Method III)",
+        "Wide Span",
+        "Stitch Upsample",
+        "Stitch Upsample-Trace output",
+        "Stitch Upsample-Trace output, value",
+        "Wideband II",
+        "Noise Marker",
+        "Stitched Spectrogram",
+        "Multiple AcqSpans",
+        "Multiple AcqSpans (method I)",
+        "Multiple AcqSpans-SitchedUpSample",
+        "Multiple AcqSpans-SitchedUpSample (method I)",
+        "Spectrogram",
+        "CISPR Peak/Ave",
+        "CISPR limited Acq Blocks",
+        "VBW Noise",
+        "VBW More Data",
+        "VBW less Data-I",
+        "VBW less Data-II",
+        "RBW More Data",
+        "RBW less Data",
+        "VBW+Stitched"}},
+      {"SteppedSpectrum", &SteppedSpectrum::MemoryLeakTest, {"13GHz Span"}},
+      {"CISPRDetector", &CISPRDetector::UnitTest, {"6dB bandwidth", "H/W info ", "QP #1", "QP #2"}},
   };
   return routines;
 }
@@ -311,6 +363,20 @@ std::string RoutineName(const testing::TestParamInfo<RoutineCases>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, ContainerChecks, testing::ValuesIn(AllRoutines()), RoutineName);
+
+// The runner's list is the catalogue: the same routines in the same order, whose records are the
+// 351 cases of the whole suite.
+TEST(SelfCheckCatalogue, RunnerRunsEveryCataloguedRoutineInOrder) {
+  const std::span<const selfcheck::SelfCheckRoutine> runner = selfcheck::LibrarySelfChecks();
+  const std::vector<RoutineCases>& catalogue = AllRoutines();
+  ASSERT_EQ(runner.size(), catalogue.size());
+  size_t records = 0;
+  for (size_t i = 0; i < runner.size(); ++i) {
+    EXPECT_EQ(runner[i].run, catalogue[i].routine) << runner[i].className << "::" << runner[i].routineName;
+    records += catalogue[i].cases.size() + catalogue[i].tailCases.size();
+  }
+  EXPECT_EQ(records, 351u);
+}
 
 }  // namespace
 
