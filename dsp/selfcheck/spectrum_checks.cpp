@@ -81,6 +81,12 @@ struct SweepState {
   }
 };
 
+void AppendTo(VecReal32& trace, const VecReal32& segment) {
+  VecReal32 joined;
+  MathUtils::Append(joined, trace, segment);
+  trace = joined;
+}
+
 // The samples of one tuning of a sweep.
 using SampleSource = VecCplx32 (*)(const SweepState& state, int step);
 
@@ -110,9 +116,7 @@ void RunOneStage(SweepState& state, SampleSource source) {
     state.samples.push_back(source(state, step));
     VecReal32 segment;
     state.spectrum.Apply(segment, state.samples.back(), step);
-    VecReal32 joined;
-    MathUtils::Append(joined, state.trace, segment);
-    state.trace = joined;
+    AppendTo(state.trace, segment);
   }
 }
 
@@ -136,9 +140,7 @@ VecReal32 RunTwoStages(SweepState& state, const std::vector<Stage2Call>& calls) 
   }
   VecReal32 trace;
   for (const VecReal32& segment : segments) {
-    VecReal32 joined;
-    MathUtils::Append(joined, trace, segment);
-    trace = joined;
+    AppendTo(trace, segment);
   }
   return trace;
 }
@@ -166,9 +168,7 @@ bool RunPerTuning(SweepState& state, SampleSource source, DetectorType detector,
     state.spectrum.Apply1(spectrum, source(state, step), step);
     state.spectrum.Apply2(lastSegment, spectrum, step, detector);
     sizesMatch = sizesMatch && lastSegment.GetSize() == state.tables.points[step];
-    VecReal32 joined;
-    MathUtils::Append(joined, trace, lastSegment);
-    trace = joined;
+    AppendTo(trace, lastSegment);
   }
   return sizesMatch;
 }
@@ -323,7 +323,6 @@ VecCplx32 DoubleTone(const SweepState& state, int step) {
 bool OneMegahertzSpan(SweepState& s) {
   s.plan = {1e9, 1e9, 30e3, s.plan.window, 801, 300e3, 781250, 0, DETECTOR_PEAK, 0};
   s.Plan();
-  bool sums = true;
   VecReal32 firsts;
   int total = 0;
   s.samples.clear();
@@ -332,17 +331,11 @@ bool OneMegahertzSpan(SweepState& s) {
     VecReal32 segment;
     s.spectrum.Apply(segment, s.samples.back(), step);
     total += segment.GetSize();
-    if (segment.GetSize() > 0) {
-      VecReal32 first = MakeVector<VecReal32>({segment[0]});
-      VecReal32 joined;
-      MathUtils::Append(joined, firsts, first);
-      firsts = joined;
-    }
+    if (segment.GetSize() > 0) AppendTo(firsts, MakeVector<VecReal32>({segment[0]}));
   }
-  sums = total == 801 && s.tables.TotalPoints() == 801;
   VecReal32 expected(801);
   MathUtils::Set(expected, 6.0261125564575195f);
-  return sums && firsts.IsEqual(expected, kTolerance32);
+  return total == 801 && s.tables.TotalPoints() == 801 && firsts.IsEqual(expected, kTolerance32);
 }
 
 bool OneMegahertzSpanMethodIII(SweepState& s) {
@@ -520,7 +513,8 @@ bool CisprPeakAndAverageAgree(SweepState& s, bool peakMatchesPlain) {
 }
 
 bool CisprPeakAverage(SweepState& s) {
-  s.plan = {4e6, 500e6, 120e3, WINDOW_CISPR_6DB, 801, 5e6, 6.25e6, 0, DETECTOR_CISPR_PEAK, 0};
+  // The spectrogram's acquisition length of 475 samples stays.
+  s.plan = {4e6, 500e6, 120e3, WINDOW_CISPR_6DB, 801, 5e6, 6.25e6, s.plan.acqLength, DETECTOR_CISPR_PEAK, 0};
   s.Plan();
   s.cisprBlocks = s.spectrum.GetCISPRAcqNum();
   return CisprPeakAndAverageAgree(s, true);
@@ -533,6 +527,7 @@ bool CisprLimitedBlocks(SweepState& s) {
 }
 
 bool VbwNoise(SweepState& s) {
+  // The natural acquisition length again, which the VBW lengthens to 5212 samples.
   s.plan = {4e6, 500e6, 10e3, WINDOW_KAISER, 8001, 5e6, 6.25e6, 0, DETECTOR_AVERAGE, 1e3};
   s.Plan();
   VecReal32 trace, segment;
