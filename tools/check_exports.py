@@ -6,7 +6,8 @@ Usage: check_exports.py <shared object> <exports.txt>
 exports.txt holds one regular expression per line, matched in full against the demangled
 symbol name; blank lines and lines starting with '#' are ignored. Weak and unique symbols
 that the C++ standard library's headers give default visibility (std::, __gnu_cxx::) are
-not the deliverable's own API and are ignored.
+not the deliverable's own API and are ignored. AddressSanitizer's ODR indicator of an exported
+global ("__odr_asan.<mangled name>") is checked as the global it stands for.
 """
 import re
 import subprocess
@@ -14,6 +15,11 @@ import sys
 
 LINKER_SYMBOLS = {"_init", "_fini", "__bss_start", "_edata", "_end"}
 STDLIB = re.compile(r"\b(std|__gnu_cxx|__cxxabiv1)::")
+ODR_INDICATOR = "__odr_asan."
+
+
+def demangled(name):
+    return subprocess.run(["c++filt", name], check=True, capture_output=True, text=True).stdout.strip()
 
 
 def exported_symbols(path):
@@ -28,7 +34,7 @@ def exported_symbols(path):
             continue
         if kind in "WVuvw" and STDLIB.search(name):
             continue
-        yield name
+        yield demangled(name[len(ODR_INDICATOR):]) if name.startswith(ODR_INDICATOR) else name
 
 
 def declared_patterns(path):
