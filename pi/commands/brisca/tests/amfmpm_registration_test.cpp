@@ -16,12 +16,6 @@ using solvane_testing::Received;
 using solvane_testing::RecordingTree;
 using solvane_testing::Resolves;
 
-GrammarWordSrun FlagOf(const RecordingTree& tree, const std::string& header) {
-  for (std::size_t i = 0; i < tree.registered.size(); ++i)
-    if (tree.registered[i] == header) return tree.flags[i];
-  return 0;
-}
-
 class AnalogDemodRegistration : public testing::Test {
  protected:
   AnalogDemodRegistration() {
@@ -100,7 +94,7 @@ TEST_F(AnalogDemodRegistration, FlagWordsOfEachKind) {
       {":TRACe?:PM:FUNCtion", 0x5002a},
       {":MMEMory:FM:STORe:TRACe?", 0x5000a},
       {":MMEMory:AM:SHOW:TRACe?", 0x5002a}};
-  for (const auto& [header, flag] : expected) EXPECT_EQ(FlagOf(tree, header), flag) << header;
+  for (const auto& [header, flag] : expected) EXPECT_EQ(tree.flagOf(header), flag) << header;
 }
 
 TEST_F(AnalogDemodRegistration, EveryHeaderIsFoundInTheTree) {

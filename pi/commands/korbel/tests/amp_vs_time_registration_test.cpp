@@ -47,22 +47,17 @@ TEST_F(AmpVsTimeRegistration, RegistersItsHeadersInGroupOrder) {
 }
 
 TEST_F(AmpVsTimeRegistration, FlagWordsOfEachKind) {
-  const auto flagOf = [&](const std::string& header) {
-    for (std::size_t i = 0; i < tree.registered.size(); ++i)
-      if (tree.registered[i] == header) return tree.flags[i];
-    return GrammarWordSrun{0};
-  };
-  EXPECT_EQ(flagOf(":CALCulate:AVTime:MARKer?:MAXimum"), 0x50408);
-  EXPECT_EQ(flagOf(":CALCulate:AVTime:MARKer?:X"), 0x5042e);
-  EXPECT_EQ(flagOf(":CALCulate:AVTime:MARKer?:DELTa:X"), 0x50424);
-  EXPECT_EQ(flagOf(":DISplay:AVTime:SELect:FIRSt"), 0x50028);
-  EXPECT_EQ(flagOf(":DISplay:AVTime:Y[:SCALe]:FULL"), 0x3002a);
-  EXPECT_EQ(flagOf(":DISplay:AVTime:X[:SCALe]:MAXimum"), 0x48020);
-  EXPECT_EQ(flagOf(":READ:AVTime:RESult"), 0x50020);
-  EXPECT_EQ(flagOf("[:SENSe]:AVTime:BANDwidth:ACTual"), 0x48024);
-  EXPECT_EQ(flagOf(":TRACe?:AVTime:COUNt:ENABle"), 0x5002a);
-  EXPECT_EQ(flagOf(":TRACe?:AVTime:DETection"), 0x5042a);
-  EXPECT_EQ(flagOf(":MMEMory:AVTime:STORe:TRACe?"), 0x5040a);
+  EXPECT_EQ(tree.flagOf(":CALCulate:AVTime:MARKer?:MAXimum"), 0x50408);
+  EXPECT_EQ(tree.flagOf(":CALCulate:AVTime:MARKer?:X"), 0x5042e);
+  EXPECT_EQ(tree.flagOf(":CALCulate:AVTime:MARKer?:DELTa:X"), 0x50424);
+  EXPECT_EQ(tree.flagOf(":DISplay:AVTime:SELect:FIRSt"), 0x50028);
+  EXPECT_EQ(tree.flagOf(":DISplay:AVTime:Y[:SCALe]:FULL"), 0x3002a);
+  EXPECT_EQ(tree.flagOf(":DISplay:AVTime:X[:SCALe]:MAXimum"), 0x48020);
+  EXPECT_EQ(tree.flagOf(":READ:AVTime:RESult"), 0x50020);
+  EXPECT_EQ(tree.flagOf("[:SENSe]:AVTime:BANDwidth:ACTual"), 0x48024);
+  EXPECT_EQ(tree.flagOf(":TRACe?:AVTime:COUNt:ENABle"), 0x5002a);
+  EXPECT_EQ(tree.flagOf(":TRACe?:AVTime:DETection"), 0x5042a);
+  EXPECT_EQ(tree.flagOf(":MMEMory:AVTime:STORe:TRACe?"), 0x5040a);
 }
 
 TEST_F(AmpVsTimeRegistration, EveryHeaderIsFoundInTheTree) {

@@ -14,11 +14,6 @@ namespace {
 class LMSARegistration : public testing::Test {
  protected:
   LMSARegistration() { gpibLMSACmds(&tree, 3, &error); }
-  GrammarWordSrun FlagOf(const std::string& header) const {
-    for (std::size_t i = 0; i < tree.registered.size(); ++i)
-      if (tree.registered[i] == header) return tree.flags[i];
-    return GrammarWordSrun{0};
-  }
   solvane_testing::RecordingTree tree;
   PTErrorSrun error;
 };
@@ -90,7 +85,7 @@ TEST_F(LMSARegistration, FlagWordsOfEachKind) {
       {":MMEMory:LMSA:SHOW:TRACe?", 0x5042a},
       {":STATus:LMSA:EVENts", 0x48020},
       {":TRIGger:LMSA:SHOW:FRAMes", 0x3002a}};
-  for (const auto& [header, word] : words) EXPECT_EQ(FlagOf(header), word) << header;
+  for (const auto& [header, word] : words) EXPECT_EQ(tree.flagOf(header), word) << header;
 }
 
 TEST_F(LMSARegistration, EveryHeaderIsFoundInTheTree) {

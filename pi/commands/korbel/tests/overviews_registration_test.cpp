@@ -48,20 +48,15 @@ TEST_F(OverviewsRegistration, RegistersItsHeadersInGroupOrder) {
 }
 
 TEST_F(OverviewsRegistration, FlagWordsOfEachKind) {
-  const auto flagOf = [&](const std::string& header) {
-    for (std::size_t i = 0; i < tree.registered.size(); ++i)
-      if (tree.registered[i] == header) return tree.flags[i];
-    return GrammarWordSrun{0};
-  };
-  EXPECT_EQ(flagOf(":CALCulate:TOVerview:MARKer?:MAXimum"), 0x50408);
-  EXPECT_EQ(flagOf(":CALCulate:TOVerview:MARKer?:X"), 0x3042e);
-  EXPECT_EQ(flagOf(":CALCulate:TOVerview:MARKer?:DELTa:Y"), 0x50424);
-  EXPECT_EQ(flagOf(":DISplay:TOVerview:X[:SCALe]"), 0x3002a);
-  EXPECT_EQ(flagOf(":DISplay:TOVerview:Y[:SCALe]:AUTO"), 0x50008);
-  EXPECT_EQ(flagOf(":READ:TOVerview"), 0x50020);
-  EXPECT_EQ(flagOf(":TRACe?:TOVerview:DETection"), 0x3042a);
-  EXPECT_EQ(flagOf(":TRACe?:TOVerview:COUNt:RESet"), 0x50408);
-  EXPECT_EQ(flagOf(":MMEMory:TOVerview:STORe:TRACe"), 0x5000a);
+  EXPECT_EQ(tree.flagOf(":CALCulate:TOVerview:MARKer?:MAXimum"), 0x50408);
+  EXPECT_EQ(tree.flagOf(":CALCulate:TOVerview:MARKer?:X"), 0x3042e);
+  EXPECT_EQ(tree.flagOf(":CALCulate:TOVerview:MARKer?:DELTa:Y"), 0x50424);
+  EXPECT_EQ(tree.flagOf(":DISplay:TOVerview:X[:SCALe]"), 0x3002a);
+  EXPECT_EQ(tree.flagOf(":DISplay:TOVerview:Y[:SCALe]:AUTO"), 0x50008);
+  EXPECT_EQ(tree.flagOf(":READ:TOVerview"), 0x50020);
+  EXPECT_EQ(tree.flagOf(":TRACe?:TOVerview:DETection"), 0x3042a);
+  EXPECT_EQ(tree.flagOf(":TRACe?:TOVerview:COUNt:RESet"), 0x50408);
+  EXPECT_EQ(tree.flagOf(":MMEMory:TOVerview:STORe:TRACe"), 0x5000a);
 }
 
 TEST_F(OverviewsRegistration, EveryHeaderIsFoundInTheTree) {

@@ -18,12 +18,6 @@ class SignalVsTimeRegistration : public testing::Test {
  protected:
   SignalVsTimeRegistration() { gpibSignalVsTimeCmds(&tree, 3, &error); }
 
-  GrammarWordSrun FlagOf(const std::string& header) const {
-    for (std::size_t i = 0; i < tree.registered.size(); ++i)
-      if (tree.registered[i] == header) return tree.flags[i];
-    return GrammarWordSrun{0};
-  }
-
   RecordingTree tree;
   PTErrorSrun error;
 };
@@ -109,7 +103,7 @@ TEST_F(SignalVsTimeRegistration, FlagWordsOfEachKind) {
       {":STATus:IQVTime:EVENts", 0x48020},
       {":MMEMory:IQVTime:STORe:TRACe:Q", 0x5000a},
       {":MMEMory:FVTime:SHOW:TRACe", 0x5002a}};
-  for (const auto& [header, flag] : flags) EXPECT_EQ(FlagOf(header), flag) << header;
+  for (const auto& [header, flag] : flags) EXPECT_EQ(tree.flagOf(header), flag) << header;
 }
 
 // What tells the displays apart: IQ alone has a marker trace, frequency alone a DELTa:X set form
@@ -119,7 +113,7 @@ TEST_F(SignalVsTimeRegistration, DisplaysDifferWhereTheirHeadersSay) {
                               ":DISplay:FVTime:Y[:SCALe]:RESCale", ":DISplay:IQVTime:Y[:SCALe]:AXIS",
                               ":DISplay:FVTime:Y[:SCALe]:AXIS:REFerence", ":FETCh:IQVTime", ":READ:IQVTime",
                               ":TRACe?:IQVTime", ":MMEMory:IQVTime:LOAD:TRACe", ":FETCh:PHVTime:I"})
-    EXPECT_EQ(FlagOf(missing), 0) << missing;
+    EXPECT_EQ(tree.flagOf(missing), 0) << missing;
 }
 
 TEST_F(SignalVsTimeRegistration, EveryHeaderIsFoundInTheTree) {

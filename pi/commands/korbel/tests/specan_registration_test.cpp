@@ -14,11 +14,6 @@ namespace {
 class SpecanRegistration : public testing::Test {
  protected:
   SpecanRegistration() { gpibSpecanCmds(&tree, 3, &error); }
-  GrammarWordSrun FlagOf(const std::string& header) const {
-    for (std::size_t i = 0; i < tree.registered.size(); ++i)
-      if (tree.registered[i] == header) return tree.flags[i];
-    return GrammarWordSrun{0};
-  }
   solvane_testing::RecordingTree tree;
   PTErrorSrun error;
 };
@@ -74,7 +69,7 @@ TEST_F(SpecanRegistration, FlagWordsOfEachKind) {
       {"[:SENSe]:SPECtrum:BWIDth[:RESolution]", 0x3002e},
       {"[:SENSe]:SPECtrum:BWIDth[:RESolution]:ACTual", 0x48024},
       {":STATus:SPECtrum:EVENts", 0x48020}};
-  for (const auto& [header, word] : words) EXPECT_EQ(FlagOf(header), word) << header;
+  for (const auto& [header, word] : words) EXPECT_EQ(tree.flagOf(header), word) << header;
 }
 
 TEST_F(SpecanRegistration, EveryHeaderIsFoundInTheTree) {

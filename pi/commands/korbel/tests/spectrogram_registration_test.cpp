@@ -14,11 +14,6 @@ namespace {
 class SpectrogramRegistration : public testing::Test {
  protected:
   SpectrogramRegistration() { gpibSpectrogramCmds(&tree, 3, &error); }
-  GrammarWordSrun FlagOf(const std::string& header) const {
-    for (std::size_t i = 0; i < tree.registered.size(); ++i)
-      if (tree.registered[i] == header) return tree.flags[i];
-    return GrammarWordSrun{0};
-  }
   solvane_testing::RecordingTree tree;
   PTErrorSrun error;
 };
@@ -78,7 +73,7 @@ TEST_F(SpectrogramRegistration, FlagWordsOfEachKind) {
       {":STATus:SGRam:EVENts", 0x48020},
       {":MMEMory:SGRam:STORe:TRACe", 0x5000a},
       {":MMEMory:SGRam:SHOW:TRACe", 0x5002a}};
-  for (const auto& [header, word] : words) EXPECT_EQ(FlagOf(header), word) << header;
+  for (const auto& [header, word] : words) EXPECT_EQ(tree.flagOf(header), word) << header;
 }
 
 TEST_F(SpectrogramRegistration, EveryHeaderIsFoundInTheTree) {

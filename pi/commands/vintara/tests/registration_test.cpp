@@ -20,12 +20,6 @@ using solvane_testing::Received;
 using solvane_testing::RecordingTree;
 using solvane_testing::Resolves;
 
-GrammarWordSrun FlagOf(const RecordingTree& tree, const std::string& header) {
-  for (std::size_t i = 0; i < tree.registered.size(); ++i)
-    if (tree.registered[i] == header) return tree.flags[i];
-  return 0;
-}
-
 using Landmarks = std::vector<std::pair<std::size_t, std::string>>;
 using Flags = std::vector<std::pair<std::string, GrammarWordSrun>>;
 
@@ -34,7 +28,7 @@ void ExpectRegistration(const RecordingTree& tree, std::size_t count, const Land
   ASSERT_EQ(tree.registered.size(), count);
   for (const auto& [index, header] : landmarks) EXPECT_EQ(tree.registered[index], header) << index;
   for (const CRRSrun rule : tree.rules) EXPECT_EQ(rule, CRRInheritSrun);
-  for (const auto& [header, word] : words) EXPECT_EQ(FlagOf(tree, header), word) << header;
+  for (const auto& [header, word] : words) EXPECT_EQ(tree.flagOf(header), word) << header;
 }
 
 TEST(GPRFRegistration, TheThreeWindowCommands) {

@@ -23,6 +23,12 @@ class RecordingTree : public ParseTreeSrun {
     rules.push_back(crr);
     ParseTreeSrun::addCommand(header, table, crr, package, error);
   }
+  // The flag word the header was registered with; 0 when it was not registered.
+  GrammarWordSrun flagOf(const std::string& header) const {
+    for (std::size_t i = 0; i < registered.size(); ++i)
+      if (registered[i] == header) return flags[i];
+    return 0;
+  }
   std::vector<std::string> registered;
   std::vector<GrammarWordSrun> flags;
   std::vector<CRRSrun> rules;
