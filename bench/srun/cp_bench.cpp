@@ -181,24 +181,31 @@ double secondsFor(CPSrun& processor, const char* message) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The numeric set with a unit in the small and the large tree, alternately, so that both see
-// the same machine; "large/small" is the cost ratio.
-void BM_NumericSetWithUnitLargeTreeVsSmall(benchmark::State& state) {
-  const char* message = "FREQ:CENT 2.5MHZ\n";
+// A message in the small tree and in another one, alternately, so that both see the same
+// machine: "<name>/small" is the cost ratio, "<name>_units/s" the other tree's rate.
+void compareWithSmallTree(benchmark::State& state, CommandFixtureSrun& other, const std::string& name,
+                          const char* message, int unitsPerMessage) {
   CommandFixtureSrun small;
   CPSrun smallProcessor(&small.tree(), 0, nullptr, nullptr, false, 0);
-  CommandFixtureSrun large(fillLargeTree);
-  CPSrun largeProcessor(&large.tree(), 0, nullptr, nullptr, false, 0);
+  smallProcessor.setHeadersInResponses(false);
+  CPSrun otherProcessor(&other.tree(), 0, nullptr, nullptr, false, 0);
+  otherProcessor.setHeadersInResponses(false);
   double smallSeconds = 0.0;
-  double largeSeconds = 0.0;
+  double otherSeconds = 0.0;
   for (auto _ : state) {
     smallSeconds += secondsFor(smallProcessor, message);
-    largeSeconds += secondsFor(largeProcessor, message);
+    otherSeconds += secondsFor(otherProcessor, message);
   }
-  const double units = static_cast<double>(state.iterations()) * kMessagesPerRun;
+  const double units = static_cast<double>(state.iterations()) * kMessagesPerRun * unitsPerMessage;
   state.counters["small_ns/unit"] = smallSeconds * 1e9 / units;
-  state.counters["large_ns/unit"] = largeSeconds * 1e9 / units;
-  state.counters["large/small"] = largeSeconds / smallSeconds;
+  state.counters[name + "_ns/unit"] = otherSeconds * 1e9 / units;
+  state.counters[name + "/small"] = otherSeconds / smallSeconds;
+  state.counters[name + "_units/s"] = units / otherSeconds;
+}
+
+void BM_NumericSetWithUnitLargeTreeVsSmall(benchmark::State& state) {
+  CommandFixtureSrun large(fillLargeTree);
+  compareWithSmallTree(state, large, "large", "FREQ:CENT 2.5MHZ\n", 1);
 }
 BENCHMARK(BM_NumericSetWithUnitLargeTreeVsSmall);
 
@@ -218,30 +225,14 @@ void fillRealTree(ParseTreeSrun& tree) {
   realTree = nullptr;
 }
 
-// The three messages in the small tree and in the full one, alternately, so that both see the
-// same machine; "full/small" is the cost ratio, "full_units/s" the full tree's rate.
+// The three messages in the small tree and in the full one.
 void fullTreeVsSmall(benchmark::State& state, const char* message, int unitsPerMessage) {
-  CommandFixtureSrun small;
-  CPSrun smallProcessor(&small.tree(), 0, nullptr, nullptr, false, 0);
-  smallProcessor.setHeadersInResponses(false);
   CommandFixtureSrun full(fillRealTree);
-  CPSrun fullProcessor(&full.tree(), 0, nullptr, nullptr, false, 0);
-  fullProcessor.setHeadersInResponses(false);
   if (realHeaders != 1756) {
     state.SkipWithError(("the real tree has " + std::to_string(realHeaders) + " headers, not 1756").c_str());
     return;
   }
-  double smallSeconds = 0.0;
-  double fullSeconds = 0.0;
-  for (auto _ : state) {
-    smallSeconds += secondsFor(smallProcessor, message);
-    fullSeconds += secondsFor(fullProcessor, message);
-  }
-  const double units = static_cast<double>(state.iterations()) * kMessagesPerRun * unitsPerMessage;
-  state.counters["small_ns/unit"] = smallSeconds * 1e9 / units;
-  state.counters["full_ns/unit"] = fullSeconds * 1e9 / units;
-  state.counters["full/small"] = fullSeconds / smallSeconds;
-  state.counters["full_units/s"] = units / fullSeconds;
+  compareWithSmallTree(state, full, "full", message, unitsPerMessage);
 }
 
 void BM_FullTreeVsSmall_NumericSetWithUnit(benchmark::State& state) {
