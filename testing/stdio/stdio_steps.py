@@ -14,6 +14,7 @@ A family's test module defines its cases as (name, steps) and a unittest class t
 from StepTable, and ends with `main()`; CMake runs it as `python3 <module> <quorva> [options]`
 where the options (e.g. --scenario FILE) are passed to quorva.
 """
+import os
 import struct
 import subprocess
 import sys
@@ -44,6 +45,18 @@ def run(lines):
             answers.append(out[at:end].decode())
             at = end + 1
     return answers
+
+
+def run_with_scenario(name, lines):
+    """The answers of a script (as `run`) to a quorva that runs the scenario file `name`, which
+    lies beside the test module, instead of the options it was given."""
+    scenario = os.path.join(os.path.dirname(os.path.abspath(sys.modules["__main__"].__file__)), name)
+    options = QUORVA[:]
+    QUORVA[:] = [options[0], "--scenario", scenario]
+    try:
+        return run(lines)
+    finally:
+        QUORVA[:] = options
 
 
 def floats(block):

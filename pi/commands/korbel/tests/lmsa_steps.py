@@ -9,11 +9,10 @@ run scenarios of their own beside it: amp_vs_time.toml (no phosphor display) and
 lmsa_missing_bitmap.toml.
 """
 import math
-import os
 import struct
 
-import stdio_steps
-from stdio_steps import StepTable, errors, floats, main, run
+from simulated_spectrum import RIPPLE, expected_level
+from stdio_steps import StepTable, errors, floats, main, run, run_with_scenario
 
 S130 = (130, "Invalid header suffix")
 OUT_OF_RANGE = (222, "Data Out of Range")
@@ -163,26 +162,6 @@ def density_block():
     cells = [hits[row][column] / totals[column] for row in range(ROWS) for column in range(COLUMNS)]
     return struct.pack("<%df" % len(cells), *cells)
 
-
-# The simulated average trace without its ripple (at most 0.5 dB): a carrier of -20 dBm at the
-# centre frequency falling by 3 dB per resolution bandwidth squared, down to a floor of -90 dBm.
-RIPPLE = 0.5 + 1e-4
-
-
-def expected_level(x, center=1e9, rbw=300e3):
-    offset = (x - center) / rbw
-    return max(-20.0 - 3.0 * offset * offset, -90.0)
-
-
-def run_with_scenario(name, lines):
-    """The answers of a script to a quorva that runs the scenario file `name` beside this one."""
-    scenario = os.path.join(os.path.dirname(os.path.abspath(__file__)), name)
-    quorva = stdio_steps.QUORVA[:]
-    stdio_steps.QUORVA[:] = [quorva[0], "--scenario", scenario]
-    try:
-        return run(lines)
-    finally:
-        stdio_steps.QUORVA[:] = quorva
 
 
 class LMSA(StepTable):

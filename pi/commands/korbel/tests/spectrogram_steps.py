@@ -8,10 +8,9 @@ spectrogram.toml, which runs on simulated time: a marker wait of 5 s ends at onc
 that the display records while a command waits show how long it waited (one round a little over
 1 s). One test runs amp_vs_time.toml (no spectrogram) beside it.
 """
-import os
 
-import stdio_steps
-from stdio_steps import StepTable, errors, floats, main, run
+from simulated_spectrum import RIPPLE, expected_level
+from stdio_steps import StepTable, errors, floats, main, run, run_with_scenario
 
 S130 = (130, "Invalid header suffix")
 NOT_RUNNING = (200, "Measurement not running")
@@ -149,26 +148,6 @@ CASES = [
         (":CALC:SGR:MARK3:PEAK:LOW", [], [(200, "Marker is not selected.")]),
     ]),
 ]
-
-# The simulated spectrum without its ripple (at most 0.5 dB): a carrier of -20 dBm at the centre
-# frequency falling by 3 dB per resolution bandwidth squared, down to a floor of -90 dBm.
-RIPPLE = 0.5 + 1e-4
-
-
-def expected_level(x, center=1e9, rbw=300e3):
-    offset = (x - center) / rbw
-    return max(-20.0 - 3.0 * offset * offset, -90.0)
-
-
-def run_with_scenario(name, lines):
-    """The answers of a script to a quorva that runs the scenario file `name` beside this one."""
-    scenario = os.path.join(os.path.dirname(os.path.abspath(__file__)), name)
-    quorva = stdio_steps.QUORVA[:]
-    stdio_steps.QUORVA[:] = [quorva[0], "--scenario", scenario]
-    try:
-        return run(lines)
-    finally:
-        stdio_steps.QUORVA[:] = quorva
 
 
 class Spectrogram(StepTable):

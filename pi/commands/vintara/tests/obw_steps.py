@@ -7,10 +7,8 @@ power, the x-dB band's edges lie the asked level below its peak.
 Usage: obw_steps.py <quorva> [quorva options]; one test runs obw_refusing.toml beside it.
 """
 import math
-import os
 
-import stdio_steps
-from stdio_steps import StepTable, errors, floats, main, run
+from stdio_steps import StepTable, errors, floats, main, run, run_with_scenario
 
 S130 = (130, "Invalid header suffix")
 NOT_RUNNING = (200, "Measurement not running")
@@ -123,14 +121,9 @@ class OBW(StepTable):
         self.assertAlmostEqual(xdb, xdb_right - xdb_left, delta=1e3)
 
     def test_refused_writes_are_reported(self):
-        scenario = os.path.join(os.path.dirname(os.path.abspath(__file__)), "obw_refusing.toml")
-        saved = list(stdio_steps.QUORVA)
-        stdio_steps.QUORVA[:] = [saved[0], "--scenario", scenario]
-        try:
-            answers = run([":DISP:OBW:RES:SCAL", ":SYST:ERR:ALL?", ":CALC:OBW:MARK1:SET:CENT", ":SYST:ERR:ALL?",
-                           ":SENS:OBW:FREQ:CENT?", ":READ:OBW:XDBB:POW?", ":SYST:ERR:ALL?", ":READ:OBW:OBW?"])
-        finally:
-            stdio_steps.QUORVA[:] = saved
+        answers = run_with_scenario("obw_refusing.toml", [
+            ":DISP:OBW:RES:SCAL", ":SYST:ERR:ALL?", ":CALC:OBW:MARK1:SET:CENT", ":SYST:ERR:ALL?",
+            ":SENS:OBW:FREQ:CENT?", ":READ:OBW:XDBB:POW?", ":SYST:ERR:ALL?", ":READ:OBW:OBW?"])
         reset, centre, frequency, missing, bandwidth = answers
         # The frequency axis refuses its reset: that is reported, not the vertical axis's verdict.
         self.assertEqual(errors(reset), [(222, "Data not valid")])
