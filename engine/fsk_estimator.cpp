@@ -21,17 +21,6 @@ bool frequencySearchOn() {
   return settings().maximumFrequencyError > 0.0;
 }
 
-// Per-sample frequency (radians per sample) one sample after each instant; returns the count.
-int instantFrequencies(double timing, int symbols, double* f) {
-  const double sps = context().samplesPerSymbol;
-  int n = 0;
-  for (; n < symbols && timing + n * sps + 1.0 <= regionLength(); ++n) {
-    const double t = timing + n * sps;
-    f[n] = phaseAt(t + 1.0) - phaseAt(t);
-  }
-  return n;
-}
-
 void clearLevels() {
   for (FskLevel& level : context().fskLevels) level = {0.0, 0.0, 0.0};
 }
@@ -85,7 +74,7 @@ double twoLevelFrequency(double timing, const double* f, int n, int symbols) {
   if (!found) {
     ScratchScope scope;
     double* later = scratch().take<double>(symbols);
-    const int m = instantFrequencies(timing + ctx.samplesPerSymbol / 2.0, symbols, later);
+    const int m = frequenciesAt(timing + ctx.samplesPerSymbol / 2.0, later, symbols);
     const double quarter = (high - low) / 4.0;
     double sum = 0.0;
     int inside = 0;
@@ -264,7 +253,7 @@ double fskFrequency(double timing, int symbols) {
   clearLevels();
   ScratchScope scope;
   double* f = scratch().take<double>(symbols);
-  const int n = instantFrequencies(timing, symbols, f);
+  const int n = frequenciesAt(timing, f, symbols);
   if (n < 3) return 0.0;
   const int levels = context().modulation->levels;
   return levels == 2 ? twoLevelFrequency(timing, f, n, symbols) : multiLevelFrequency(f, n, levels);

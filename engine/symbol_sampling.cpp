@@ -72,6 +72,20 @@ double phaseAt(double position) {
   return splineValue(region.phase, signalBuffers().splineB, region.points, factor() * position);
 }
 
+int frequenciesAt(double start, double* values, int n) {
+  const double sps = context().samplesPerSymbol;
+  const double length = regionLength();
+  const double* coefficients = signalBuffers().splineB;
+  const double scale = factor();
+  int taken = 0;
+  for (; taken < n && start + taken * sps + 1.0 <= length; ++taken) {
+    const double t = start + taken * sps;
+    values[taken] = splineValue(region.phase, coefficients, region.points, scale * (t + 1.0)) -
+                    splineValue(region.phase, coefficients, region.points, scale * t);
+  }
+  return taken;
+}
+
 double magnitudeAt(double position) {
   return std::max(splineValue(region.magnitude, signalBuffers().splineA, region.points, factor() * position),
                   0.0);

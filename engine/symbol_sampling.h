@@ -13,6 +13,9 @@ void splineRegion();
 int magnitudesAt(double start, double* values, int n);
 int phasesAt(double start, double step, double* values, int n);
 double phaseAt(double position);
+// Per-sample frequency (radians per sample) one sample after the symbol instants start + k
+// samples per symbol, while the sample after the instant lies inside the region.
+int frequenciesAt(double start, double* values, int n);
 double magnitudeAt(double position);
 // Input samples of the region (0 before the first analysis).
 double regionLength();

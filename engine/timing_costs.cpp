@@ -30,16 +30,6 @@ int phaseSteps(double instant, int symbols, double* steps) {
   return std::max(n - 1, 0);
 }
 
-// Per-sample frequency one sample after each instant, for up to `symbols` instants.
-int frequenciesAt(double instant, int symbols, double* f) {
-  int n = 0;
-  for (; n < symbols && instant + n * sps() + 1.0 <= regionLength(); ++n) {
-    const double t = instant + n * sps();
-    f[n] = phaseAt(t + 1.0) - phaseAt(t);
-  }
-  return n;
-}
-
 }  // namespace
 
 double amplitudeSpreadCost(double instant, int symbols) {
@@ -89,8 +79,8 @@ double fskEyeCost(double instant, int symbols) {
   double* left = scratch().take<double>(symbols);
   double* middle = scratch().take<double>(symbols);
   double* right = scratch().take<double>(symbols);
-  const int n = std::min({frequenciesAt(instant - e, symbols, left), frequenciesAt(instant, symbols, middle),
-                          frequenciesAt(instant + e, symbols, right)});
+  const int n = std::min({frequenciesAt(instant - e, left, symbols), frequenciesAt(instant, middle, symbols),
+                          frequenciesAt(instant + e, right, symbols)});
   if (n <= 1) return kNoCost;
   double a = 0.0;
   double b = 1e-10;
@@ -104,7 +94,7 @@ double fskEyeCost(double instant, int symbols) {
 double fskLevelClusterCost(double instant, int symbols) {
   ScratchScope scope;
   double* f = scratch().take<double>(symbols);
-  const int n = frequenciesAt(instant, symbols, f);
+  const int n = frequenciesAt(instant, f, symbols);
   if (n <= 1) return kNoCost;
   return fskDensityScore(f, n, row().levels);
 }
