@@ -323,12 +323,16 @@ Fit fitAgainst(const Complex* m, const Complex* r, int n, bool withFrequency) {
     fit.frequency = den > 0.0 ? num / den : 0.0;
   }
   fit.phase = swe / sw - fit.frequency * centre;
+  // The measured samples with the fitted carrier removed, turned once for both sums.
+  Complex* turned = scratch().take<Complex>(n);
   Complex origin = 0.0;
-  for (int k = 0; k < n; ++k) origin += m[k] * std::polar(1.0, -(fit.phase + k * fit.frequency)) - r[k];
+  for (int k = 0; k < n; ++k) {
+    turned[k] = m[k] * std::polar(1.0, -(fit.phase + k * fit.frequency));
+    origin += turned[k] - r[k];
+  }
   fit.origin = origin / static_cast<double>(n);
   double error = 0.0;
-  for (int k = 0; k < n; ++k)
-    error += std::norm(m[k] * std::polar(1.0, -(fit.phase + k * fit.frequency)) - fit.origin - r[k]);
+  for (int k = 0; k < n; ++k) error += std::norm(turned[k] - fit.origin - r[k]);
   fit.error = error / n;
   return fit;
 }
@@ -444,14 +448,12 @@ class OqpskAnalysis {
     const double halfStep = sps_ / 2.0;
     double centre = grid.timing;
     Fit best{0.0, 0.0, HUGE_VAL, 0.0};
+    for (int h = 0; h < half; ++h) r[h] = reference.at(grid.timing + h * halfStep);
     for (int moves = 0; moves <= static_cast<int>(4.0 * sps_); ++moves) {
       int bestIndex = -1;
       for (int j = -16; j <= 16; ++j) {
         const double offset = j * std::ldexp(1.0, -9);
-        for (int h = 0; h < half; ++h) {
-          m[h] = measured.at(centre + offset + h * halfStep);
-          r[h] = reference.at(grid.timing + h * halfStep);
-        }
+        for (int h = 0; h < half; ++h) m[h] = measured.at(centre + offset + h * halfStep);
         ScratchScope fitScope;
         const Fit fit = fitAgainst(m, r, half, withFrequency);
         if (fit.error < best.error) {
