@@ -242,11 +242,14 @@ void sampleOnInstants(const RecordSplines& s, double timing, double sps, const O
 
 double gridCost(const OnInstants& on, double phase) {
   const Complex turn = std::polar(1.0, -phase);
+  const double c = turn.real();
+  const double s = turn.imag();
   double sumAbs = 0.0;
   double sumSquare = 0.0;
+  // The real part of forI and the imaginary part of forQ, each turned by the phase.
   for (int k = 0; k < on.symbols; ++k) {
-    const double a = std::fabs((on.forI[k] * turn).real());
-    const double b = std::fabs((on.forQ[k] * turn).imag());
+    const double a = std::fabs(on.forI[k].real() * c - on.forI[k].imag() * s);
+    const double b = std::fabs(on.forQ[k].real() * s + on.forQ[k].imag() * c);
     sumAbs += a + b;
     sumSquare += a * a + b * b;
   }
