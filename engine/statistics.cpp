@@ -57,14 +57,16 @@ bool allFinite(const double* v, int n) {
 }
 
 // Ascending sort of values that are all 0 or above and add up to `total`: the buckets span
-// eight times their mean, which holds all but the few largest of such values as gaps between
-// sorted neighbours or the bins of a density.
+// eight times the mean of all but the largest, which holds all but the few largest of such
+// values as gaps between sorted neighbours or the bins of a density. The largest is left out
+// of the mean: a tight cluster's wrap gap alone may hold most of the total.
 void sortNonNegative(double* v, int n, double total) {
   if (n < 64 || !(total > 0.0) || !std::isfinite(total)) {
     std::sort(v, v + n);
     return;
   }
-  distributionSort(v, n, 0.0, 8.0 * total / n);
+  const double rest = total - *std::max_element(v, v + n);
+  distributionSort(v, n, 0.0, 8.0 * (rest > 0.0 ? rest / (n - 1) : total / n));
 }
 
 }  // namespace
