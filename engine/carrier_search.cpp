@@ -5,6 +5,7 @@
 
 #include "analysis_context.h"
 #include "family_estimators.h"
+#include "fft.h"
 #include "modulation_table.h"
 #include "run_control.h"
 #include "scratch_arena.h"
@@ -38,9 +39,14 @@ class CarrierCost {
     return pskPhaseCost(f, m);
   }
 
+  // QAM: the symbol magnitudes at the search's timing.
+  const double* magnitudes() const { return magnitudes_; }
+  const double* phases() const { return phases_; }
+
  private:
   void prepareRings(int symbols) {
-    double* magnitudes = scratch().take<double>(symbols);
+    magnitudes_ = scratch().take<double>(symbols);
+    double* magnitudes = magnitudes_;
     order_ = scratch().take<int>(symbols);
     const int n = std::min(n_, magnitudesAt(context().timingOffset, magnitudes, symbols));
     n_ = n;
@@ -139,6 +145,7 @@ class CarrierCost {
   }
 
   double* phases_ = nullptr;
+  double* magnitudes_ = nullptr;
   double* work_ = nullptr;
   int* order_ = nullptr;
   int ringStart_[28] = {};
@@ -213,9 +220,73 @@ double widePassSearch(CarrierCost& cost, double centre, double width, int count)
   return grid.centre;
 }
 
-using WideSearch = double (*)(CarrierCost& cost, double centre, double width, int count);
+// Bins of the fourth-power spectrum on either side of its peak that the centred QAM search
+// covers.
+constexpr int kLineBins = 8;
 
-double searchCarrier(int symbols, WideSearch wide) {
+struct SpectralLine {
+  double frequency;  // radians per symbol
+  double binWidth;   // of the frequency, radians per symbol
+};
+
+// The fourth power of the QAM symbols holds a line at four times the frequency error: the
+// peak of its spectrum within +/- range, from one FFT over the search's symbols.
+SpectralLine fourthPowerLine(const CarrierCost& cost, double range) {
+  const int n = cost.symbols();
+  int size = kFftMinSize;
+  while (size < n && size < kFftMaxSize) size *= 2;
+  ScratchScope scope;
+  double* re = scratch().take<double>(size);
+  double* im = scratch().take<double>(size);
+  std::fill(re, re + size, 0.0);
+  std::fill(im, im + size, 0.0);
+  for (int k = 0; k < std::min(n, size); ++k) {
+    const double power = cost.magnitudes()[k] * cost.magnitudes()[k];
+    re[k] = power * power * std::cos(4.0 * cost.phases()[k]);
+    im[k] = power * power * std::sin(4.0 * cost.phases()[k]);
+  }
+  fft(size, re, im);
+  const double binWidth = M_PI / (2.0 * size);
+  const int reach = std::min(static_cast<int>(range / binWidth) + 1, size / 2 - 1);
+  int best = 0;
+  double bestPower = -1.0;
+  for (int j = -reach; j <= reach; ++j) {
+    const int bin = (j + size) % size;
+    const double power = re[bin] * re[bin] + im[bin] * im[bin];
+    if (power > bestPower) {
+      bestPower = power;
+      best = j;
+    }
+  }
+  return {best * binWidth, binWidth};
+}
+
+// The QAM search over the whole range, centred by the fourth-power line: the passes run over
+// kLineBins bins on either side of the line at the resolution of the whole range.
+double centredQamSearch(CarrierCost& cost, double width, int count) {
+  const Grid full = localGrid(cost, 0.0, width, count);
+  const double range = full.step * full.reach;
+  if (full.symbols <= kCoarseSymbols) return bestOnGrid(cost, full);
+  const SpectralLine line = fourthPowerLine(cost, range);
+  const double half = kLineBins * line.binWidth;
+  if (half >= range) return widePassSearch(cost, 0.0, width, count);
+  const double centre = std::clamp(line.frequency, half - range, range - half);
+  return widePassSearch(cost, centre, width * half / range,
+                        std::max(static_cast<int>(count * half / range), 2));
+}
+
+double wholeRangeSearch(CarrierCost& cost, double width, int count) {
+  return localSearch(cost, 0.0, width, count);
+}
+
+// A search of the carrier: its wide stages, and the first stage of QAM over the whole range.
+struct SearchPlan {
+  double (*wide)(CarrierCost& cost, double centre, double width, int count);
+  double (*qam)(CarrierCost& cost, double width, int count);
+};
+
+double searchCarrier(int symbols, const SearchPlan& plan) {
+  const auto wide = plan.wide;
   const AnalysisContext& ctx = context();
   const ModulationEntry& row = *ctx.modulation;
   ScratchScope scope;
@@ -233,7 +304,7 @@ double searchCarrier(int symbols, WideSearch wide) {
       count = 1;
       g = width;
     }
-    centre = wide(cost, 0.0, width, count);
+    centre = plan.qam(cost, width, count);
     t = 2.0;
   } else {
     if (ctx.flags & kFamilyGmsk) {
@@ -253,11 +324,11 @@ double searchCarrier(int symbols, WideSearch wide) {
 }  // namespace
 
 double carrierSearch(int symbols) {
-  return searchCarrier(symbols, widePassSearch);
+  return searchCarrier(symbols, {widePassSearch, centredQamSearch});
 }
 
 double exhaustiveCarrierSearch(int symbols) {
-  return searchCarrier(symbols, localSearch);
+  return searchCarrier(symbols, {localSearch, wholeRangeSearch});
 }
 
 }  // namespace varnok
