@@ -16,6 +16,7 @@ namespace {
 AnalysisStages theStages{
     .coarseFrequencySearch = coarseFrequencySearch,
     .synchronisationPass = synchronisationPass,
+    .timingSearch = symbolTimingSearch,
     .carrierSearch = carrierSearch,
     .countSymbols = countSymbols,
     .sampleSymbols = sampleSymbols,

@@ -14,9 +14,12 @@ struct AnalysisStages {
   // Synchronisation pass 0 or 1 over the analysis signal: region, symbol count, timing offset,
   // frequency error, phase offset. Logs and returns -1 on failure.
   int (*synchronisationPass)(int count, int pass);
-  // The carrier frequency search inside a synchronisation pass: radians per symbol at the
+  // The symbol timing search inside synchronisation pass 0 or 1: the symbol instant over the
+  // given symbols of the region.
+  double (*timingSearch)(int symbols, int pass);
+  // The carrier frequency search inside synchronisation pass 0 or 1: radians per symbol at the
   // context's timing over the given symbols.
-  double (*carrierSearch)(int symbols);
+  double (*carrierSearch)(int symbols, int pass);
   // Counts the symbols of the region again (FSK and ASK): symbols, or -1 after logging.
   int (*countSymbols)(int count);
   // Splines the analysis I and Q and samples them at the symbol instants timing + k * samples

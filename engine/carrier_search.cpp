@@ -11,6 +11,7 @@
 #include "scratch_arena.h"
 #include "statistics.h"
 #include "symbol_sampling.h"
+#include "synchronisation.h"
 
 namespace varnok {
 
@@ -323,11 +324,12 @@ double searchCarrier(int symbols, const SearchPlan& plan) {
 
 }  // namespace
 
-double carrierSearch(int symbols) {
+double carrierSearch(int symbols, int pass) {
+  if (pass == 0) symbols = std::min(symbols, kFirstPassSymbols);
   return searchCarrier(symbols, {widePassSearch, centredQamSearch});
 }
 
-double exhaustiveCarrierSearch(int symbols) {
+double exhaustiveCarrierSearch(int symbols, int) {
   return searchCarrier(symbols, {localSearch, wholeRangeSearch});
 }
 

@@ -48,11 +48,16 @@ TimingCost secondTimingCost(TimingCost first) {
   return phaseStepCost;
 }
 
-double searchTiming(int symbols, int pass) {
+// The first symbols that the first, widest grid of a timing search scores.
+constexpr int kCoarseTimingSymbols = 2048;
+
+// The timing search of a pass: a wide grid over the first coarseSymbols symbols, then two
+// finer grids over all of them.
+double searchTiming(int symbols, int pass, int coarseSymbols) {
   const double sps = context().samplesPerSymbol;
   SearchRecord record{sps / 2.0, sps, pass == 1 ? 128 : 32};
   const TimingCost first = firstTimingCost();
-  timingGridSearch(record, first, symbols, 5);
+  timingGridSearch(record, first, std::min(symbols, coarseSymbols), 5);
   const double step1 = record.width;
   TimingCost second = secondTimingCost(first);
   if (isPsk() && phaseStepsStable(record.centre, symbols)) {
@@ -70,13 +75,22 @@ double searchTiming(int symbols, int pass) {
   return record.centre;
 }
 
-double searchCarrier(int symbols) {
-  const auto search = analysisStages().carrierSearch;
-  if (!search) throw AnalysisFailed{};
-  return search(symbols);
+template <class Stage>
+Stage required(Stage stage) {
+  if (!stage) throw AnalysisFailed{};
+  return stage;
 }
 
 }  // namespace
+
+double symbolTimingSearch(int symbols, int pass) {
+  if (pass == 0) symbols = std::min(symbols, kFirstPassSymbols);
+  return searchTiming(symbols, pass, kCoarseTimingSymbols);
+}
+
+double exhaustiveSymbolTimingSearch(int symbols, int pass) {
+  return searchTiming(symbols, pass, symbols);
+}
 
 double timingGridSearch(SearchRecord& record, TimingCost cost, int symbols, int smoothing) {
   const double sps = context().samplesPerSymbol;
@@ -186,10 +200,12 @@ int synchronisationPass(int count, int pass) {
     if (ctx.measuredSymbolPeriod != ctx.symbolPeriod)
       ctx.samplesPerSymbol = ctx.measuredSymbolPeriod / ctx.samplingInterval;
   }
-  ctx.timingOffset = searchTiming(symbols, pass);
+  ctx.timingOffset = required(analysisStages().timingSearch)(symbols, pass);
   if (isAsk()) return 0;
   if (!isFsk()) {
-    ctx.frequencyError = settings().maximumFrequencyError > 0.0 ? searchCarrier(symbols) : 0.0;
+    ctx.frequencyError = settings().maximumFrequencyError > 0.0
+                             ? required(analysisStages().carrierSearch)(symbols, pass)
+                             : 0.0;
     if (pass == 1) {
       ctx.phaseOffset = isQam() ? qamPhase(ctx.timingOffset, ctx.frequencyError, symbols)
                                 : pskPhase(ctx.timingOffset, ctx.frequencyError, symbols);

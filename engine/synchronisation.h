@@ -16,6 +16,17 @@ struct SearchRecord {
   int count;
 };
 
+// Pass 0 only corrects the record coarsely before it is filtered for pass 1, which searches
+// again: the searches of pass 0 score at most this many of the first symbols.
+inline constexpr int kFirstPassSymbols = 2048;
+
+// The symbol instant of a pass (input samples from the region's first sample): the widest grid
+// over a bounded number of the first symbols, the finer grids over all of them, so the search
+// grows linearly with the record.
+double symbolTimingSearch(int symbols, int pass);
+// The same search with every grid over all symbols: the reference for symbolTimingSearch.
+double exhaustiveSymbolTimingSearch(int symbols, int pass);
+
 // Grid search of the symbol instant, positions wrapped into one symbol period; moves the
 // record's centre to the best position and its width to the grid step. Returns the lowest cost.
 double timingGridSearch(SearchRecord& record, TimingCost cost, int symbols, int smoothing);

@@ -1,6 +1,7 @@
-// The carrier search in passes over growing numbers of symbols gives the analyses that the
-// exhaustive search gives: the same decided symbols, the frequency error within 1 Hz and the
-// EVM within 1 % of its value, on the records of the analysis tests and on longer ones.
+// The timing and carrier searches in passes over bounded and growing numbers of symbols give
+// the analyses that the exhaustive searches give: the same decided symbols, the frequency error
+// within 1 Hz and the EVM within 1 % of its value, on the records of the analysis tests and on
+// longer ones.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "analysis_stages.h"
 #include "carrier_search.h"
+#include "synchronisation.h"
 #include "testing/engine/synthetic_records.h"
 #include "varnok.h"
 
@@ -39,7 +41,15 @@ struct Case {
   std::function<SyntheticRecord()> record;
 };
 
-Analysis analyse(const Case& c, double (*search)(int)) {
+struct Searches {
+  double (*timing)(int symbols, int pass);
+  double (*carrier)(int symbols, int pass);
+};
+
+constexpr Searches kPasses{symbolTimingSearch, carrierSearch};
+constexpr Searches kExhaustive{exhaustiveSymbolTimingSearch, exhaustiveCarrierSearch};
+
+Analysis analyse(const Case& c, const Searches& searches) {
   SyntheticRecord record = c.record();
   const engine_testing::RecordFormat format;
   vxaSetModulationType(c.modulation);
@@ -53,10 +63,12 @@ Analysis analyse(const Case& c, double (*search)(int)) {
   vxaSetAnalysisWindow(format.leadSymbols * format.samplesPerSymbol,
                        static_cast<int>(record.symbols.size()) * format.samplesPerSymbol);
   std::vector<double> refI(count), refQ(count);
-  analysisStages().carrierSearch = search;
+  analysisStages().timingSearch = searches.timing;
+  analysisStages().carrierSearch = searches.carrier;
   Analysis a;
   a.status = vxaAnalyzeIQData(record.i.data(), record.q.data(), refI.data(), refQ.data(), count);
-  analysisStages().carrierSearch = carrierSearch;
+  analysisStages().timingSearch = kPasses.timing;
+  analysisStages().carrierSearch = kPasses.carrier;
   if (a.status != 0) return a;
   a.symbols = vxaGetDataLength();
   vxaGetFrequencyError(&a.frequencyError);
@@ -109,12 +121,12 @@ std::function<SyntheticRecord()> frequency(double bt, int symbols, double offset
   };
 }
 
-class CarrierPasses : public ::testing::TestWithParam<Case> {};
+class SearchPasses : public ::testing::TestWithParam<Case> {};
 
-TEST_P(CarrierPasses, GiveTheAnalysisOfTheExhaustiveSearch) {
+TEST_P(SearchPasses, GiveTheAnalysisOfTheExhaustiveSearch) {
   const Case& c = GetParam();
-  const Analysis exhaustive = analyse(c, exhaustiveCarrierSearch);
-  const Analysis passes = analyse(c, carrierSearch);
+  const Analysis exhaustive = analyse(c, kExhaustive);
+  const Analysis passes = analyse(c, kPasses);
   ASSERT_EQ(exhaustive.status, 0);
   ASSERT_EQ(passes.status, 0);
   ASSERT_EQ(passes.symbols, exhaustive.symbols);
@@ -130,7 +142,7 @@ TEST_P(CarrierPasses, GiveTheAnalysisOfTheExhaustiveSearch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Engine, CarrierPasses,
+    Engine, SearchPasses,
     ::testing::Values(Case{"QPSK", "QPSK", "root nyquist", "nyquist", 0.35, 30000.0,
                            linear(engine_testing::pskConstellation(4, M_PI / 4), 600, 1234.0)},
                       Case{"BPSK", "BPSK", "root nyquist", "nyquist", 0.35, 30000.0,
