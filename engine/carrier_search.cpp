@@ -180,39 +180,45 @@ double bestOnGrid(CarrierCost& cost, const Grid& grid) {
   return best;
 }
 
-// The grid of a local search of `count` candidates over the width, the phase that the edge
-// frequency accumulates over all of the search's symbols.
-Grid localGrid(const CarrierCost& cost, double centre, double width, int count) {
+// One stage of the carrier search: `count` candidates around the centre over the width, the
+// phase that the edge frequency accumulates over all of the search's symbols.
+struct Stage {
+  double centre;
+  double width;
+  int count;
+};
+
+Grid stageGrid(const CarrierCost& cost, const Stage& stage) {
   const int n = cost.symbols();
-  const int k = std::max(count / 2, 1);
-  return {centre, n > 1 ? width / k / (n - 1) : 0.0, k, n};
+  const int k = std::max(stage.count / 2, 1);
+  return {stage.centre, n > 1 ? stage.width / k / (n - 1) : 0.0, k, n};
 }
 
-double localSearch(CarrierCost& cost, double centre, double width, int count) {
-  return bestOnGrid(cost, localGrid(cost, centre, width, count));
+double localSearch(CarrierCost& cost, const Stage& stage) {
+  return bestOnGrid(cost, stageGrid(cost, stage));
 }
 
-// The first symbols scored by the coarsest pass of a wide search, and how many candidate
-// steps of the previous pass each finer pass covers on either side of its best.
+// The first symbols scored by the coarsest pass of a stage, and how many candidate steps of
+// the previous pass each finer pass covers on either side of its best.
 constexpr int kCoarseSymbols = 512;
 constexpr int kRefineReach = 2;
 
-// The local search over a wide range in passes: the range at the phase resolution of the
-// search over the first kCoarseSymbols symbols, then at twice as many symbols each pass, around
-// the best so far, until the last pass scores all symbols at the resolution of the local search
-// itself. Each pass has a bounded number of candidates, so the search grows linearly with the
-// record where the local search grows with its square.
-double widePassSearch(CarrierCost& cost, double centre, double width, int count) {
-  const Grid full = localGrid(cost, centre, width, count);
+// A stage's range at its phase resolution over the first kCoarseSymbols symbols.
+Grid coarseGrid(const Grid& full) {
+  const double resolution = full.step * (full.symbols - 1);
+  const double step = resolution / (kCoarseSymbols - 1);
+  return {full.centre, step, static_cast<int>(std::ceil(full.step * full.reach / step)), kCoarseSymbols};
+}
+
+// From a first pass over the first symbols, passes over twice as many symbols each, around the
+// best so far, until the last pass scores all symbols at the stage's full resolution. Each
+// pass has a bounded number of candidates, so the passes grow linearly with the record where
+// the local search grows with its square.
+double refineInPasses(CarrierCost& cost, Grid grid, const Grid& full) {
   const int n = full.symbols;
-  if (n <= kCoarseSymbols) return bestOnGrid(cost, full);
   const double resolution = full.step * (n - 1);
-  const double range = full.step * full.reach;
-  int m = kCoarseSymbols;
-  Grid grid{centre, resolution / (m - 1), 0, m};
-  grid.reach = static_cast<int>(std::ceil(range / grid.step));
   grid.centre = bestOnGrid(cost, grid);
-  while (m < n) {
+  for (int m = grid.symbols; m < n;) {
     m = std::min(2 * m, n);
     const double step = resolution / (m - 1);
     grid = {grid.centre, step, static_cast<int>(std::ceil(kRefineReach * grid.step / step)), m};
@@ -262,32 +268,42 @@ SpectralLine fourthPowerLine(const CarrierCost& cost, double range) {
   return {best * binWidth, binWidth};
 }
 
-// The QAM search over the whole range, centred by the fourth-power line: the passes run over
-// kLineBins bins on either side of the line at the resolution of the whole range.
-double centredQamSearch(CarrierCost& cost, double width, int count) {
-  const Grid full = localGrid(cost, 0.0, width, count);
+// The first QAM stage narrowed to kLineBins bins on either side of the fourth-power line, at
+// the same resolution.
+Stage centredOnLine(const CarrierCost& cost, const Stage& stage) {
+  const Grid full = stageGrid(cost, stage);
   const double range = full.step * full.reach;
-  if (full.symbols <= kCoarseSymbols) return bestOnGrid(cost, full);
   const SpectralLine line = fourthPowerLine(cost, range);
   const double half = kLineBins * line.binWidth;
-  if (half >= range) return widePassSearch(cost, 0.0, width, count);
-  const double centre = std::clamp(line.frequency, half - range, range - half);
-  return widePassSearch(cost, centre, width * half / range,
-                        std::max(static_cast<int>(count * half / range), 2));
+  if (half >= range) return stage;
+  return {std::clamp(line.frequency, stage.centre + half - range, stage.centre + range - half),
+          stage.width * half / range, std::max(static_cast<int>(stage.count * half / range), 2)};
 }
 
-double wholeRangeSearch(CarrierCost& cost, double width, int count) {
-  return localSearch(cost, 0.0, width, count);
+// The two wide stages, each a local search over all symbols around the best of the one before.
+double exhaustiveStages(CarrierCost& cost, Stage first, Stage second) {
+  second.centre = localSearch(cost, first);
+  return localSearch(cost, second);
 }
 
-// A search of the carrier: its wide stages, and the first stage of QAM over the whole range.
-struct SearchPlan {
-  double (*wide)(CarrierCost& cost, double centre, double width, int count);
-  double (*qam)(CarrierCost& cost, double width, int count);
-};
+// The two wide stages in passes. The first only runs its coarse pass over the first symbols:
+// the second stage's passes start from there, over its own range or the first pass's
+// uncertainty, whichever is wider, and end over all symbols at the second's resolution. QAM's
+// first stage covers the bins beside the fourth-power line instead of the whole range.
+double stagesInPasses(CarrierCost& cost, Stage first, Stage second) {
+  if (cost.symbols() <= kCoarseSymbols) return exhaustiveStages(cost, first, second);
+  if (context().flags & kFamilyQam) first = centredOnLine(cost, first);
+  const Grid coarse = coarseGrid(stageGrid(cost, first));
+  second.centre = bestOnGrid(cost, coarse);
+  const Grid full = stageGrid(cost, second);
+  Grid start = coarseGrid(full);
+  start.reach = std::max(start.reach, static_cast<int>(std::ceil(kRefineReach * coarse.step / start.step)));
+  return refineInPasses(cost, start, full);
+}
 
-double searchCarrier(int symbols, const SearchPlan& plan) {
-  const auto wide = plan.wide;
+using WideStages = double (*)(CarrierCost& cost, Stage first, Stage second);
+
+double searchCarrier(int symbols, WideStages wide) {
   const AnalysisContext& ctx = context();
   const ModulationEntry& row = *ctx.modulation;
   ScratchScope scope;
@@ -295,7 +311,7 @@ double searchCarrier(int symbols, const SearchPlan& plan) {
   const int n = cost.symbols();
   double g = kTwoPi / row.levels;
   double t = 0.5;
-  double centre = 0.0;
+  Stage first{0.0, 0.0, 0};
   if (ctx.flags & kFamilyQam) {
     const double width =
         std::min(settings().maximumFrequencyError * ctx.measuredSymbolPeriod * kTwoPi, M_PI / 4.0) * n;
@@ -305,9 +321,10 @@ double searchCarrier(int symbols, const SearchPlan& plan) {
       count = 1;
       g = width;
     }
-    centre = plan.qam(cost, width, count);
+    first = {0.0, width, count};
     t = 2.0;
   } else {
+    double centre = 0.0;
     if (ctx.flags & kFamilyGmsk) {
       centre = gmskFrequency(ctx.timingOffset, symbols);
     } else {
@@ -315,22 +332,22 @@ double searchCarrier(int symbols, const SearchPlan& plan) {
       if (!(ctx.flags & kRotatingConstellation)) g /= 2.0;
     }
     const int u = std::clamp(n / 20, 1, 100);
-    centre = wide(cost, centre, u * g, 4 * u);
+    first = {centre, u * g, 4 * u};
   }
   const double d1 = row.carrierStep;
-  centre = wide(cost, centre, g * t, static_cast<int>(g * t / d1));
-  return localSearch(cost, centre, 2.0 * d1, 32);
+  const double centre = wide(cost, first, {0.0, g * t, static_cast<int>(g * t / d1)});
+  return localSearch(cost, {centre, 2.0 * d1, 32});
 }
 
 }  // namespace
 
 double carrierSearch(int symbols, int pass) {
   if (pass == 0) symbols = std::min(symbols, kFirstPassSymbols);
-  return searchCarrier(symbols, {widePassSearch, centredQamSearch});
+  return searchCarrier(symbols, stagesInPasses);
 }
 
 double exhaustiveCarrierSearch(int symbols, int) {
-  return searchCarrier(symbols, {localSearch, wholeRangeSearch});
+  return searchCarrier(symbols, exhaustiveStages);
 }
 
 }  // namespace varnok
