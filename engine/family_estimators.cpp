@@ -100,16 +100,17 @@ double gmskStepCentre(double* steps, int n) {
 }
 
 // Sums of squared distances of sorted values to the nearest of three levels, for one centre:
-// the values sorted once, with running sums of them and of their squares, so that each set of
-// levels costs two binary searches instead of a pass over the values.
+// the distances of the steps from the centre in ascending order, with running sums of them and
+// of their squares, so that each set of levels costs two binary searches instead of a pass
+// over the values. The steps come sorted, so the distances are the steps below the centre
+// (read downwards) merged with those above it (read upwards).
 class NearestLevelCost {
  public:
-  NearestLevelCost(const double* steps, int n, double centre) : n_(n) {
+  NearestLevelCost(const double* sortedSteps, int n, double centre) : n_(n) {
     values_ = scratch().take<double>(n);
     sums_ = scratch().take<double>(n + 1);
     squares_ = scratch().take<double>(n + 1);
-    for (int k = 0; k < n; ++k) values_[k] = std::fabs(steps[k] - centre);
-    sortAscending(values_, n);
+    mergeDistances(sortedSteps, centre);
     sums_[0] = squares_[0] = 0.0;
     for (int k = 0; k < n; ++k) {
       sums_[k + 1] = sums_[k] + values_[k];
@@ -126,6 +127,16 @@ class NearestLevelCost {
   }
 
  private:
+  void mergeDistances(const double* steps, double centre) {
+    int below = static_cast<int>(std::lower_bound(steps, steps + n_, centre) - steps) - 1;
+    int above = below + 1;
+    for (int k = 0; k < n_; ++k) {
+      const bool fromBelow =
+          above >= n_ || (below >= 0 && std::fabs(steps[below] - centre) <= std::fabs(steps[above] - centre));
+      values_[k] = std::fabs(steps[fromBelow ? below-- : above++] - centre);
+    }
+  }
+
   int boundary(double x) const {
     return static_cast<int>(std::lower_bound(values_, values_ + n_, x) - values_);
   }
@@ -144,10 +155,8 @@ class NearestLevelCost {
 
 double gmskFrequency(double timing, int symbols) {
   ScratchScope scope;
-  double* steps = scratch().take<double>(symbols);
   double* sorted = scratch().take<double>(symbols);
-  const int n = phaseSteps(timing, symbols, steps);
-  std::copy(steps, steps + n, sorted);
+  const int n = phaseSteps(timing, symbols, sorted);
   double centre = gmskStepCentre(sorted, n);
   double size = 3.0 * M_PI / 8.0;
   for (const double x : {M_PI / 2.0, M_PI / 64.0, M_PI / 2048.0}) {
@@ -158,7 +167,7 @@ double gmskFrequency(double timing, int symbols) {
     for (int a = 0; a < 63; ++a) {
       const double c = firstCentre + a * x / 32.0;
       ScratchScope candidate;
-      const NearestLevelCost cost(steps, n, c);
+      const NearestLevelCost cost(sorted, n, c);
       for (int b = 0; b < 63; ++b) {
         const double e = firstSize + b * x / 128.0;
         const double value = cost(M_PI / 2.0, e, 2.0 * (e - M_PI / 4.0));
