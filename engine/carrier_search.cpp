@@ -301,9 +301,26 @@ double stagesInPasses(CarrierCost& cost, Stage first, Stage second) {
   return refineInPasses(cost, start, full);
 }
 
-using WideStages = double (*)(CarrierCost& cost, Stage first, Stage second);
+// Fine steps of the final stage that each candidate of its first round spans.
+constexpr int kFineRound = 4;
 
-double searchCarrier(int symbols, WideStages wide) {
+// The final stage in two rounds over all symbols: its span at kFineRound steps, then the
+// steps around the best of those.
+double fineInRounds(CarrierCost& cost, const Stage& stage) {
+  const Grid full = stageGrid(cost, stage);
+  const int reach = full.reach / kFineRound;
+  if (reach < 2) return bestOnGrid(cost, full);
+  const double centre = bestOnGrid(cost, {full.centre, full.step * kFineRound, reach, full.symbols});
+  return bestOnGrid(cost, {centre, full.step, kFineRound, full.symbols});
+}
+
+// The wide stages, then the final stage around their result.
+struct SearchPlan {
+  double (*wide)(CarrierCost& cost, Stage first, Stage second);
+  double (*final)(CarrierCost& cost, const Stage& stage);
+};
+
+double searchCarrier(int symbols, const SearchPlan& plan) {
   const AnalysisContext& ctx = context();
   const ModulationEntry& row = *ctx.modulation;
   ScratchScope scope;
@@ -335,19 +352,19 @@ double searchCarrier(int symbols, WideStages wide) {
     first = {centre, u * g, 4 * u};
   }
   const double d1 = row.carrierStep;
-  const double centre = wide(cost, first, {0.0, g * t, static_cast<int>(g * t / d1)});
-  return localSearch(cost, {centre, 2.0 * d1, 32});
+  const double centre = plan.wide(cost, first, {0.0, g * t, static_cast<int>(g * t / d1)});
+  return plan.final(cost, {centre, 2.0 * d1, 32});
 }
 
 }  // namespace
 
 double carrierSearch(int symbols, int pass) {
   if (pass == 0) symbols = std::min(symbols, kFirstPassSymbols);
-  return searchCarrier(symbols, stagesInPasses);
+  return searchCarrier(symbols, {stagesInPasses, fineInRounds});
 }
 
 double exhaustiveCarrierSearch(int symbols, int) {
-  return searchCarrier(symbols, exhaustiveStages);
+  return searchCarrier(symbols, {exhaustiveStages, localSearch});
 }
 
 }  // namespace varnok
