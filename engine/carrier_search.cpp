@@ -314,10 +314,12 @@ double fineInRounds(CarrierCost& cost, const Stage& stage) {
   return bestOnGrid(cost, {centre, full.step, kFineRound, full.symbols});
 }
 
-// The wide stages, then the final stage around their result.
+// The wide stages, then the final stage around their result; the PSK, MSK and GMSK estimators
+// that centre the first stage read at most estimatorSymbols symbols.
 struct SearchPlan {
   double (*wide)(CarrierCost& cost, Stage first, Stage second);
   double (*final)(CarrierCost& cost, const Stage& stage);
+  int estimatorSymbols;
 };
 
 double searchCarrier(int symbols, const SearchPlan& plan) {
@@ -341,11 +343,12 @@ double searchCarrier(int symbols, const SearchPlan& plan) {
     first = {0.0, width, count};
     t = 2.0;
   } else {
+    const int estimated = std::min(symbols, plan.estimatorSymbols);
     double centre = 0.0;
     if (ctx.flags & kFamilyGmsk) {
-      centre = gmskFrequency(ctx.timingOffset, symbols);
+      centre = gmskFrequency(ctx.timingOffset, estimated);
     } else {
-      centre = pskFrequency(ctx.timingOffset, symbols);
+      centre = pskFrequency(ctx.timingOffset, estimated);
       if (!(ctx.flags & kRotatingConstellation)) g /= 2.0;
     }
     const int u = std::clamp(n / 20, 1, 100);
@@ -360,11 +363,12 @@ double searchCarrier(int symbols, const SearchPlan& plan) {
 
 double carrierSearch(int symbols, int pass) {
   if (pass == 0) symbols = std::min(symbols, kFirstPassSymbols);
-  return searchCarrier(symbols, {stagesInPasses, fineInRounds});
+  // The estimate only centres the first stage, which spans many times its error.
+  return searchCarrier(symbols, {stagesInPasses, fineInRounds, kFirstPassSymbols});
 }
 
 double exhaustiveCarrierSearch(int symbols, int) {
-  return searchCarrier(symbols, {exhaustiveStages, localSearch});
+  return searchCarrier(symbols, {exhaustiveStages, localSearch, symbols});
 }
 
 }  // namespace varnok
