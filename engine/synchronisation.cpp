@@ -48,11 +48,12 @@ TimingCost secondTimingCost(TimingCost first) {
   return phaseStepCost;
 }
 
-// The first symbols that the first, widest grid of a timing search scores.
+// The first symbols that the first, widest grid of a timing search scores; the second grid
+// scores twice as many.
 constexpr int kCoarseTimingSymbols = 2048;
 
-// The timing search of a pass: a wide grid over the first coarseSymbols symbols, then two
-// finer grids over all of them.
+// The timing search of a pass: a wide grid over the first coarseSymbols symbols, a finer one
+// over twice as many, and the finest over all of them.
 double searchTiming(int symbols, int pass, int coarseSymbols) {
   const double sps = context().samplesPerSymbol;
   SearchRecord record{sps / 2.0, sps, pass == 1 ? 128 : 32};
@@ -68,7 +69,7 @@ double searchTiming(int symbols, int pass, int coarseSymbols) {
     record.width = 4.0 * step1;
     record.count = 32;
   }
-  timingGridSearch(record, second, symbols, 3);
+  timingGridSearch(record, second, std::min(symbols, 2 * coarseSymbols), 3);
   record.width *= 4.0;
   record.count = 32;
   timingGridSearch(record, second, symbols, 0);
@@ -89,7 +90,7 @@ double symbolTimingSearch(int symbols, int pass) {
 }
 
 double exhaustiveSymbolTimingSearch(int symbols, int pass) {
-  return searchTiming(symbols, pass, symbols);
+  return searchTiming(symbols, pass, kMaxSymbols);
 }
 
 double timingGridSearch(SearchRecord& record, TimingCost cost, int symbols, int smoothing) {
