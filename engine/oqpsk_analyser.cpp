@@ -135,17 +135,54 @@ double coarseFrequency(const double* i, const double* q, Region burst, double sp
   return signedShift * 2.0 * M_PI / n * sps;
 }
 
-// Mean of the fourth-power signal mixed down by nu bins of an n-point grid.
-Complex lineAt(const Complex* y, int count, double nu, int n) {
-  Complex sum = 0.0;
-  const Complex step = std::polar(1.0, -2.0 * M_PI * nu / n);
-  Complex rotor = 1.0;
-  for (int k = 0; k < count; ++k) {
-    sum += y[k] * rotor;
-    rotor *= step;
-    if ((k & 1023) == 1023) rotor /= std::abs(rotor);
+// A running mix of the fourth-power signal down by nu bins of an n-point grid. The products
+// are written out in real arithmetic: the complex product's own form checks every result for
+// NaN, which costs more than the product.
+class LineMix {
+ public:
+  LineMix(double nu, int n) {
+    const Complex step = std::polar(1.0, -2.0 * M_PI * nu / n);
+    stepRe_ = step.real();
+    stepIm_ = step.imag();
   }
-  return sum / static_cast<double>(count);
+
+  void add(const Complex& y, int k) {
+    sumRe_ += y.real() * rotorRe_ - y.imag() * rotorIm_;
+    sumIm_ += y.real() * rotorIm_ + y.imag() * rotorRe_;
+    const double re = rotorRe_ * stepRe_ - rotorIm_ * stepIm_;
+    rotorIm_ = rotorRe_ * stepIm_ + rotorIm_ * stepRe_;
+    rotorRe_ = re;
+    if ((k & 1023) == 1023) {
+      const double size = std::abs(Complex(rotorRe_, rotorIm_));
+      rotorRe_ /= size;
+      rotorIm_ /= size;
+    }
+  }
+
+  // The squared magnitude of the mean over count values.
+  double power(int count) const { return std::norm(Complex(sumRe_, sumIm_) / static_cast<double>(count)); }
+
+ private:
+  double stepRe_;
+  double stepIm_;
+  double rotorRe_ = 1.0;
+  double rotorIm_ = 0.0;
+  double sumRe_ = 0.0;
+  double sumIm_ = 0.0;
+};
+
+// The power of the carrier line at nu and of the symbol-rate lines t bins beside it, the three
+// mixes run in one pass over the signal.
+double linePower(const Complex* y, int count, double nu, double t, int n) {
+  LineMix centre(nu, n);
+  LineMix below(nu - t, n);
+  LineMix above(nu + t, n);
+  for (int k = 0; k < count; ++k) {
+    centre.add(y[k], k);
+    below.add(y[k], k);
+    above.add(y[k], k);
+  }
+  return centre.power(count) + below.power(count) + above.power(count);
 }
 
 // Fine frequency (radians per symbol) from the spectral lines of the fourth power: the carrier
@@ -189,8 +226,7 @@ double fineFrequency(const double* i, const double* q, Region burst, double sps)
     double bestValue = -1.0;
     for (int j = -15; j <= 15; ++j) {
       const double nu = centre + j * step;
-      const double value = std::norm(lineAt(y, length, nu, n)) + std::norm(lineAt(y, length, nu - t, n)) +
-                           std::norm(lineAt(y, length, nu + t, n));
+      const double value = linePower(y, length, nu, t, n);
       if (value > bestValue) {
         bestValue = value;
         best = nu;
