@@ -76,8 +76,14 @@ class ReplayDriver : public DriverSrun {
     out = position_ < length_ ? DriverMsgSrun(text_[position_++], 1) : DriverMsgSrun(EOFMsgSrun);
   }
   bool putBack(const DriverMsgSrun& element) override {
+    position_ -= withdrawInput();
     if (element.isChar()) --position_;
     return true;
+  }
+  // The rest of the text is in memory: the base reads it without a call per character.
+  void offerBufferedInput() override {
+    offerInput(text_ + position_, length_ - position_, 1);
+    position_ = length_;
   }
 
  private:

@@ -45,6 +45,7 @@ bool DriverSrun::takeBusMessage(DriverMsgSrun& out) {
   }
   out = held_;
   held_ = DriverMsgSrun();
+  heldOffered_ = false;
   return true;
 }
 
@@ -101,8 +102,49 @@ void DriverSrun::noteHeld(const DriverMsgSrun& element) {
   }
 }
 
-void DriverSrun::peek() {
+void DriverSrun::offerInput(const char* text, int length, int qualifier) {
+  if (!checkSrun(!hasOffered() && length >= 0 && (text != nullptr || length == 0) && qualifier != 0)) return;
+  offered_ = text;
+  offeredEnd_ = text + length;
+  offeredQualifier_ = qualifier;
+}
+
+int DriverSrun::withdrawInput() {
+  const int count = offeredCount();
+  offered_ = nullptr;
+  offeredEnd_ = nullptr;
+  // A held offered character now counts as delivered by the driver, which takes it back.
+  heldOffered_ = false;
+  return count;
+}
+
+DriverMsgSrun DriverSrun::takeOffered() {
+  return DriverMsgSrun(*offered_++, offeredQualifier_);
+}
+
+int DriverSrun::copyOffered(char* buffer, int max, int mask, bool takeAll) {
+  const unsigned char* const classes = charClassTableSrun();
+  int stored = 0;
+  while (stored < max && hasOffered()) {
+    const char ch = *offered_;
+    if (!takeAll && (classes[static_cast<unsigned char>(ch)] & mask) == 0) break;
+    buffer[stored++] = ch;
+    ++offered_;
+  }
+  return stored;
+}
+
+void DriverSrun::offerBufferedInput() {}
+
+void DriverSrun::fetchHeld() {
   while (held_.isEmpty()) {
+    if (!hasOffered()) offerBufferedInput();
+    if (hasOffered()) {
+      held_ = takeOffered();
+      heldOffered_ = true;
+      recordCharacter(held_.rawCharacter());
+      return;
+    }
     DriverMsgSrun element;
     readElement(element);
     if (!checkSrun(!element.isEmpty())) {
@@ -117,26 +159,22 @@ void DriverSrun::peek() {
   }
 }
 
-const DriverMsgSrun& DriverSrun::heldElement() {
-  peek();
-  return held_;
-}
-
 void DriverSrun::consume() {
   checkSrun(!held_.isEmpty());
   held_ = DriverMsgSrun();
+  heldOffered_ = false;
 }
 
 void DriverSrun::take(DriverMsgSrun& out) {
   peek();
   out = held_;
-  held_ = DriverMsgSrun();
+  consume();
 }
 
 void DriverSrun::skipWhiteSpace() {
   peek();
   while (held_.isWhiteSpace()) {
-    held_ = DriverMsgSrun();
+    consume();
     peek();
   }
 }
@@ -144,7 +182,7 @@ void DriverSrun::skipWhiteSpace() {
 void DriverSrun::skipToEndOfMessage() {
   peek();
   while (held_.isChar() && !held_.endsMessage()) {
-    held_ = DriverMsgSrun();
+    consume();
     peek();
   }
   indefiniteBlockWritten_ = false;
@@ -154,22 +192,28 @@ bool DriverSrun::returnHeld() {
   if (held_.isEmpty()) {
     return true;
   }
-  if (!putBack(held_)) {
+  if (heldOffered_) {
+    --offered_;
+  } else if (!putBack(held_)) {
     return false;
   }
   if (held_.isChar()) {
     forgetLastCharacter();
   }
   held_ = DriverMsgSrun();
+  heldOffered_ = false;
   return true;
 }
 
 int DriverSrun::readCharacterRun(char* buffer, int max, int mask, bool takeAll, bool record) {
   checkSrun(returnHeld());
-  held_ = DriverMsgSrun();
-  int stored = 0;
-  DriverMsgSrun ending;
-  for (;;) {
+  if (!hasOffered()) offerBufferedInput();
+  int stored = copyOffered(buffer, max, mask, takeAll);
+  // An offered character outside the classes ends the run; the driver reads on after the
+  // offered text.
+  const bool endsInOffered = stored < max && hasOffered();
+  DriverMsgSrun ending = endsInOffered ? takeOffered() : DriverMsgSrun();
+  while (!endsInOffered && stored < max) {
     ending = DriverMsgSrun();
     stored += readCharacters(buffer + stored, max - stored, charClassTableSrun(), mask, takeAll, ending);
     if (ending.type() != FreeObjMsgSrun) {
@@ -177,9 +221,6 @@ int DriverSrun::readCharacterRun(char* buffer, int max, int mask, bool takeAll, 
     }
     releaseTag(ending.tag(), nullptr);
     ending = DriverMsgSrun();
-    if (stored >= max) {
-      break;
-    }
   }
   if (record) {
     for (int i = 0; i < stored; ++i) {
@@ -188,12 +229,14 @@ int DriverSrun::readCharacterRun(char* buffer, int max, int mask, bool takeAll, 
   }
   noteHeld(ending);
   held_ = ending;
+  heldOffered_ = endsInOffered;
   return stored;
 }
 
 bool DriverSrun::putBackElement(const DriverMsgSrun& element) {
   const bool returned = returnHeld();
   held_ = element;
+  heldOffered_ = false;
   return returned;
 }
 
@@ -220,7 +263,10 @@ bool DriverSrun::waitUntilReleased(DTO* object, DriverMsgSrun& ending) {
   checkSrun(object->storageClass() != DynamicDTOSrun);
   while (object->busy() != 0) {
     DriverMsgSrun element;
-    readElementWaiting(element);
+    if (hasOffered())
+      element = takeOffered();
+    else
+      readElementWaiting(element);
     if (element.isEndOfInput()) {
       endOfInput_ = true;
     }

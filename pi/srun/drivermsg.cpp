@@ -43,27 +43,12 @@ const unsigned char* charClassTableSrun() {
   return classTable.data();
 }
 
-DriverMsgSrun::DriverMsgSrun(char ch, int qualifier)
-    : type_(CharMsgSrun), qualifier_(qualifier), value_(static_cast<unsigned char>(ch)) {
-  checkSrun(qualifier != 0);
-}
-
 DriverMsgSrun::DriverMsgSrun(MsgTypeSrun type, int value) : type_(type), value_(value) {
   checkSrun(type != CharMsgSrun);
 }
 
 DriverMsgSrun DriverMsgSrun::freeObject(int tag) {
   return DriverMsgSrun(FreeObjMsgSrun, tag);
-}
-
-char DriverMsgSrun::character() const {
-  checkSrun(isChar());
-  return low7();
-}
-
-char DriverMsgSrun::rawCharacter() const {
-  checkSrun(isChar());
-  return static_cast<char>(value_);
 }
 
 int DriverMsgSrun::tag() const {

@@ -123,10 +123,17 @@ locale_t cLocale() {
 }
 
 // Decimal conversion of a validated text in the C locale, whatever the process locale is.
-bool convertDecimal(const char* text, double& value) {
-  char* end = nullptr;
-  value = strtod_l(text, &end, cLocale());
-  return end != text && *end == '\0';
+// from_chars rounds correctly as strtod does, without a locale and without a terminator; the
+// texts it leaves to strtod are those out of the double range, where strtod gives the
+// infinities and the subnormal or zero values.
+bool convertDecimal(const char* text, int length, double& value) {
+  const char* const end = text + length;
+  const char* const digits = length > 0 && text[0] == '+' ? text + 1 : text;
+  const auto result = std::from_chars(digits, end, value);
+  if (result.ec == std::errc() && result.ptr == end) return true;
+  char* stop = nullptr;
+  value = strtod_l(text, &stop, cLocale());
+  return stop != text && stop == end;
 }
 
 bool startsNumber(char c) {
@@ -159,6 +166,8 @@ class NrfScanner {
     text_[out_] = '\0';
     return true;
   }
+  // The length of the compacted text after a successful run.
+  int compactLength() const { return out_; }
 
  private:
   enum class State {
@@ -457,9 +466,10 @@ bool NrfDTO::readNumber(DriverSrun& driver, ParseStatusSrun& status) {
     const char c = static_cast<char>(text[i] & 0x7f);
     text[i] = c <= ' ' ? ' ' : c;
   }
-  if (!NrfScanner(text, length).run(status)) return false;
+  NrfScanner scanner(text, length);
+  if (!scanner.run(status)) return false;
   double value = 0;
-  if (!convertDecimal(text, value)) {
+  if (!convertDecimal(text, scanner.compactLength(), value)) {
     status.setError(120, kUnrecognizedNrf);
     return false;
   }

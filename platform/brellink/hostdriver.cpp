@@ -21,6 +21,7 @@ void HostDriver::flushResponse() {
 }
 
 void HostDriver::deviceClear() {
+  withdrawOffered();
   response_.clear();
   position_ = input_.size();
   putBack_.clear();
@@ -66,6 +67,7 @@ void HostDriver::readElementWaiting(DriverMsgSrun& out) {
 // The response text is copied as it is written, so a unit counts as sent when it ends; its
 // release notice is delivered with the next element read.
 void HostDriver::responseUnitEnded(int tag) {
+  withdrawOffered();
   sentUnits_.push_back(tag);
 }
 
@@ -133,8 +135,19 @@ int HostDriver::copyInput(char* buffer, int max) {
 }
 
 bool HostDriver::putBack(const DriverMsgSrun& element) {
+  withdrawOffered();
   if (!element.isEmpty()) putBack_.push_back(element);
   return true;
+}
+
+void HostDriver::offerBufferedInput() {
+  if (!putBack_.empty() || !sentUnits_.empty() || position_ >= input_.size()) return;
+  offerInput(input_.data() + position_, static_cast<int>(input_.size() - position_), kQualifier);
+  position_ = input_.size();
+}
+
+void HostDriver::withdrawOffered() {
+  position_ -= static_cast<std::size_t>(withdrawInput());
 }
 
 }  // namespace brellink

@@ -51,10 +51,15 @@ class HostDriver final : public DriverSrun {
   void responseUnitEnded(int tag) override;
   void readElement(DriverMsgSrun& out) override;
   bool putBack(const DriverMsgSrun& element) override;
+  // Offers the rest of the current message when nothing is queued in front of it.
+  void offerBufferedInput() override;
 
  private:
   // True when a put-back element or a release notice waits; it is moved to out.
   bool takeQueued(DriverMsgSrun& out);
+  // Steps back over the offered characters not read yet, before something is queued in front
+  // of them or the input is discarded.
+  void withdrawOffered();
   // True when the current message has characters left, fetching the next message when the
   // current one is used up.
   bool haveInput();

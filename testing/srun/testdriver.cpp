@@ -90,6 +90,7 @@ int TestDriverSrun::readCharacters(char* buffer, int max, const unsigned char* c
 void TestDriverSrun::responseUnitEnded(int tag) {
   endedUnits_.push_back(tag);
   if (autoRelease_) {
+    withdrawOffered();
     auto after = input_.begin();
     while (after != input_.end() && after->type() == FreeObjMsgSrun) {
       ++after;
@@ -111,8 +112,28 @@ bool TestDriverSrun::putBack(const DriverMsgSrun& element) {
   if (refusePutBack_) {
     return false;
   }
+  withdrawOffered();
   if (!element.isEmpty() && element.type() != EOFMsgSrun) {
     input_.push_front(element);
   }
   return true;
+}
+
+void TestDriverSrun::offerBufferedInput() {
+  if (!offersInput_) {
+    return;
+  }
+  offered_.clear();
+  while (!input_.empty() && input_.front().isChar() && input_.front().qualifier() == qualifier_) {
+    offered_.push_back(input_.front().rawCharacter());
+    input_.pop_front();
+  }
+  offerInput(offered_.data(), static_cast<int>(offered_.size()), qualifier_);
+}
+
+void TestDriverSrun::withdrawOffered() {
+  const auto unread = static_cast<std::size_t>(withdrawInput());
+  for (std::size_t i = offered_.size(); i > offered_.size() - unread; --i) {
+    input_.emplace_front(offered_[i - 1], qualifier_);
+  }
 }

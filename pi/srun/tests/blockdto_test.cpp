@@ -84,6 +84,8 @@ TEST(BlockData, ABusMessageInTheLengthFieldBecomesTheStatus) {
 
 TEST(BlockData, ARefusedPutBackOfTheNumberSignIsHard) {
   TestDriverSrun driver;
+  // Only a driver that delivers element by element refuses: offered characters go back always.
+  driver.setOffersInput(false);
   playMessageSrun(driver, "#A");
   driver.setRefusePutBack(true);
   BlockDTO block(nullptr, 16, 0, 0);

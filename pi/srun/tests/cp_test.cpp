@@ -265,6 +265,18 @@ TEST_P(MessageTest, RespondsAndQueuesEvents) {
   EXPECT_EQ(reports.asserts(), 0) << reports.text();
 }
 
+// A driver that offers no in-memory text gives the same outcome element by element.
+TEST_P(MessageTest, RespondsAndQueuesEventsElementByElement) {
+  const MessageCase& c = GetParam();
+  ReportCaptureSrun reports;
+  ProcessorRun run(c.options);
+  run.driver().setOffersInput(false);
+  run.run(c.script);
+  EXPECT_EQ(run.driver().responses(), c.responses);
+  EXPECT_EQ(run.events(), c.events);
+  EXPECT_EQ(reports.asserts(), 0) << reports.text();
+}
+
 INSTANTIATE_TEST_SUITE_P(Processor, MessageTest, testing::ValuesIn(kMessageCases),
                          [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
 

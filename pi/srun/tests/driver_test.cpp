@@ -119,6 +119,7 @@ TEST(Driver, CharacterRunReadsTheClassAndHoldsTheEndingElement) {
 
 TEST(Driver, CharacterRunReportsARefusedPutBack) {
   TestDriverSrun driver;
+  driver.setOffersInput(false);
   driver.play("ab cd");
   driver.peek();
   driver.setRefusePutBack(true);
@@ -134,6 +135,46 @@ TEST(Driver, PutBackElementHoldsTheGivenElementAndReturnsTheHeldOne) {
   driver.peek();
   EXPECT_TRUE(driver.putBackElement(DriverMsgSrun('a', 1)));
   EXPECT_EQ(readAllCharacters(driver), "abc");
+}
+
+// Reads a message with runs, put-backs and a response unit whose release notice the driver
+// places in front of the rest of the input, and writes down what the parser sees.
+std::string readingTranscript(bool offersInput) {
+  TestDriverSrun driver;
+  driver.setOffersInput(offersInput);
+  driver.setAutoRelease(true);
+  driver.play("FREQ:CENT 2.5MHZ;SPAN?").playEOI().play("COUN 1");
+  std::string seen;
+  char buffer[16];
+  driver.peek();
+  seen += std::string(buffer, static_cast<std::size_t>(
+                                  driver.readCharacterRun(buffer, 16, HeaderCharsMaskSrun, false, true)));
+  driver.skipWhiteSpace();
+  const DriverMsgSrun two = driver.heldElement();
+  driver.consume();
+  driver.peek();
+  driver.putBackElement(two);
+  seen += "|" + std::string(buffer, static_cast<std::size_t>(driver.readCharacterRun(
+                                        buffer, 16, NumberCharsMaskSrun, false, true)));
+  seen += "|" + std::to_string(driver.remainingInput());
+  int destroyed = 0;
+  auto* response = new ProbeDTO("x", ProbeDTO::Output::ByReference, &destroyed);
+  response->makeDynamic();
+  response->setBusy(1);
+  driver.deferRelease(response);
+  driver.endResponseUnit();
+  seen += "|" + readAllCharacters(driver);
+  seen += "|" + std::to_string(destroyed);
+  driver.consume();
+  seen += "|" + readAllCharacters(driver);
+  seen += "|" + lastCharactersOf(driver);
+  return seen;
+}
+
+TEST(Driver, OfferedInputReadsAsTheSameElements) {
+  const std::string expected = "FREQ:CENT|2.5|15|MHZ;SPAN?|1|COUN 1|FREQ:CENT 2.5MHZ;SPAN?COUN 1";
+  EXPECT_EQ(readingTranscript(true), expected);
+  EXPECT_EQ(readingTranscript(false), expected);
 }
 
 TEST(Driver, WaitUntilReleasedReadsReleaseNoticesOnly) {

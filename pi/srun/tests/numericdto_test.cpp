@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -95,6 +98,38 @@ TEST(NrfDTO, ParsesAndValidatesNumberTexts) {
     ParseStatusSrun status;
     number.parse(&driver, status, nullptr);
     expectOutcome(c, status, number.value());
+  }
+}
+
+// Numbers are rounded as strtod rounds them, also at the ends of the double range.
+TEST(NrfDTO, ConversionRoundsAsStrtod) {
+  const char* const texts[] = {
+      "0.1",
+      "2.",
+      "+1.5E-3",
+      "123456789012345678901234567890",
+      "9007199254740993",
+      "1.00000000000000011102230246251565404236316680908203125",
+      "2.2250738585072011E-308",
+      "4.9406564584124654E-324",
+      "2.4703282292062328E-324",
+      "1E-330",
+      "-1.7976931348623157E308",
+      "1.7976931348623159E308",
+      "0.000000000000000000000000000000000000000000001234567",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    TestDriverSrun driver;
+    driver.play(text).playEOI();
+    NrfDTO number;
+    ParseStatusSrun status;
+    number.parse(&driver, status, nullptr);
+    ASSERT_TRUE(status.isSuccess());
+    double expected = std::strtod(text, nullptr);
+    if (expected == 0) expected = 0.0;
+    expected = std::fmin(std::fmax(expected, -InfMarkerSrun), InfMarkerSrun);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(number.value()), std::bit_cast<std::uint64_t>(expected));
   }
 }
 

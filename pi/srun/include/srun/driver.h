@@ -64,6 +64,10 @@ class DriverSrun {
   virtual void responseUnitEnded(int tag) = 0;
   // Host: delivers the next element; never an empty one.
   virtual void readElement(DriverMsgSrun& out) = 0;
+  // Host: may offer its next input characters (offerInput) when they are in memory and nothing
+  // is queued in front of them. Called before an element or a run of characters is read while
+  // nothing offered is left; the default offers nothing.
+  virtual void offerBufferedInput();
   // Host: takes the element back so that it is delivered again next; false when it cannot.
   virtual bool putBack(const DriverMsgSrun& element) = 0;
   // Releases the leading queued objects of a unit (the release queue's releaseTag).
@@ -71,8 +75,13 @@ class DriverSrun {
 
   // The held element, read first when none is held. Release notices are handled here and
   // never seen by the parser.
-  void peek();
-  const DriverMsgSrun& heldElement();
+  void peek() {
+    if (held_.isEmpty()) fetchHeld();
+  }
+  const DriverMsgSrun& heldElement() {
+    peek();
+    return held_;
+  }
   void consume();
   void take(DriverMsgSrun& out);
   void skipWhiteSpace();
@@ -107,12 +116,35 @@ class DriverSrun {
   void noteHeld(const DriverMsgSrun& element);
   // Gives the held element back to the host; false when refused.
   bool returnHeld();
+  // Called from offerBufferedInput: the driver's next input characters, which are in memory.
+  // The base takes them as character elements of the qualifier without calling readElement
+  // or readCharacters, and gives one back by stepping over it again. The driver counts them
+  // as delivered; the text must stay valid until they are read or withdrawn.
+  void offerInput(const char* text, int length, int qualifier);
+  // Takes the unread offered characters back and answers their number, which the driver
+  // delivers again. A driver withdraws before it places anything in front of them (a put-back
+  // element, a release notice) and when it discards its input.
+  int withdrawInput();
+  int offeredCount() const { return static_cast<int>(offeredEnd_ - offered_); }
   void recordCharacter(char ch);
   void forgetLastCharacter();
 
   DriverMsgSrun held_;
 
  private:
+  // Reads the next element into held_ (none is held), from the offered text when there is some.
+  void fetchHeld();
+  bool hasOffered() const { return offered_ != offeredEnd_; }
+  // The next offered character as an element.
+  DriverMsgSrun takeOffered();
+  // Copies offered characters of the mask's classes (any when takeAll), at most max.
+  int copyOffered(char* buffer, int max, int mask, bool takeAll);
+
+  const char* offered_ = nullptr;
+  const char* offeredEnd_ = nullptr;
+  int offeredQualifier_ = 0;
+  // The held element is the offered character just before offered_.
+  bool heldOffered_ = false;
   int mode_ = 0;
   char lastChars_[lastCharsCapacity] = {};
   int lastCharsPosition_ = 0;

@@ -1,6 +1,8 @@
 // One input element of a program message, as the message driver delivers it.
 #pragma once
 
+#include "srun/utils.h"
+
 enum MsgTypeSrun : int {
   NoMsgSrun = 0,
   CharMsgSrun = 1,
@@ -50,7 +52,10 @@ class DriverMsgSrun {
   // The empty element (type NoMsgSrun, qualifier 0).
   DriverMsgSrun() = default;
   // A character element; its qualifier must not be 0.
-  DriverMsgSrun(char ch, int qualifier);
+  DriverMsgSrun(char ch, int qualifier)
+      : type_(CharMsgSrun), qualifier_(qualifier), value_(static_cast<unsigned char>(ch)) {
+    checkSrun(qualifier != 0);
+  }
   // Any element that carries no character, such as a bus message.
   explicit DriverMsgSrun(MsgTypeSrun type, int value = 0);
   // The host's release notice for the response unit tag.
@@ -59,9 +64,15 @@ class DriverMsgSrun {
   MsgTypeSrun type() const { return type_; }
   int qualifier() const { return qualifier_; }
   // The low seven bits of a character element.
-  char character() const;
+  char character() const {
+    checkSrun(isChar());
+    return low7();
+  }
   // All eight bits of a character element.
-  char rawCharacter() const;
+  char rawCharacter() const {
+    checkSrun(isChar());
+    return static_cast<char>(value_);
+  }
   // The response unit of a FreeObjMsgSrun element.
   int tag() const;
 

@@ -31,6 +31,10 @@ class TestDriverSrun : public DriverSrun {
   void setErrorsInResponse(bool on) { errorsInResponse_ = on; }
   // Makes putBack refuse (answer false) from now on.
   void setRefusePutBack(bool on) { refusePutBack_ = on; }
+  // When set (the default), the leading run of scripted characters is offered to the base as
+  // in-memory text, as a host with a message buffer does; otherwise every element is read
+  // through readElement.
+  void setOffersInput(bool on) { offersInput_ = on; }
 
   // Closed response messages, in order, and the text of the open one.
   const std::vector<std::string>& responses() const { return responses_; }
@@ -43,7 +47,7 @@ class TestDriverSrun : public DriverSrun {
   int messagesBegun() const { return messagesBegun_; }
   int responsePending() const { return responsePending_; }
   // Scripted elements not yet read.
-  int remainingInput() const { return static_cast<int>(input_.size()); }
+  int remainingInput() const { return static_cast<int>(input_.size()) + offeredCount(); }
 
   void deviceClear() override;
   void beginMessage() override;
@@ -61,8 +65,12 @@ class TestDriverSrun : public DriverSrun {
   void responseUnitEnded(int tag) override;
   void readElement(DriverMsgSrun& out) override;
   bool putBack(const DriverMsgSrun& element) override;
+  void offerBufferedInput() override;
 
  private:
+  // Places the offered characters not read yet in front of the input again.
+  void withdrawOffered();
+
   int qualifier_;
   std::deque<DriverMsgSrun> input_;
   std::vector<std::string> responses_;
@@ -75,4 +83,6 @@ class TestDriverSrun : public DriverSrun {
   bool autoRelease_ = false;
   bool errorsInResponse_ = false;
   bool refusePutBack_ = false;
+  bool offersInput_ = true;
+  std::string offered_;
 };
