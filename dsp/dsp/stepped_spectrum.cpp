@@ -6,6 +6,7 @@
 #include "dspl/dsp_utils.h"
 #include "dspl/exception.h"
 #include "dspl/math_utils.h"
+#include "numerics/elementwise.h"
 
 namespace DSPL {
 namespace {
@@ -265,11 +266,8 @@ void SteppedSpectrum::MagnitudeOfBlock(const Cplx32* samples, VecReal32& out, bo
   window->Apply(windowed, block);
   chirpz->Apply(czOut, windowed);
   out.Resize(czOut.GetSize());
-  for (int k = 0; k < czOut.GetSize(); ++k) {
-    const double re = czOut[k].re, im = czOut[k].im;
-    const double p = re * re + im * im;
-    out[k] = static_cast<float>(power ? p : std::sqrt(p));
-  }
+  const numerics::ElementwiseKernels& kernels = numerics::Kernels();
+  (power ? kernels.power : kernels.magnitude)(&czOut.GetPtr()->re, out.GetPtr(), czOut.GetSize());
 }
 
 int SteppedSpectrum::StepSpectrum(const VecCplx32& iq) {
@@ -320,10 +318,9 @@ void SteppedSpectrum::ConvertUnit(VecReal32& out, VecReal32& in, float factor) c
   constexpr float kTiny = 1e-40f;
   const float offset = unit == POWER_UNIT_DB_PLUS_10 ? 10.0f : 0.0f;
   out.Resize(n);
-  for (int i = 0; i < n; ++i) {
-    in[i] += kTiny;
-    out[i] = static_cast<float>(factor * std::log10(static_cast<double>(in[i]))) + offset;
-  }
+  for (int i = 0; i < n; ++i) in[i] += kTiny;
+  numerics::Kernels().scaledLog10(in.GetPtr(), out.GetPtr(), n, factor);
+  for (int i = 0; i < n; ++i) out[i] += offset;
 }
 
 void SteppedSpectrum::Apply(VecReal32& trace, const VecCplx32& iq, int step) {

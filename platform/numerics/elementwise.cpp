@@ -47,6 +47,28 @@ constexpr double kLog10OfE = 0.43429448190325182765;
   return e * kLog10Of2 + Log10Series(m);
 }
 
+// 10 log10 2 as a part whose products with any float exponent are exact (16 significant bits)
+// and the small rest.
+constexpr float kTenLog10Of2High = 3.01031494140625f;
+constexpr float kTenLog10Of2Low = static_cast<float>(3.0102999566398119521 - 3.01031494140625);
+constexpr float kTwentyLog10OfE = static_cast<float>(2 * 10 * kLog10OfE);
+
+// 10 log10 of a normal, positive, finite float, all in float: x = m * 2^e with m in
+// [0.699, 1.398), then 10 log10 x = e 10 log10 2 + (10 / ln 10) 2 atanh(t), t = (m - 1) / (m + 1),
+// by the odd series to t^9 (truncation below 3e-9 relative for |t| < 0.178). Within half a unit
+// in the last place of the result plus 3e-7 dB.
+[[gnu::always_inline]] inline float DecibelsNormalFloat(float x) {
+  constexpr std::uint32_t kLowestMantissa = 0x3F330000u;  // 0.69921875
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  const std::uint32_t offset = bits - kLowestMantissa;
+  const float e = static_cast<float>(static_cast<std::int32_t>(offset) >> 23);
+  const float m = std::bit_cast<float>(bits - (offset & 0xFF800000u));
+  const float t = (m - 1.0f) / (m + 1.0f);
+  const float t2 = t * t;
+  const float series = 1.0f + t2 * (1.0f / 3 + t2 * (1.0f / 5 + t2 * (1.0f / 7 + t2 * (1.0f / 9))));
+  return e * kTenLog10Of2High + (e * kTenLog10Of2Low + kTwentyLog10OfE * t * series);
+}
+
 // Normal, positive and finite: the inputs that the vectorised pass handles.
 [[gnu::always_inline]] inline bool IsNormalPositive(float x) {
   return (x >= 1.17549435e-38f) & (x <= 3.40282347e38f);
@@ -70,6 +92,10 @@ constexpr double kLog10OfE = 0.43429448190325182765;
   for (int i = 0; i < n; ++i) out[i] = static_cast<float>(std::sqrt(SquaredMagnitude(z, i)));
 }
 
+[[gnu::always_inline]] inline void PowerBody(const float* z, float* out, int n) {
+  for (int i = 0; i < n; ++i) out[i] = static_cast<float>(SquaredMagnitude(z, i));
+}
+
 [[gnu::always_inline]] inline void Log10Body(const float* in, float* out, int n) {
   // Chunks keep a copy of their inputs, so that in may be out and the rare inputs outside the
   // normal positive range (subnormals, zero, negatives, infinities, NaN) can be given the
@@ -91,20 +117,63 @@ constexpr double kLog10OfE = 0.43429448190325182765;
   }
 }
 
-[[gnu::always_inline]] inline void PowerDecibelsBody(const float* z, float* out, int n, double floor) {
-  // With floor > 0 every finite power is a normal positive double; only infinite or NaN parts
-  // need the standard library, after the vectorised pass.
-  int special = 0;
-  for (int i = 0; i < n; ++i) {
-    const double p = SquaredMagnitude(z, i) + floor;
-    special |= !(p <= 1.7976931348623157e308);
-    out[i] = static_cast<float>(10.0 * Log10NormalDouble(p));
+// Runs a vectorisable pass over chunks of n elements: fast(i) writes element i and tells whether
+// it lies outside the fast pass's range; only in a chunk that has such elements does exact(i)
+// then write each of them again, so that a few rare elements cost a chunk each.
+template <class Fast, class Exact>
+[[gnu::always_inline]] inline void InChunks(int n, Fast fast, Exact exact) {
+  constexpr int kChunk = 256;
+  for (int start = 0; start < n; start += kChunk) {
+    const int end = n - start < kChunk ? n : start + kChunk;
+    int special = 0;
+    for (int i = start; i < end; ++i) special |= fast(i);
+    if (special)
+      for (int i = start; i < end; ++i) exact(i);
   }
-  if (special)
-    for (int i = 0; i < n; ++i) {
-      const double p = SquaredMagnitude(z, i) + floor;
-      if (!(p <= 1.7976931348623157e308)) out[i] = static_cast<float>(10.0 * std::log10(p));
-    }
+}
+
+// Positive and finite, as a double: every such float is a normal positive double.
+[[gnu::always_inline]] inline bool IsPositiveFinite(double x) {
+  return (x > 0) & (x <= 3.40282347e38);
+}
+
+[[gnu::always_inline]] inline void ScaledLog10Body(const float* in, float* out, int n, double factor) {
+  // Zero, negative, infinite and NaN inputs take the standard library's answer.
+  InChunks(
+      n,
+      [=](int i) {
+        const double x = in[i];
+        out[i] = static_cast<float>(factor * Log10NormalDouble(x));
+        return !IsPositiveFinite(x);
+      },
+      [=](int i) {
+        const double x = in[i];
+        if (!IsPositiveFinite(x)) out[i] = static_cast<float>(factor * std::log10(x));
+      });
+}
+
+// The power of one bin in decibels in double, for the bins outside float's normal range.
+[[gnu::always_inline]] inline float PowerDecibelsInDouble(double p) {
+  if (!(p <= 1.7976931348623157e308)) return static_cast<float>(10.0 * std::log10(p));
+  return static_cast<float>(10.0 * Log10NormalDouble(p));
+}
+
+[[gnu::always_inline]] inline void PowerDecibelsBody(const float* z, float* out, int n, double floor) {
+  // The power and its decibels in float where the float power is normal (the floor is far below
+  // its last place there). With floor > 0 every finite power is a normal positive double: powers
+  // outside float's normal range (empty bins, huge or infinite parts, NaN) are formed and taken
+  // in double.
+  InChunks(
+      n,
+      [=](int i) {
+        const float p = z[2 * i] * z[2 * i] + z[2 * i + 1] * z[2 * i + 1];
+        out[i] = DecibelsNormalFloat(p);
+        return !IsNormalPositive(p);
+      },
+      [=](int i) {
+        if (!IsNormalPositive(z[2 * i] * z[2 * i] + z[2 * i + 1] * z[2 * i + 1]))
+          out[i] = PowerDecibelsInDouble(SquaredMagnitude(z, i) + floor);
+      });
 }
 
 // Sums keep kSumLanes partial sums in double, element i going to lane i % kSumLanes, and add the
@@ -165,34 +234,40 @@ template <class Term>
 }
 
 // One build of every kernel for the instruction set that target names (empty: the baseline).
-#define NUMERICS_ELEMENTWISE_BUILD(set, target)                                                 \
-  namespace set {                                                                               \
-  target void Add(float* x, const float* y, int n) {                                            \
-    AddBody(x, y, n);                                                                           \
-  }                                                                                             \
-  target void Multiply(float* x, const float* y, int n) {                                       \
-    MultiplyBody(x, y, n);                                                                      \
-  }                                                                                             \
-  target void Magnitude(const float* z, float* out, int n) {                                    \
-    MagnitudeBody(z, out, n);                                                                   \
-  }                                                                                             \
-  target void Log10(const float* in, float* out, int n) {                                       \
-    Log10Body(in, out, n);                                                                      \
-  }                                                                                             \
-  target void PowerDecibels(const float* z, float* out, int n, double floor) {                  \
-    PowerDecibelsBody(z, out, n, floor);                                                        \
-  }                                                                                             \
-  target double Sum(const float* x, int n) {                                                    \
-    return SumBody(x, n);                                                                       \
-  }                                                                                             \
-  target void SumParts(const float* z, int n, double* sums) {                                   \
-    SumPartsBody(z, n, sums);                                                                   \
-  }                                                                                             \
-  target double SquaredDeviations(const float* x, int n, double mean) {                         \
-    return SquaredDeviationsBody(x, n, mean);                                                   \
-  }                                                                                             \
-  constexpr ElementwiseKernels kKernels{Add,           Multiply, Magnitude, Log10,              \
-                                        PowerDecibels, Sum,      SumParts,  SquaredDeviations}; \
+#define NUMERICS_ELEMENTWISE_BUILD(set, target)                                                              \
+  namespace set {                                                                                            \
+  target void Add(float* x, const float* y, int n) {                                                         \
+    AddBody(x, y, n);                                                                                        \
+  }                                                                                                          \
+  target void Multiply(float* x, const float* y, int n) {                                                    \
+    MultiplyBody(x, y, n);                                                                                   \
+  }                                                                                                          \
+  target void Magnitude(const float* z, float* out, int n) {                                                 \
+    MagnitudeBody(z, out, n);                                                                                \
+  }                                                                                                          \
+  target void Log10(const float* in, float* out, int n) {                                                    \
+    Log10Body(in, out, n);                                                                                   \
+  }                                                                                                          \
+  target void Power(const float* z, float* out, int n) {                                                     \
+    PowerBody(z, out, n);                                                                                    \
+  }                                                                                                          \
+  target void ScaledLog10(const float* in, float* out, int n, double factor) {                               \
+    ScaledLog10Body(in, out, n, factor);                                                                     \
+  }                                                                                                          \
+  target void PowerDecibels(const float* z, float* out, int n, double floor) {                               \
+    PowerDecibelsBody(z, out, n, floor);                                                                     \
+  }                                                                                                          \
+  target double Sum(const float* x, int n) {                                                                 \
+    return SumBody(x, n);                                                                                    \
+  }                                                                                                          \
+  target void SumParts(const float* z, int n, double* sums) {                                                \
+    SumPartsBody(z, n, sums);                                                                                \
+  }                                                                                                          \
+  target double SquaredDeviations(const float* x, int n, double mean) {                                      \
+    return SquaredDeviationsBody(x, n, mean);                                                                \
+  }                                                                                                          \
+  constexpr ElementwiseKernels kKernels{Add,         Multiply,      Magnitude, Power,    Log10,              \
+                                        ScaledLog10, PowerDecibels, Sum,       SumParts, SquaredDeviations}; \
   }
 
 NUMERICS_ELEMENTWISE_BUILD(baseline, )

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -105,10 +107,22 @@ const KernelCase kKernelCases[] = {
        k.magnitude(x.data(), out.data(), kCount / 2);
        return out;
      }},
+    {"power",
+     [](const ElementwiseKernels& k, const std::vector<float>& x) {
+       std::vector<float> out(kCount / 2);
+       k.power(x.data(), out.data(), kCount / 2);
+       return out;
+     }},
     {"log10",
      [](const ElementwiseKernels& k, const std::vector<float>& x) {
        std::vector<float> out(kCount);
        k.log10(x.data(), out.data(), kCount);
+       return out;
+     }},
+    {"scaled log10",
+     [](const ElementwiseKernels& k, const std::vector<float>& x) {
+       std::vector<float> out(kCount);
+       k.scaledLog10(x.data(), out.data(), kCount, 20.0);
        return out;
      }},
     {"power in dB",
@@ -153,21 +167,29 @@ TEST(ElementwiseKernels, EveryInstructionSetGivesTheBaselineBits) {
   EXPECT_TRUE(Supports(InstructionSet::Baseline));
 }
 
-TEST(ElementwiseKernels, PowerInDecibelsWithinOneUlpAndFloored) {
-  const std::vector<float> x = Awkward(kCount);
-  std::vector<float> out(kCount / 2);
-  Kernels().powerDecibels(x.data(), out.data(), kCount / 2, 1e-80);
+TEST(ElementwiseKernels, PowerInDecibelsWithinOneUlpPlusSixTenthsOfAMicrodecibelAndFloored) {
+  // The awkward values, then bins near 0 dB, where the rounding of the float power shows most.
+  std::vector<float> z = Awkward(kCount);
+  std::mt19937 gen(3);
+  std::uniform_real_distribution<float> part(-2, 2);
+  for (int i = 0; i < 4 * kCount; ++i) z.push_back(part(gen));
+  const int n = static_cast<int>(z.size()) / 2;
+  std::vector<float> out(n);
+  Kernels().powerDecibels(z.data(), out.data(), n, 1e-80);
   double worst = 0;
-  for (int i = 0; i < kCount / 2; ++i) {
-    const long double re = x[2 * i];
-    const long double im = x[2 * i + 1];
+  for (int i = 0; i < n; ++i) {
+    const long double re = z[2 * i];
+    const long double im = z[2 * i + 1];
     const double exact = static_cast<double>(10 * std::log10(re * re + im * im + 1e-80L));
     if (std::isnan(exact)) {
       EXPECT_TRUE(std::isnan(out[i])) << i;
     } else if (std::isinf(exact) || exact == 0) {
       EXPECT_EQ(out[i], static_cast<float>(exact)) << i;
     } else {
-      worst = std::max(worst, UlpError(out[i], exact));
+      const float nearest = static_cast<float>(exact);
+      const double ulp =
+          std::nextafter(std::fabs(nearest), std::numeric_limits<float>::infinity()) - std::fabs(nearest);
+      worst = std::max(worst, (std::fabs(out[i] - exact) - 6e-7) / ulp);
     }
   }
   EXPECT_LT(worst, 1.0);
@@ -175,6 +197,22 @@ TEST(ElementwiseKernels, PowerInDecibelsWithinOneUlpAndFloored) {
   float empty = 0;
   Kernels().powerDecibels(zero, &empty, 1, 1e-80);
   EXPECT_NEAR(empty, -800.0f, 1e-4f);
+}
+
+TEST(ElementwiseKernels, ScaledLog10WithinOneUlpOfTheDoubleLogarithm) {
+  const std::vector<float> x = Awkward(kCount);
+  std::vector<float> out(kCount);
+  Kernels().scaledLog10(x.data(), out.data(), kCount, 20.0);
+  double worst = 0;
+  for (int i = 0; i < kCount; ++i) {
+    const double exact = 20.0 * std::log10(static_cast<double>(x[i]));
+    if (!std::isfinite(exact) || exact == 0)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(out[i]), std::bit_cast<std::uint32_t>(static_cast<float>(exact)))
+          << i;
+    else
+      worst = std::max(worst, UlpError(out[i], exact));
+  }
+  EXPECT_LT(worst, 1.0);
 }
 
 TEST(ElementwiseKernels, SumsAddTheirLanesInLaneOrder) {
@@ -195,12 +233,16 @@ TEST(ElementwiseKernels, SumsAddTheirLanesInLaneOrder) {
   EXPECT_EQ(Kernels().sum(x.data(), 0), 0.0);
 }
 
-TEST(ElementwiseKernels, MagnitudeRoundsTheDoubleRootOnce) {
+TEST(ElementwiseKernels, MagnitudeAndPowerRoundTheDoubleResultOnce) {
   const float z[4] = {3.0f, 4.0f, 1e-30f, 1e-30f};
   float out[2];
   Kernels().magnitude(z, out, 2);
   EXPECT_EQ(out[0], 5.0f);
   EXPECT_EQ(out[1], static_cast<float>(std::sqrt(2e-60)));
+  const float w[4] = {1.0f + 0x1p-23f, 0x1p-12f, 1e-30f, 0.0f};
+  Kernels().power(w, out, 2);
+  EXPECT_EQ(out[0], static_cast<float>((1.0 + 0x1p-23) * (1.0 + 0x1p-23) + 0x1p-24));
+  EXPECT_EQ(out[1], static_cast<float>(1e-60));
 }
 
 }  // namespace

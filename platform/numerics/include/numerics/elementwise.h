@@ -22,10 +22,18 @@ struct ElementwiseKernels {
   void (*multiply)(float* x, const float* y, int n);  // x[i] *= y[i]; x may be y
   // out[i] = |z[i]|: the square root of re^2 + im^2 formed in double, rounded once to float.
   void (*magnitude)(const float* z, float* out, int n);
+  // out[i] = re^2 + im^2, formed in double and rounded once to float.
+  void (*power)(const float* z, float* out, int n);
   // out[i] = log10(in[i]); see Log10 below.
   void (*log10)(const float* in, float* out, int n);
-  // out[i] = 10 log10(re^2 + im^2 + floor), formed in double and rounded once to float; floor > 0
-  // keeps empty bins finite. Infinite or not-a-number parts give what std::log10 gives.
+  // out[i] = factor log10(in[i]), formed in double (within 1e-11 relative) and rounded once to
+  // float; zero, negative, infinite and not-a-number inputs give what std::log10 gives. in may
+  // not be out.
+  void (*scaledLog10)(const float* in, float* out, int n, double factor);
+  // out[i] = 10 log10(re^2 + im^2 + floor), within one unit in the last place of the result plus
+  // 6e-7 dB: the power and its decibels in float where the float power is normal, in double
+  // elsewhere. floor > 0 keeps empty bins finite; infinite or not-a-number parts give what
+  // std::log10 gives.
   void (*powerDecibels)(const float* z, float* out, int n, double floor);
   // Sums in double of x[i], of the real and imaginary parts of z (into sums[0] and sums[1]),
   // and of (x[i] - mean)^2. The order of the additions depends only on n.
