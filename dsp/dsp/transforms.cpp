@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "dspl/exception.h"
+#include "numerics/elementwise.h"
 #include "numerics/transforms.h"
 
 namespace DSPL {
@@ -250,11 +251,20 @@ C Phasor(double phase, double sign) {
   return {static_cast<T>(std::cos(phase)), static_cast<T>(sign * std::sin(phase))};
 }
 
+// out[i] = a[i] * b[i]; out may be a or b. Single precision runs on the vectorised kernel, which
+// forms the same products.
+void MultiplyInto(Cplx32* out, const Cplx32* a, const Cplx32* b, int n) {
+  numerics::Kernels().complexMultiply(&a->re, &b->re, &out->re, n);
+}
+void MultiplyInto(Cplx64* out, const Cplx64* a, const Cplx64* b, int n) {
+  for (int i = 0; i < n; ++i) out[i] = a[i] * b[i];
+}
+
 }  // namespace
 
 ChirpZ::ChirpZ(int N, double sampleRate, int K, double startFrequency, double frequencyStep,
                bool doublePrecision)
-    : N(N), K(K), L(0), N2(0), precision(doublePrecision), ft(FT_DIV_INV_BY_N, DSPL_ALG_HINT_ACCURATE) {
+    : N(N), K(K), L(0), N2(0), precision(doublePrecision), ft(FT_NODIV_BY_ANY, DSPL_ALG_HINT_ACCURATE) {
   if (N < 1 || K < 1 || !(sampleRate > 0)) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
   // Lengths formed in 64 bits before any is used: the chirp length N + max(N, K) - 1, which is at
   // least the convolution length N + K - 1, must not pass the longest transform, 2^30.
@@ -285,7 +295,11 @@ void ChirpZ::Prepare(Chirps<Vec>& c, double theta, double omega0) {
     if (i < N2) c.h[i] = Phasor<C>(phi, -1);
     if (i < L) c.g[i] = Phasor<C>(phi, +1);
   }
+  // The inverse transform's division by L, a power of two, is exact in G: Run's inverse is
+  // left unscaled.
   ft.Forward(c.G, c.g);
+  const auto scale = static_cast<decltype(C::re)>(1.0 / L);
+  for (int i = 0; i < L; ++i) c.G[i] = {c.G[i].re * scale, c.G[i].im * scale};
   for (int n = 0; n < N; ++n) {
     const double psi = 0.5 * theta * n * n + omega0 * n;
     c.a[n] = Phasor<C>(psi, -1);
@@ -295,15 +309,14 @@ void ChirpZ::Prepare(Chirps<Vec>& c, double theta, double omega0) {
 template <class Vec>
 void ChirpZ::Run(Chirps<Vec>& c, Vec& out, const Vec& in) {
   if (c.a.GetSize() != N || in.GetSize() < N) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
-  auto* y = c.y.GetPtr();
-  for (int n = 0; n < N; ++n) y[n] = in[n] * c.a[n];
-  for (int n = N; n < L; ++n) y[n] = {0, 0};
+  using C = std::remove_reference_t<decltype(*c.a.GetPtr())>;
+  C* y = c.y.GetPtr();
+  MultiplyInto(y, in.GetPtr(), c.a.GetPtr(), N);
+  std::fill(y + N, y + L, C{0, 0});
   ft.Forward(c.Y, c.y);
-  auto* Y = c.Y.GetPtr();
-  const auto* G = c.G.GetPtr();
-  for (int i = 0; i < L; ++i) Y[i] *= G[i];
-  ft.Inverse(out, c.Y);  // out becomes L elements, divided by L
-  for (int k = 0; k < K; ++k) out[N - 1 + k] *= c.h[N - 1 + k];
+  MultiplyInto(c.Y.GetPtr(), c.Y.GetPtr(), c.G.GetPtr(), L);
+  ft.Inverse(out, c.Y);  // out becomes L elements
+  MultiplyInto(out.GetPtr() + (N - 1), out.GetPtr() + (N - 1), c.h.GetPtr() + (N - 1), K);
   out.Truncate(N - 1, K);
 }
 

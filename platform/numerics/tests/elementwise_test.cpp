@@ -101,6 +101,12 @@ const KernelCase kKernelCases[] = {
        k.multiply(out.data(), x.data(), kCount);
        return out;
      }},
+    {"complex multiply",
+     [](const ElementwiseKernels& k, const std::vector<float>& x) {
+       std::vector<float> out(x.rbegin(), x.rend());
+       k.complexMultiply(out.data(), x.data(), out.data(), kCount / 2);
+       return out;
+     }},
     {"magnitude",
      [](const ElementwiseKernels& k, const std::vector<float>& x) {
        std::vector<float> out(kCount / 2);
@@ -231,6 +237,20 @@ TEST(ElementwiseKernels, SumsAddTheirLanesInLaneOrder) {
   EXPECT_EQ(parts[1], 2.0);
   EXPECT_EQ(Kernels().squaredDeviations(x.data() + 1, 3, 1.0), 2.0);  // (1 - 1)^2 + 1 + 1
   EXPECT_EQ(Kernels().sum(x.data(), 0), 0.0);
+}
+
+TEST(ElementwiseKernels, ComplexMultiplyFormsEachPartOnceAlsoInPlace) {
+  std::vector<float> a = Awkward(kCount);
+  for (float& v : a)
+    if (!std::isfinite(v) || std::fabs(v) > 1e15f) v = 0.5f;
+  const std::vector<float> b(a.rbegin(), a.rend());
+  std::vector<float> product = a;
+  Kernels().complexMultiply(product.data(), b.data(), product.data(), kCount / 2);
+  for (int i = 0; i < kCount / 2; ++i) {
+    const float ar = a[2 * i], ai = a[2 * i + 1], br = b[2 * i], bi = b[2 * i + 1];
+    EXPECT_EQ(product[2 * i], ar * br - ai * bi) << i;
+    EXPECT_EQ(product[2 * i + 1], ar * bi + ai * br) << i;
+  }
 }
 
 TEST(ElementwiseKernels, MagnitudeAndPowerRoundTheDoubleResultOnce) {

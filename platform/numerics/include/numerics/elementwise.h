@@ -20,6 +20,9 @@ bool Supports(InstructionSet set);
 struct ElementwiseKernels {
   void (*add)(float* x, const float* y, int n);       // x[i] += y[i]; x may be y
   void (*multiply)(float* x, const float* y, int n);  // x[i] *= y[i]; x may be y
+  // out[i] = a[i] b[i] of complex arrays, in the order of the library's complex product; out may
+  // be a or b.
+  void (*complexMultiply)(const float* a, const float* b, float* out, int n);
   // out[i] = |z[i]|: the square root of re^2 + im^2 formed in double, rounded once to float.
   void (*magnitude)(const float* z, float* out, int n);
   // out[i] = re^2 + im^2, formed in double and rounded once to float.
