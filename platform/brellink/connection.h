@@ -17,6 +17,8 @@ class Connection {
   static constexpr long kNothingYet = -2;
 
   int inFd() const { return inFd_; }
+  // A socket reads without waiting; standard input may block.
+  bool isSocket() const { return inFd_ == outFd_; }
   // Reads what is available once the descriptor polled readable: the byte count, 0 at the
   // end of the input, -1 when the link failed, or kNothingYet after a spurious wake-up.
   long readSome(char* buffer, std::size_t capacity);

@@ -1,10 +1,15 @@
 #include "messagesource.h"
 
+#include <chrono>
+
 namespace brellink {
 
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
+// Long enough for a controller on another core to send its next message after reading an
+// answer, short enough that an idle link costs next to nothing.
+constexpr std::chrono::microseconds kSpinBudget{50};
 
 }  // namespace
 
@@ -17,7 +22,13 @@ MessageSource::MessageSource(Connection& connection, ServerLoop& loop, std::size
       buffer_(kReadChunk) {}
 
 Arrival MessageSource::next(FramedMessage& out, const std::function<void()>& whileIdle) {
+  const bool spins = connection_.isSocket();
   while (ready_.empty() && !ended_) {
+    const Wake spun = spins ? loop_.spin(
+                                  kSpinBudget, [this] { return readWithoutWaiting(); }, whileIdle)
+                            : Wake::TimedOut;
+    if (spun == Wake::Stopped) return Arrival::Stopped;
+    if (spun == Wake::Ready) continue;
     if (loop_.waitReadable(connection_.inFd(), whileIdle) == Wake::Stopped) return Arrival::Stopped;
     if (!readMore()) ended_ = true;
   }
@@ -27,8 +38,18 @@ Arrival MessageSource::next(FramedMessage& out, const std::function<void()>& whi
   return Arrival::Message;
 }
 
-bool MessageSource::readMore() {
+bool MessageSource::readWithoutWaiting() {
   const long got = connection_.readSome(buffer_.data(), buffer_.size());
+  if (got == Connection::kNothingYet) return false;
+  if (!take(got)) ended_ = true;
+  return true;
+}
+
+bool MessageSource::readMore() {
+  return take(connection_.readSome(buffer_.data(), buffer_.size()));
+}
+
+bool MessageSource::take(long got) {
   if (got == Connection::kNothingYet) return true;
   if (got <= 0) {
     FramedMessage rest;

@@ -23,12 +23,18 @@ class MessageSource {
   MessageSource(Connection& connection, ServerLoop& loop, std::size_t maxMessageBytes,
                 bool runUnterminatedRest);
 
-  // Waits for the next message, running queued tasks and then whileIdle meanwhile.
+  // Waits for the next message, running queued tasks and then whileIdle meanwhile. On a
+  // socket it first keeps trying to read for a short while: a controller that answers at once
+  // is served without the server thread going to sleep and being woken.
   Arrival next(FramedMessage& out, const std::function<void()>& whileIdle);
 
  private:
   // Reads once; false when the input ended or failed.
   bool readMore();
+  // Reads what is there without waiting; false when nothing was.
+  bool readWithoutWaiting();
+  // Frames what a read answered; false when the input ended or failed.
+  bool take(long got);
 
   Connection& connection_;
   ServerLoop& loop_;

@@ -1,6 +1,7 @@
 #include "serverloop.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -11,11 +12,6 @@
 namespace brellink {
 
 namespace {
-
-bool isReadable(int fd) {
-  pollfd entry{fd, POLLIN, 0};
-  return poll(&entry, 1, 0) > 0;
-}
 
 struct Polled {
   bool stop = false;
@@ -45,12 +41,9 @@ StopSignal::~StopSignal() {
 }
 
 void StopSignal::raise() {
+  raised_.store(true);
   const std::uint64_t one = 1;
   [[maybe_unused]] const ssize_t written = write(fd_, &one, sizeof one);
-}
-
-bool StopSignal::raised() const {
-  return isReadable(fd_);
 }
 
 Wake ServerLoop::waitReadable(int fd, const std::function<void()>& afterTasks) {
@@ -63,6 +56,21 @@ Wake ServerLoop::waitReadable(int fd, const std::function<void()>& afterTasks) {
     } else if (polled.events != 0) {
       return Wake::Ready;
     }
+  }
+}
+
+Wake ServerLoop::spin(std::chrono::microseconds budget, const std::function<bool()>& attempt,
+                      const std::function<void()>& afterTasks) {
+  const auto deadline = std::chrono::steady_clock::now() + budget;
+  for (;;) {
+    if (stop_.raised()) return Wake::Stopped;
+    if (tasks_.posted()) {
+      tasks_.runPending();
+      if (afterTasks) afterTasks();
+    }
+    if (attempt()) return Wake::Ready;
+    if (std::chrono::steady_clock::now() >= deadline) return Wake::TimedOut;
+    sched_yield();
   }
 }
 

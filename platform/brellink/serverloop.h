@@ -3,6 +3,8 @@
 // when a stop is requested.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 
 #include "tasks.h"
@@ -19,14 +21,15 @@ class StopSignal {
 
   // Async-signal-safe.
   void raise();
-  bool raised() const;
+  bool raised() const { return raised_.load(); }
   int fd() const { return fd_; }
 
  private:
   int fd_;
+  std::atomic<bool> raised_{false};
 };
 
-enum class Wake { Ready, Stopped, HungUp };
+enum class Wake { Ready, Stopped, HungUp, TimedOut };
 
 class ServerLoop {
  public:
@@ -37,6 +40,11 @@ class ServerLoop {
   // Waits until fd is readable (or its peer hung up: the read tells), running queued tasks
   // and then afterTasks whenever tasks ran.
   Wake waitReadable(int fd, const std::function<void()>& afterTasks);
+  // Tries attempt again and again for at most budget instead of sleeping, yielding the
+  // processor between tries and running queued tasks and then afterTasks meanwhile: Ready
+  // once attempt succeeds, TimedOut when the budget is used up.
+  Wake spin(std::chrono::microseconds budget, const std::function<bool()>& attempt,
+            const std::function<void()>& afterTasks);
   // Runs queued tasks until done() holds, a stop is requested, or the peer of watchFd
   // (-1: none) closed the link.
   Wake waitUntil(const std::function<bool()>& done, int watchFd);

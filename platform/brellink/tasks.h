@@ -16,8 +16,10 @@ class TaskQueue {
   TaskQueue(const TaskQueue&) = delete;
   TaskQueue& operator=(const TaskQueue&) = delete;
 
-  // Any thread: queue a task and wake the server thread.
+  // Any thread: queue a task and wake the server thread, unless a wake-up is already due.
   void post(std::function<void()> task);
+  // True while posted tasks wait to run.
+  bool posted() const { return posted_.load(); }
   // Server thread: run every queued task in the order posted, including tasks that the
   // tasks themselves post. Cheap when nothing was posted.
   void runPending();
