@@ -19,7 +19,7 @@ Connection::~Connection() {
 
 long Connection::readSome(char* buffer, std::size_t capacity) {
   for (;;) {
-    const ssize_t got = read(inFd_, buffer, capacity);
+    const ssize_t got = isSocket() ? recv(inFd_, buffer, capacity, 0) : read(inFd_, buffer, capacity);
     if (got >= 0) return got;
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) return kNothingYet;
@@ -30,8 +30,8 @@ long Connection::readSome(char* buffer, std::size_t capacity) {
 
 bool Connection::writeAll(std::string_view data) {
   while (!broken_ && !data.empty()) {
-    const ssize_t sent = inFd_ == outFd_ ? send(outFd_, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT)
-                                         : write(outFd_, data.data(), data.size());
+    const ssize_t sent = isSocket() ? send(outFd_, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT)
+                                    : write(outFd_, data.data(), data.size());
     if (sent > 0) {
       data.remove_prefix(static_cast<std::size_t>(sent));
     } else if (sent < 0 && errno == EINTR) {

@@ -10,6 +10,10 @@ bool isDigit(char ch) {
   return ch >= '0' && ch <= '9';
 }
 
+bool isPlainMark(char ch) {
+  return ch == '\n' || ch == '"' || ch == '\'' || ch == '#';
+}
+
 }  // namespace
 
 MessageFramer::MessageFramer(std::size_t maxMessageBytes) : maxMessageBytes_(maxMessageBytes) {}
@@ -19,10 +23,23 @@ void MessageFramer::feed(const char* data, std::size_t length, std::vector<Frame
   while (i < length) {
     if (state_ == State::BlockData) {
       i += takeBlockData(data + i, length - i);
-    } else {
-      take(data[i++], out);
+      continue;
     }
+    const std::size_t run = unmarkedRun(data + i, length - i);
+    append(data + i, run);
+    i += run;
+    if (i < length) take(data[i++], out);
   }
+}
+
+std::size_t MessageFramer::unmarkedRun(const char* data, std::size_t length) const {
+  std::size_t run = 0;
+  if (state_ == State::Plain) {
+    while (run < length && !isPlainMark(data[run])) ++run;
+  } else if (state_ == State::Quoted) {
+    while (run < length && data[run] != quote_ && data[run] != '\n') ++run;
+  }
+  return run;
 }
 
 std::size_t MessageFramer::takeBlockData(const char* data, std::size_t length) {

@@ -32,6 +32,9 @@ class MessageFramer {
  private:
   enum class State { Plain, Quoted, AfterHash, LengthDigits, BlockData };
 
+  // The bytes from data on that leave the state as it is and end no message: they are
+  // appended in one run.
+  std::size_t unmarkedRun(const char* data, std::size_t length) const;
   void take(char ch, std::vector<FramedMessage>& out);
   // Appends block data in one run; answers the bytes taken.
   std::size_t takeBlockData(const char* data, std::size_t length);
