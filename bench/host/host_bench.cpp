@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 #include <sched.h>
+#include <time.h>
 
 #include <chrono>
 #include <memory>
@@ -75,6 +76,15 @@ void unpin(pthread_t thread) {
 
 constexpr int kRoundTripsPerBatch = 200;
 
+// The processor time a thread has used so far.
+double threadSeconds(std::thread& thread) {
+  clockid_t clock;
+  pthread_getcpuclockid(thread.native_handle(), &clock);
+  timespec used{};
+  clock_gettime(clock, &used);
+  return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+}
+
 double secondsForRoundTrips(testing::LoopbackClient& client) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kRoundTripsPerBatch; ++i) benchmark::DoNotOptimize(client.ask("*IDN?"));
@@ -84,7 +94,8 @@ double secondsForRoundTrips(testing::LoopbackClient& client) {
 // *IDN? round trips of the host and of the line server in alternate batches, so that both see
 // the same machine. range(0) is the number of cores: 1 puts the client and both servers on one
 // core, 2 the client on one and the servers on another. "host/floor" is the host's rate over the
-// line server's.
+// line server's; "host cpu/trip" and "floor cpu/trip" are the processor time each server thread
+// used per round trip, waiting included (a server that polls before it sleeps pays for it here).
 void IdentityRoundTripsAgainstTheFloor(benchmark::State& state) {
   const std::vector<int>& processors = allowedProcessors();
   const bool twoCores = state.range(0) == 2;
@@ -100,6 +111,8 @@ void IdentityRoundTripsAgainstTheFloor(benchmark::State& state) {
   pin(floor.thread().native_handle(), serverCpu);
   double hostSeconds = 0.0;
   double floorSeconds = 0.0;
+  double hostCpu = -threadSeconds(loopbackHost().thread());
+  double floorCpu = -threadSeconds(floor.thread());
   {
     testing::LoopbackClient hostClient(loopbackHost().port());
     testing::LoopbackClient floorClient(floor.port());
@@ -107,10 +120,14 @@ void IdentityRoundTripsAgainstTheFloor(benchmark::State& state) {
       hostSeconds += secondsForRoundTrips(hostClient);
       floorSeconds += secondsForRoundTrips(floorClient);
     }
+    hostCpu += threadSeconds(loopbackHost().thread());
+    floorCpu += threadSeconds(floor.thread());
   }
   unpin(pthread_self());
   unpin(loopbackHost().thread().native_handle());
   const double trips = static_cast<double>(state.iterations()) * kRoundTripsPerBatch;
+  state.counters["host cpu/trip"] = hostCpu / trips;
+  state.counters["floor cpu/trip"] = floorCpu / trips;
   state.counters["host/s"] = trips / hostSeconds;
   state.counters["floor/s"] = trips / floorSeconds;
   state.counters["host/floor"] = floorSeconds / hostSeconds;
