@@ -30,6 +30,12 @@ Polled pollOnce(int stopFd, int wakeFd, int fd, short events) {
   return {entries[0].revents != 0, entries[1].revents != 0, count == 3 ? entries[2].revents : short{0}};
 }
 
+// A try that took this long means that other work held the processor for a time slice: a
+// yielding thread waits behind it, where a sleeping one would have been woken at once.
+constexpr std::chrono::microseconds kProcessorLost{250};
+// How long the waits sleep at once after that.
+constexpr std::chrono::milliseconds kQuietSpell{100};
+
 }  // namespace
 
 StopSignal::StopSignal() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
@@ -61,7 +67,10 @@ Wake ServerLoop::waitReadable(int fd, const std::function<void()>& afterTasks) {
 
 Wake ServerLoop::spin(std::chrono::microseconds budget, const std::function<bool()>& attempt,
                       const std::function<void()>& afterTasks) {
-  const auto deadline = std::chrono::steady_clock::now() + budget;
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  if (last < quietUntil_) return Wake::TimedOut;
+  const auto deadline = last + budget;
   for (;;) {
     if (stop_.raised()) return Wake::Stopped;
     if (tasks_.posted()) {
@@ -69,8 +78,14 @@ Wake ServerLoop::spin(std::chrono::microseconds budget, const std::function<bool
       if (afterTasks) afterTasks();
     }
     if (attempt()) return Wake::Ready;
-    if (std::chrono::steady_clock::now() >= deadline) return Wake::TimedOut;
     sched_yield();
+    const auto now = Clock::now();
+    if (now - last > kProcessorLost) {
+      quietUntil_ = now + kQuietSpell;
+      return Wake::TimedOut;
+    }
+    if (now >= deadline) return Wake::TimedOut;
+    last = now;
   }
 }
 

@@ -42,7 +42,8 @@ class ServerLoop {
   Wake waitReadable(int fd, const std::function<void()>& afterTasks);
   // Tries attempt again and again for at most budget instead of sleeping, yielding the
   // processor between tries and running queued tasks and then afterTasks meanwhile: Ready
-  // once attempt succeeds, TimedOut when the budget is used up.
+  // once attempt succeeds, TimedOut when the budget is used up. When other work took the
+  // processor away meanwhile, the spins give up at once for a while: the waits sleep.
   Wake spin(std::chrono::microseconds budget, const std::function<bool()>& attempt,
             const std::function<void()>& afterTasks);
   // Runs queued tasks until done() holds, a stop is requested, or the peer of watchFd
@@ -52,6 +53,7 @@ class ServerLoop {
  private:
   TaskQueue& tasks_;
   StopSignal& stop_;
+  std::chrono::steady_clock::time_point quietUntil_{};
 };
 
 }  // namespace brellink
