@@ -1,6 +1,8 @@
 // Typed aligned allocators with caps that keep every block below 4 GiB.
 #include "dspl/allocation.h"
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <new>
 
@@ -22,6 +24,18 @@ static_assert(CapOf<float>() == 1073740823u);
 static_assert(CapOf<double>() == 536869911u);
 static_assert(CapOf<Cplx64>() == 268434455u);
 
+// Asks the kernel to back the whole pages of a large block with huge pages where it can: long
+// element-wise passes then miss the address translation caches far less often. Only advice:
+// a refusal changes nothing.
+void AdviseHugePages(void* block, std::size_t bytes) {
+  constexpr std::size_t kLargeBlock = std::size_t{4} << 20;
+  constexpr std::uintptr_t kPage = 4096;
+  if (!block || bytes < kLargeBlock) return;
+  const auto start = (reinterpret_cast<std::uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kPage - 1);
+  madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 // Null for a count of 0, above the cap or negative (compared as unsigned).
 template <class T>
 T* AllocateCapped(int n) {
@@ -32,7 +46,9 @@ T* AllocateCapped(int n) {
   const std::size_t bytes = std::size_t{count} * sizeof(T);
   const std::size_t rounded = (bytes + kDSPLAlignment - 1) / kDSPLAlignment * kDSPLAlignment;
   // The aligned operator new, so that a test program's allocation counter sees every buffer.
-  return static_cast<T*>(::operator new (rounded, std::align_val_t{kDSPLAlignment}, std::nothrow));
+  void* block = ::operator new (rounded, std::align_val_t{kDSPLAlignment}, std::nothrow);
+  AdviseHugePages(block, rounded);
+  return static_cast<T*>(block);
 }
 
 }  // namespace
