@@ -87,6 +87,16 @@ void DriverSrun::recordCharacter(char ch) {
   }
 }
 
+void DriverSrun::recordCharacters(const char* text, int count) {
+  int position = lastCharsPosition_;
+  for (int i = 0; i < count; ++i) {
+    lastChars_[position] = static_cast<char>(text[i] & 0x7F);
+    position = (position + 1) % lastCharsCapacity;
+  }
+  lastCharsPosition_ = position;
+  lastCharsCount_ = count < lastCharsCapacity - lastCharsCount_ ? lastCharsCount_ + count : lastCharsCapacity;
+}
+
 void DriverSrun::forgetLastCharacter() {
   if (lastCharsCount_ > 0) {
     lastCharsPosition_ = (lastCharsPosition_ + lastCharsCapacity - 1) % lastCharsCapacity;
@@ -124,13 +134,13 @@ DriverMsgSrun DriverSrun::takeOffered() {
 
 int DriverSrun::copyOffered(char* buffer, int max, int mask, bool takeAll) {
   const unsigned char* const classes = charClassTableSrun();
-  int stored = 0;
-  while (stored < max && hasOffered()) {
-    const char ch = *offered_;
-    if (!takeAll && (classes[static_cast<unsigned char>(ch)] & mask) == 0) break;
-    buffer[stored++] = ch;
-    ++offered_;
+  const char* next = offered_;
+  const char* const end = max < offeredCount() ? offered_ + max : offeredEnd_;
+  while (next != end && (takeAll || (classes[static_cast<unsigned char>(*next)] & mask) != 0)) {
+    *buffer++ = *next++;
   }
+  const auto stored = static_cast<int>(next - offered_);
+  offered_ = next;
   return stored;
 }
 
@@ -157,12 +167,6 @@ void DriverSrun::fetchHeld() {
     noteHeld(element);
     held_ = element;
   }
-}
-
-void DriverSrun::consume() {
-  checkSrun(!held_.isEmpty());
-  held_ = DriverMsgSrun();
-  heldOffered_ = false;
 }
 
 void DriverSrun::take(DriverMsgSrun& out) {
@@ -223,9 +227,7 @@ int DriverSrun::readCharacterRun(char* buffer, int max, int mask, bool takeAll, 
     ending = DriverMsgSrun();
   }
   if (record) {
-    for (int i = 0; i < stored; ++i) {
-      recordCharacter(buffer[i]);
-    }
+    recordCharacters(buffer, stored);
   }
   noteHeld(ending);
   held_ = ending;

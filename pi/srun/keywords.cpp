@@ -36,12 +36,9 @@ void TextCursor::init(const char* text) {
   init(text, text == nullptr ? 0 : static_cast<int>(std::strlen(text)));
 }
 
-char TextCursor::next() {
-  if (atEnd()) {
-    assertFailedSrun();
-    return '\0';
-  }
-  return start_[position_++];
+char TextCursor::nextPastEnd() {
+  assertFailedSrun();
+  return '\0';
 }
 
 void TextCursor::back() {
@@ -145,7 +142,8 @@ void scanKeyword(TextCursor& cursor, KeywordSrun& keyword, ParseStatusSrun& stat
     status.setError(102, "Illegal leading character in keyword", nullptr);
     return;
   }
-  char text[KeywordSrun::kMaxTextLength];
+  // The keyword is split straight out of the cursor's text.
+  const char* const text = cursor.text() + cursor.position();
   int length = 0;
   while (!cursor.atEnd() && cursor.peek() != ':' && cursor.peek() != '?') {
     const char c = cursor.next();
@@ -157,7 +155,7 @@ void scanKeyword(TextCursor& cursor, KeywordSrun& keyword, ParseStatusSrun& stat
       status.setError(112, "Keyword exceeds 12 characters", nullptr);
       return;
     }
-    text[length++] = c;
+    ++length;
   }
   splitSuffix(text, length, keyword, status);
 }

@@ -122,12 +122,53 @@ locale_t cLocale() {
   return locale;
 }
 
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactDigits = 15;
+constexpr int kMaxExactPower = 22;
+
+// The common short numbers: at most 15 digits make an exact integer, and a power of ten up to
+// 1e22 is exact, so one multiplication or division rounds the value correctly. False when the
+// text is not of that kind.
+bool convertShort(const char* text, const char* end, double& value) {
+  const bool negative = text != end && *text == '-';
+  if (text != end && (*text == '-' || *text == '+')) ++text;
+  std::int64_t digits = 0;
+  int count = 0;
+  int scale = 0;
+  bool fraction = false;
+  for (; text != end && (isAsciiDigit(*text) || *text == '.'); ++text) {
+    if (*text == '.') {
+      fraction = true;
+      continue;
+    }
+    if (++count > kMaxExactDigits) return false;
+    digits = digits * 10 + (*text - '0');
+    if (fraction) --scale;
+  }
+  if (text != end) {
+    ++text;
+    const bool negativeExponent = text != end && *text == '-';
+    if (text != end && (*text == '-' || *text == '+')) ++text;
+    int exponent = 0;
+    for (; text != end; ++text) exponent = exponent * 10 + (*text - '0');
+    scale += negativeExponent ? -exponent : exponent;
+  }
+  if (scale < -kMaxExactPower || scale > kMaxExactPower) return false;
+  const auto magnitude = static_cast<double>(digits);
+  value = scale < 0 ? magnitude / kExactPowersOfTen[-scale] : magnitude * kExactPowersOfTen[scale];
+  if (negative) value = -value;
+  return true;
+}
+
 // Decimal conversion of a validated text in the C locale, whatever the process locale is.
 // from_chars rounds correctly as strtod does, without a locale and without a terminator; the
 // texts it leaves to strtod are those out of the double range, where strtod gives the
 // infinities and the subnormal or zero values.
 bool convertDecimal(const char* text, int length, double& value) {
   const char* const end = text + length;
+  if (convertShort(text, end, value)) return true;
   const char* const digits = length > 0 && text[0] == '+' ? text + 1 : text;
   const auto result = std::from_chars(digits, end, value);
   if (result.ec == std::errc() && result.ptr == end) return true;

@@ -82,7 +82,11 @@ class DriverSrun {
     peek();
     return held_;
   }
-  void consume();
+  void consume() {
+    checkSrun(!held_.isEmpty());
+    held_ = DriverMsgSrun();
+    heldOffered_ = false;
+  }
   void take(DriverMsgSrun& out);
   void skipWhiteSpace();
   // Skips the characters up to the end of the message, then clears the indefinite-block mark.
@@ -127,6 +131,7 @@ class DriverSrun {
   int withdrawInput();
   int offeredCount() const { return static_cast<int>(offeredEnd_ - offered_); }
   void recordCharacter(char ch);
+  void recordCharacters(const char* text, int count);
   void forgetLastCharacter();
 
   DriverMsgSrun held_;

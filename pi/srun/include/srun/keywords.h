@@ -18,7 +18,7 @@ class TextCursor {
   void init(const char* text, int length);
   void init(const char* text);
 
-  char next();
+  char next() { return atEnd() ? nextPastEnd() : start_[position_++]; }
   char peek() const { return atEnd() ? '\0' : start_[position_]; }
   void back();
   bool atEnd() const { return position_ >= length_; }
@@ -30,6 +30,9 @@ class TextCursor {
   char* copyRest(char* buffer) const;
 
  private:
+  // Reading past the end: the consistency report, then '\0'.
+  static char nextPastEnd();
+
   const char* start_ = nullptr;
   int position_ = 0;
   int length_ = 0;
