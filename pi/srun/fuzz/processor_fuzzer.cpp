@@ -39,6 +39,7 @@ enum : std::uint8_t {
   kErrorsInResponse = 16,
   kCarriageReturnEnds = 32,
   kAutoRelease = 64,
+  kElementByElement = 128,  // the driver offers no in-memory text
 };
 
 struct AliasDefinition {
@@ -102,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TestDriverSrun driver((settings & kCarriageReturnEnds) != 0 ? CarriageReturnEndsQualifierSrun : 1);
   driver.setErrorsInResponse((settings & kErrorsInResponse) != 0);
   driver.setAutoRelease((settings & kAutoRelease) != 0);
+  driver.setOffersInput((settings & kElementByElement) == 0);
   play(driver, data + 1, size - 1);
   processor.processInput(&driver, 0);
 
