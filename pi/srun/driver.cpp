@@ -79,14 +79,6 @@ void DriverSrun::releaseTag(int tag, DTO* keep) {
   releaseQueue_.releaseTag(tag, keep);
 }
 
-void DriverSrun::recordCharacter(char ch) {
-  lastChars_[lastCharsPosition_] = static_cast<char>(ch & 0x7F);
-  lastCharsPosition_ = (lastCharsPosition_ + 1) % lastCharsCapacity;
-  if (lastCharsCount_ < lastCharsCapacity) {
-    ++lastCharsCount_;
-  }
-}
-
 void DriverSrun::recordCharacters(const char* text, int count) {
   int position = lastCharsPosition_;
   for (int i = 0; i < count; ++i) {
@@ -150,9 +142,7 @@ void DriverSrun::fetchHeld() {
   while (held_.isEmpty()) {
     if (!hasOffered()) offerBufferedInput();
     if (hasOffered()) {
-      held_ = takeOffered();
-      heldOffered_ = true;
-      recordCharacter(held_.rawCharacter());
+      holdOffered();
       return;
     }
     DriverMsgSrun element;

@@ -1,5 +1,6 @@
 #include "srun/parsetree.h"
 
+#include <bit>
 #include <cstdio>
 
 #include "srun/eeinfo.h"
@@ -228,9 +229,10 @@ ParseTreeNodeSrun* ParseTreeNodeSrun::scanChildren(const KeywordSrun& keyword) c
 ParseTreeNodeSrun* ParseTreeNodeSrun::matchingChild(const KeywordSrun& keyword) const {
   if (index_.empty()) return scanChildren(keyword);
   const std::size_t mask = index_.size() - 1;
-  const int length = keyword.textLength();
-  for (int shortLength = 0; shortLength <= length; ++shortLength) {
-    if ((shortLengths_ & lengthBit(shortLength)) == 0) continue;
+  // The short lengths of the children that are not longer than the keyword, shortest first.
+  for (std::uint32_t lengths = shortLengths_ & (lengthBit(keyword.textLength() + 1) - 1); lengths != 0;
+       lengths &= lengths - 1) {
+    const int shortLength = std::countr_zero(lengths);
     const std::uint64_t key = shortFormKey(keyword.text(), shortLength);
     for (std::size_t slot = key & mask; index_[slot].child >= 0; slot = (slot + 1) & mask) {
       if (index_[slot].key != key) continue;

@@ -76,7 +76,11 @@ class DriverSrun {
   // The held element, read first when none is held. Release notices are handled here and
   // never seen by the parser.
   void peek() {
-    if (held_.isEmpty()) fetchHeld();
+    if (!held_.isEmpty()) return;
+    if (hasOffered())
+      holdOffered();
+    else
+      fetchHeld();
   }
   const DriverMsgSrun& heldElement() {
     peek();
@@ -130,7 +134,11 @@ class DriverSrun {
   // element, a release notice) and when it discards its input.
   int withdrawInput();
   int offeredCount() const { return static_cast<int>(offeredEnd_ - offered_); }
-  void recordCharacter(char ch);
+  void recordCharacter(char ch) {
+    lastChars_[lastCharsPosition_] = static_cast<char>(ch & 0x7F);
+    lastCharsPosition_ = (lastCharsPosition_ + 1) % lastCharsCapacity;
+    if (lastCharsCount_ < lastCharsCapacity) ++lastCharsCount_;
+  }
   void recordCharacters(const char* text, int count);
   void forgetLastCharacter();
 
@@ -140,6 +148,11 @@ class DriverSrun {
   // Reads the next element into held_ (none is held), from the offered text when there is some.
   void fetchHeld();
   bool hasOffered() const { return offered_ != offeredEnd_; }
+  void holdOffered() {
+    held_ = DriverMsgSrun(*offered_++, offeredQualifier_);
+    heldOffered_ = true;
+    recordCharacter(held_.rawCharacter());
+  }
   // The next offered character as an element.
   DriverMsgSrun takeOffered();
   // Copies offered characters of the mask's classes (any when takeAll), at most max.
