@@ -66,37 +66,66 @@ FftTables& tables() {
   return theTables;
 }
 
-// Twiddles of the current span, read once from the sine table per span.
+// Twiddles of a span, read once from the sine table per span: the butterflies of a stage sit
+// `span` points apart and turn the second point by e^(-+j*pi*i/span).
 struct SpanTwiddles {
   double c[kFftMaxSize / 2];
   double s[kFftMaxSize / 2];
+
+  void load(int span, bool forward) {
+    const FftTables& t = tables();
+    const int stride = kFftMaxSize / (2 * span);
+    for (int i = 0; i < span; ++i) {
+      c[i] = t.cosine(i * stride);
+      s[i] = forward ? -t.sine(i * stride) : t.sine(i * stride);
+    }
+  }
 };
 
 SpanTwiddles spanTwiddles;
+SpanTwiddles nextSpanTwiddles;
+
+// One butterfly of a stage: point m turned by (c, s), then the sum and difference with point k.
+inline void butterfly(double c, double s, double* re, double* im, int k, int m) {
+  const double tr = c * re[m] - s * im[m];
+  const double ti = c * im[m] + s * re[m];
+  re[m] = re[k] - tr;
+  im[m] = im[k] - ti;
+  re[k] += tr;
+  im[k] += ti;
+}
+
+void stage(int n, int span, const SpanTwiddles& w, double* re, double* im) {
+  for (int group = 0; group < n; group += 2 * span) {
+    for (int i = 0; i < span; ++i) butterfly(w.c[i], w.s[i], re, im, group + i, group + i + span);
+  }
+}
+
+// The stages of span and 2 * span in one pass over the data: the same butterflies in the same
+// order for every point, each group of four points read and written once.
+void stagePair(int n, int span, const SpanTwiddles& w, const SpanTwiddles& next, double* re, double* im) {
+  for (int group = 0; group < n; group += 4 * span) {
+    for (int i = 0; i < span; ++i) {
+      const int a = group + i;
+      butterfly(w.c[i], w.s[i], re, im, a, a + span);
+      butterfly(w.c[i], w.s[i], re, im, a + 2 * span, a + 3 * span);
+      butterfly(next.c[i], next.s[i], re, im, a, a + 2 * span);
+      butterfly(next.c[i + span], next.s[i + span], re, im, a + span, a + 3 * span);
+    }
+  }
+}
 
 void butterflies(const FftSize& size, bool forward, double* re, double* im) {
-  const FftTables& t = tables();
   const int n = size.n;
-  double* const tc = spanTwiddles.c;
-  double* const ts = spanTwiddles.s;
-  for (int span = 1; span < n; span <<= 1) {
-    const int stride = kFftMaxSize / (2 * span);
-    for (int i = 0; i < span; ++i) {
-      tc[i] = t.cosine(i * stride);
-      ts[i] = forward ? -t.sine(i * stride) : t.sine(i * stride);
-    }
-    for (int group = 0; group < n; group += 2 * span) {
-      for (int i = 0; i < span; ++i) {
-        const int k = group + i;
-        const int m = k + span;
-        const double tr = tc[i] * re[m] - ts[i] * im[m];
-        const double ti = tc[i] * im[m] + ts[i] * re[m];
-        re[m] = re[k] - tr;
-        im[m] = im[k] - ti;
-        re[k] += tr;
-        im[k] += ti;
-      }
-    }
+  int span = 1;
+  for (; 2 * span < n; span <<= 2) {
+    spanTwiddles.load(span, forward);
+    nextSpanTwiddles.load(2 * span, forward);
+    stagePair(n, span, spanTwiddles, nextSpanTwiddles, re, im);
+  }
+  if (span < n) {
+    spanTwiddles.load(span, forward);
+    stage(n, span, spanTwiddles, re, im);
   }
   if (forward) {
     const double scale = 1.0 / n;

@@ -103,6 +103,11 @@ void OverlapAdd::start(const ResponseSet& responses, int factor, long limit, boo
   if (factor > 1) delayTable.build(factor);
 }
 
+const std::complex<double>* delaySteps(int factor) {
+  delayTable.build(factor);
+  return delayTable.step;
+}
+
 void OverlapAdd::push(const double* re, const double* im, int c, SegmentSink& sink) {
   transformBlock(re, im, c, responses_, factor_);
   const int half = kBlockInput * factor_;

@@ -2,6 +2,8 @@
 // factor: the engine behind the filter stage and the reference syntheses.
 #pragma once
 
+#include <complex>
+
 #include "engine_limits.h"
 
 namespace varnok {
@@ -65,6 +67,10 @@ class OverlapAdd {
 };
 
 OverlapAdd& overlapAdd();
+
+// e^(jk*theta) per bin k of a 2048-point spectrum (signed bins, FFT order), theta = 2*pi /
+// (2048 * factor): multiplying a spectrum by it advances its sequence by 1/factor sample.
+const std::complex<double>* delaySteps(int factor);
 
 // Band-limited interpolation by any factor >= 2 of a record of at most 1024 samples (one
 // block, no filter): out holds count * factor samples. im may be null.

@@ -2,42 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <complex>
 
+#include "fft.h"
 #include "filter_block.h"
 #include "overlap_add.h"
+#include "run_control.h"
 
 namespace varnok {
 
 namespace {
 
-// Symbol values every `spacing` train samples from symbol firstSymbol on; zeros between them
-// and outside 0..symbols-1.
-class ImpulseTrain {
- public:
-  ImpulseTrain(const double* symI, const double* symQ, int symbols, int spacing, long firstSymbol)
-      : symI_(symI), symQ_(symQ), symbols_(symbols), spacing_(spacing), firstSymbol_(firstSymbol) {}
+using Complex = std::complex<double>;
 
-  // Fills train samples [start, start + 1024).
-  void block(long start, double* re, double* im) const {
-    std::fill(re, re + kBlockInput, 0.0);
-    std::fill(im, im + kBlockInput, 0.0);
-    const long firstIndex = (start + spacing_ - 1) / spacing_;
-    for (long m = firstIndex * spacing_; m < start + kBlockInput; m += spacing_) {
-      const long k = firstSymbol_ + m / spacing_;
-      if (k < 0 || k >= symbols_) continue;
-      re[m - start] = symI_[k];
-      im[m - start] = symQ_ ? symQ_[k] : 0.0;
-    }
-  }
-
- private:
-  const double* symI_;
-  const double* symQ_;
-  long symbols_;
-  long spacing_;
-  long firstSymbol_;
-};
+constexpr int kTrainSpan = kMaxTap;  // the response's taps reach this many train samples each way
+constexpr int kMaxPulsePoints = 2 * kTrainSpan * kMaxSynthesisFactor + 3;
+constexpr int kPollOutputs = 4096;
 
 // Train samples per symbol: the reference design rate.
 int trainSpacing() {
@@ -54,105 +34,153 @@ bool timingSet() {
   return block.samplingInterval > 0.0 && block.symbolPeriod > 0.0;
 }
 
-// Sub-sample grid positions wanted by a synthesis, in fine points from the train's start.
-class FineGridTarget {
+// The active reference pulse at `factor` points per train sample (train samples at the design
+// rate), over the span of its taps: the band-limited interpolation of the taps, which is what
+// the response gives a symbol impulse. Fine offset e lies at index e + span + 1; the index 0
+// and the last one hold the zeros beyond the span.
+class PulseTable {
  public:
-  virtual ~FineGridTarget() = default;
-  virtual bool done() const = 0;
-  // Takes what it can from the fine points [first, end); previous is the value at first - 1.
-  virtual void take(long first, long end, const double* re, const double* im, double previousRe,
-                    double previousIm) = 0;
-};
-
-// Streams the train through the reference response until the target has all it wants.
-class TrainStream final : public SegmentSink {
- public:
-  TrainStream(const ImpulseTrain& train, int factor, FineGridTarget& target)
-      : train_(train), target_(target) {
-    const FilterResponse& reference = activeReference();
-    ResponseSet responses;
-    responses.add(reference.re, reference.im);
-    overlapAdd().start(responses, factor, std::numeric_limits<long>::max(), true);
+  void build(int factor) {
+    const FilterResponse& response = activeReference();
+    factor_ = factor;
+    span_ = kTrainSpan * factor;
+    const int size = 2 * span_ + 3;
+    std::fill(re_, re_ + size, 0.0);
+    std::fill(im_, im_ + size, 0.0);
+    std::copy(response.re, response.re + kResponseSize, spectrumRe_);
+    std::copy(response.im, response.im + kResponseSize, spectrumIm_);
+    const Complex* step = delaySteps(factor);
+    for (int j = 0; j < factor; ++j) {
+      if (j > 0) advance(step);
+      fftCopy(-kResponseSize, spectrumRe_, spectrumIm_, copyRe_, copyIm_);
+      takeCopy(j);
+    }
+    real_ = imaginaryIsRounding(size);
   }
 
-  void run() {
-    double re[kBlockInput];
-    double im[kBlockInput];
-    for (long start = 0; !target_.done(); start += kBlockInput) {
-      train_.block(start, re, im);
-      overlapAdd().push(re, im, kBlockInput, *this);
+  int factor() const { return factor_; }
+  int span() const { return span_; }
+  bool real() const { return real_; }
+  // The pulse at fine offset e, for -span - 1 <= e <= span + 1.
+  const double* re(long e) const { return re_ + e + span_ + 1; }
+  const double* im(long e) const { return im_ + e + span_ + 1; }
+
+ private:
+  void advance(const Complex* step) {
+    for (int bin = 0; bin < kResponseSize; ++bin) {
+      const Complex turned = Complex(spectrumRe_[bin], spectrumIm_[bin]) * step[bin];
+      spectrumRe_[bin] = turned.real();
+      spectrumIm_[bin] = turned.imag();
     }
   }
 
-  void accept(const OutputSegment& s) override {
-    const long first = s.firstTime * s.factor;
-    const long end = first + static_cast<long>(s.times) * s.factor;
-    target_.take(first, end, s.re, s.im, previousRe_, previousIm_);
-    previousRe_ = s.re[end - first - 1];
-    previousIm_ = s.im[end - first - 1];
-  }
-
- private:
-  const ImpulseTrain& train_;
-  FineGridTarget& target_;
-  double previousRe_ = 0.0;
-  double previousIm_ = 0.0;
-};
-
-// Output n at fine position origin + n * advance, interpolated linearly between grid points.
-class InstantTarget final : public FineGridTarget {
- public:
-  InstantTarget(double origin, double advance, double* outI, double* outQ, int count)
-      : origin_(origin), advance_(advance), outI_(outI), outQ_(outQ), count_(count) {}
-
-  bool done() const override { return next_ >= count_; }
-
-  void take(long first, long end, const double* re, const double* im, double previousRe,
-            double previousIm) override {
-    for (; next_ < count_; ++next_) {
-      const double position = origin_ + next_ * advance_;
-      const long a = static_cast<long>(std::floor(position));
-      if (a + 1 >= end) return;
-      const double r = position - static_cast<double>(a);
-      const double leftRe = a >= first ? re[a - first] : previousRe;
-      const double leftIm = a >= first ? im[a - first] : previousIm;
-      outI_[next_] = (1.0 - r) * leftRe + r * re[a + 1 - first];
-      if (outQ_) outQ_[next_] = (1.0 - r) * leftIm + r * im[a + 1 - first];
+  // Copy j holds the pulse at m + j / factor train samples for m in the taps' span.
+  void takeCopy(int j) {
+    for (int m = -kTrainSpan; m <= kTrainSpan; ++m) {
+      const long e = static_cast<long>(m) * factor_ + j;
+      if (e > span_) break;
+      const int source = (m + kResponseSize) % kResponseSize;
+      re_[e + span_ + 1] = copyRe_[source] / kResponseSize;
+      im_[e + span_ + 1] = copyIm_[source] / kResponseSize;
     }
   }
 
- private:
-  double origin_;
-  double advance_;
-  double* outI_;
-  double* outQ_;
-  int count_;
-  int next_ = 0;
+  // A symmetric real pulse comes out of its design with rounding noise as imaginary part; it is
+  // synthesised as the real pulse that it is.
+  bool imaginaryIsRounding(int size) const {
+    double largestRe = 0.0;
+    double largestIm = 0.0;
+    for (int k = 0; k < size; ++k) {
+      largestRe = std::max(largestRe, std::fabs(re_[k]));
+      largestIm = std::max(largestIm, std::fabs(im_[k]));
+    }
+    return largestIm <= 1e-12 * largestRe;
+  }
+
+  int factor_ = 0;
+  int span_ = 0;
+  bool real_ = true;
+  double spectrumRe_[kResponseSize];
+  double spectrumIm_[kResponseSize];
+  double copyRe_[kResponseSize];
+  double copyIm_[kResponseSize];
+  double re_[kMaxPulsePoints];
+  double im_[kMaxPulsePoints];
 };
 
-// Every spacing-th fine point from the train's start.
-class PointTarget final : public FineGridTarget {
+PulseTable pulseTable;
+
+// Symbol values on the train: symbol k at k * perSymbol fine points.
+struct SymbolTrain {
+  const double* i;
+  const double* q;  // may be null
+  int symbols;
+  long perSymbol;
+};
+
+long floorDivide(long a, long b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Four running sums, so that each addition need not wait for the one before.
+double dot(const double* w, const double* v, int n) {
+  double s0 = 0.0;
+  double s1 = 0.0;
+  double s2 = 0.0;
+  double s3 = 0.0;
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    s0 += w[k] * v[k];
+    s1 += w[k + 1] * v[k + 1];
+    s2 += w[k + 2] * v[k + 2];
+    s3 += w[k + 3] * v[k + 3];
+  }
+  for (; k < n; ++k) s0 += w[k] * v[k];
+  return (s0 + s1) + (s2 + s3);
+}
+
+// The filtered train at fine position a + r (0 <= r < 1), linear between the fine points a and
+// a + 1: the weights of the symbols that reach them, then one dot product per part.
+class TrainSum {
  public:
-  PointTarget(int spacing, double* outI, double* outQ, int count)
-      : spacing_(spacing), outI_(outI), outQ_(outQ), count_(count) {}
+  TrainSum(const PulseTable& pulse, const SymbolTrain& train) : pulse_(pulse), train_(train) {}
 
-  bool done() const override { return next_ >= count_; }
-
-  void take(long first, long end, const double* re, const double* im, double, double) override {
-    for (; next_ < count_; ++next_) {
-      const long position = static_cast<long>(next_) * spacing_;
-      if (position >= end) return;
-      outI_[next_] = re[position - first];
-      if (outQ_) outQ_[next_] = im[position - first];
+  void at(long a, double r, double* outI, double* outQ) {
+    const long span = pulse_.span();
+    const long first = std::max<long>(floorDivide(a - span - 1, train_.perSymbol) + 1, 0);
+    const long last = std::min<long>(floorDivide(a + 1 + span, train_.perSymbol), train_.symbols - 1);
+    const int n = static_cast<int>(std::max<long>(last - first + 1, 0));
+    weigh(a - first * train_.perSymbol, r, n);
+    const double* symI = train_.i + first;
+    const double* symQ = train_.q ? train_.q + first : nullptr;
+    double sumI = dot(weightRe_, symI, n);
+    double sumQ = symQ ? dot(weightRe_, symQ, n) : 0.0;
+    if (!pulse_.real()) {
+      if (symQ) sumI -= dot(weightIm_, symQ, n);
+      sumQ += dot(weightIm_, symI, n);
     }
+    *outI = sumI;
+    if (outQ) *outQ = sumQ;
   }
 
  private:
-  long spacing_;
-  double* outI_;
-  double* outQ_;
-  int count_;
-  int next_ = 0;
+  // Weight k: the pulse between the fine points e - k * perSymbol and the one after.
+  void weigh(long e, double r, int n) {
+    const long stride = train_.perSymbol;
+    const double* re = pulse_.re(e);
+    for (int k = 0; k < n; ++k) weightRe_[k] = (1.0 - r) * re[-k * stride] + r * re[-k * stride + 1];
+    if (pulse_.real()) return;
+    const double* im = pulse_.im(e);
+    for (int k = 0; k < n; ++k) weightIm_[k] = (1.0 - r) * im[-k * stride] + r * im[-k * stride + 1];
+  }
+
+  // Symbols reach a fine point from kTrainSpan / 16 symbols each way at the least spacing.
+  static constexpr int kMaxWeights = 2 * kTrainSpan / 16 + 3;
+
+  const PulseTable& pulse_;
+  const SymbolTrain& train_;
+  double weightRe_[kMaxWeights];
+  double weightIm_[kMaxWeights];
 };
 
 double symbolOrZero(const double* values, long k, int symbols) {
@@ -210,15 +238,19 @@ int synthesiseAtInstants(const double* symI, const double* symQ, double offset, 
     return count;
   }
   const double sps = inputSamplesPerSymbol();
-  const int spacing = trainSpacing();
   const int upsampling = std::clamp(2 * factor, 8, kMaxSynthesisFactor);
-  const double firstInstant = offset / sps;
-  const long firstSymbol = static_cast<long>(std::floor(firstInstant - kBlockInput / sps));
-  const double perSymbol = static_cast<double>(spacing) * upsampling;
-  InstantTarget target((firstInstant - static_cast<double>(firstSymbol)) * perSymbol,
-                       perSymbol / (factor * sps), outI, outQ, count);
-  const ImpulseTrain train(symI, symQ, symbols, spacing, firstSymbol);
-  TrainStream(train, upsampling, target).run();
+  pulseTable.build(upsampling);
+  const SymbolTrain train{symI, symQ, symbols, static_cast<long>(trainSpacing()) * upsampling};
+  const double perSymbol = static_cast<double>(train.perSymbol);
+  const double origin = offset / sps * perSymbol;
+  const double advance = perSymbol / (factor * sps);
+  TrainSum sum(pulseTable, train);
+  for (int n = 0; n < count; ++n) {
+    const double position = origin + n * advance;
+    const double a = std::floor(position);
+    sum.at(static_cast<long>(a), position - a, outI + n, outQ ? outQ + n : nullptr);
+    if (n % kPollOutputs == kPollOutputs - 1) poll();
+  }
   return count;
 }
 
@@ -240,9 +272,13 @@ int synthesiseAtPoints(const double* symI, const double* symQ, int points, int s
   }
   const int spacing = trainSpacing();
   const int count = static_cast<int>(std::min<long>(static_cast<long>(symbols) * points, capacity));
-  PointTarget target(spacing, outI, outQ, count);
-  const ImpulseTrain train(symI, symQ, symbols, spacing, 0);
-  TrainStream(train, points, target).run();
+  pulseTable.build(points);
+  const SymbolTrain train{symI, symQ, symbols, static_cast<long>(spacing) * points};
+  TrainSum sum(pulseTable, train);
+  for (int n = 0; n < count; ++n) {
+    sum.at(static_cast<long>(n) * spacing, 0.0, outI + n, outQ ? outQ + n : nullptr);
+    if (n % kPollOutputs == kPollOutputs - 1) poll();
+  }
   return count;
 }
 

@@ -6,6 +6,7 @@
 #include "analysis_context.h"
 #include "reference_regeneration.h"
 #include "run_control.h"
+#include "sample_ops.h"
 #include "scratch_arena.h"
 #include "statistics.h"
 #include "symbol_sampling.h"
@@ -23,6 +24,26 @@ struct Fit {
   double frequency;  // radians per symbol
   double error;
 };
+
+// Sum of the squared distances of the measured symbols, turned by -(phi + k * f), from the
+// reference. The turn advances by one rotation per symbol, as the record's mix does.
+double turnedError(const double* mi, const double* mq, const double* ri, const double* rq, int n, double phi,
+                   double f) {
+  double c = std::cos(phi);
+  double s = std::sin(phi);
+  const double stepC = std::cos(f);
+  const double stepS = std::sin(f);
+  double error = 0.0;
+  for (int k = 0; k < n; ++k) {
+    const double di = c * mi[k] + s * mq[k] - ri[k];
+    const double dq = c * mq[k] - s * mi[k] - rq[k];
+    error += di * di + dq * dq;
+    const double nextC = c * stepC - s * stepS;
+    s = c * stepS + s * stepC;
+    c = nextC;
+  }
+  return error;
+}
 
 // Least-squares line through the unwrapped phase differences of measured against reference,
 // weighted by the measured power; the error is the mean squared distance after removing it.
@@ -60,26 +81,7 @@ Fit fitPhaseAndFrequency(const double* mi, const double* mq, const double* ri, c
     f = den > 0.0 ? num / den : 0.0;
   }
   const double phi = sumWE / sumW - f * centre;
-  double error = 0.0;
-  for (int k = 0; k < n; ++k) {
-    const double c = std::cos(phi + k * f);
-    const double s = std::sin(phi + k * f);
-    const double di = c * mi[k] + s * mq[k] - ri[k];
-    const double dq = c * mq[k] - s * mi[k] - rq[k];
-    error += di * di + dq * dq;
-  }
-  return {phi, f, error / n};
-}
-
-void removePhase(double* mi, double* mq, int n, double phi, double f) {
-  for (int k = 0; k < n; ++k) {
-    const double c = std::cos(phi + k * f);
-    const double s = std::sin(phi + k * f);
-    const double i = mi[k];
-    const double q = mq[k];
-    mi[k] = c * i + s * q;
-    mq[k] = c * q - s * i;
-  }
+  return {phi, f, turnedError(mi, mq, ri, rq, n, phi, f) / n};
 }
 
 void scaleBy(double* i, double* q, int n, double factor) {
@@ -119,7 +121,7 @@ class PositionFit {
     for (int round = 0; round < 3 && result.fit.error < kNoFit; ++round) {
       std::copy(mi_, mi_ + n_, ci_);
       std::copy(mq_, mq_ + n_, cq_);
-      removePhase(ci_, cq_, n_, result.fit.phase, result.fit.frequency);
+      mix(ci_, cq_, n_, result.fit.phase, result.fit.frequency);
       double oi = 0.0;
       double oq = 0.0;
       for (int k = 0; k < n_; ++k) {
@@ -178,7 +180,7 @@ double resultStage() {
   double* mq = ctx.measuredSymbolQ;
   sampleSplined(best.timing, mi, mq, n);
   if (best.fit.error < kNoFit) {
-    removePhase(mi, mq, n, best.fit.phase, best.fit.frequency);
+    mix(mi, mq, n, best.fit.phase, best.fit.frequency);
     for (int k = 0; k < n; ++k) {
       mi[k] -= best.originI;
       mq[k] -= best.originQ;
