@@ -139,48 +139,71 @@ double dot(const double* w, const double* v, int n) {
   return (s0 + s1) + (s2 + s3);
 }
 
+// Symbols reach a fine point from kTrainSpan / 16 symbols each way at the least spacing.
+constexpr int kMaxWeights = 2 * kTrainSpan / 16 + 3;
+constexpr int kCachedRows = 128;
+
+// The weights of the symbols that reach the fine points a and a + 1, for a position r between
+// them, from the first symbol that reaches them (the span of the pulse alone, before the
+// record's symbols cut it).
+struct WeightRow {
+  long offset;  // a - first * perSymbol: the same for every a of one phase
+  double r;     // -1: no weights yet
+  int count = 0;
+  double re[kMaxWeights];
+  double im[kMaxWeights];
+};
+
+WeightRow cachedRows[kCachedRows];
+
 // The filtered train at fine position a + r (0 <= r < 1), linear between the fine points a and
-// a + 1: the weights of the symbols that reach them, then one dot product per part.
+// a + 1: one dot product of the symbols with their weights per part. Positions of one phase
+// and fraction share their weights, which are kept per phase.
 class TrainSum {
  public:
-  TrainSum(const PulseTable& pulse, const SymbolTrain& train) : pulse_(pulse), train_(train) {}
+  TrainSum(const PulseTable& pulse, const SymbolTrain& train) : pulse_(pulse), train_(train) {
+    for (WeightRow& row : cachedRows) row.r = -1.0;
+  }
 
   void at(long a, double r, double* outI, double* outQ) {
     const long span = pulse_.span();
-    const long first = std::max<long>(floorDivide(a - span - 1, train_.perSymbol) + 1, 0);
-    const long last = std::min<long>(floorDivide(a + 1 + span, train_.perSymbol), train_.symbols - 1);
+    const long reach = floorDivide(a - span - 1, train_.perSymbol) + 1;
+    const WeightRow& row = weights(a - reach * train_.perSymbol, r);
+    const long first = std::max<long>(reach, 0);
+    const long last = std::min<long>(reach + row.count - 1, train_.symbols - 1);
     const int n = static_cast<int>(std::max<long>(last - first + 1, 0));
-    weigh(a - first * train_.perSymbol, r, n);
+    const int skip = static_cast<int>(first - reach);
     const double* symI = train_.i + first;
     const double* symQ = train_.q ? train_.q + first : nullptr;
-    double sumI = dot(weightRe_, symI, n);
-    double sumQ = symQ ? dot(weightRe_, symQ, n) : 0.0;
+    double sumI = dot(row.re + skip, symI, n);
+    double sumQ = symQ ? dot(row.re + skip, symQ, n) : 0.0;
     if (!pulse_.real()) {
-      if (symQ) sumI -= dot(weightIm_, symQ, n);
-      sumQ += dot(weightIm_, symI, n);
+      if (symQ) sumI -= dot(row.im + skip, symQ, n);
+      sumQ += dot(row.im + skip, symI, n);
     }
     *outI = sumI;
     if (outQ) *outQ = sumQ;
   }
 
  private:
-  // Weight k: the pulse between the fine points e - k * perSymbol and the one after.
-  void weigh(long e, double r, int n) {
+  // Weight k: the pulse between the fine points offset - k * perSymbol and the one after.
+  const WeightRow& weights(long offset, double r) {
+    WeightRow& row = cachedRows[(offset % kCachedRows + kCachedRows) % kCachedRows];
+    if (row.offset == offset && row.r == r) return row;
     const long stride = train_.perSymbol;
-    const double* re = pulse_.re(e);
-    for (int k = 0; k < n; ++k) weightRe_[k] = (1.0 - r) * re[-k * stride] + r * re[-k * stride + 1];
-    if (pulse_.real()) return;
-    const double* im = pulse_.im(e);
-    for (int k = 0; k < n; ++k) weightIm_[k] = (1.0 - r) * im[-k * stride] + r * im[-k * stride + 1];
+    row.offset = offset;
+    row.r = r;
+    row.count = static_cast<int>(floorDivide(offset + 1 + pulse_.span(), stride)) + 1;
+    const double* re = pulse_.re(offset);
+    for (int k = 0; k < row.count; ++k) row.re[k] = (1.0 - r) * re[-k * stride] + r * re[-k * stride + 1];
+    if (pulse_.real()) return row;
+    const double* im = pulse_.im(offset);
+    for (int k = 0; k < row.count; ++k) row.im[k] = (1.0 - r) * im[-k * stride] + r * im[-k * stride + 1];
+    return row;
   }
-
-  // Symbols reach a fine point from kTrainSpan / 16 symbols each way at the least spacing.
-  static constexpr int kMaxWeights = 2 * kTrainSpan / 16 + 3;
 
   const PulseTable& pulse_;
   const SymbolTrain& train_;
-  double weightRe_[kMaxWeights];
-  double weightIm_[kMaxWeights];
 };
 
 double symbolOrZero(const double* values, long k, int symbols) {
@@ -242,13 +265,20 @@ int synthesiseAtInstants(const double* symI, const double* symQ, double offset, 
   pulseTable.build(upsampling);
   const SymbolTrain train{symI, symQ, symbols, static_cast<long>(trainSpacing()) * upsampling};
   const double perSymbol = static_cast<double>(train.perSymbol);
+  // Whole fine points and fractions apart, so that instants a whole number of fine points
+  // apart keep the same fraction (and share their weights).
   const double origin = offset / sps * perSymbol;
   const double advance = perSymbol / (factor * sps);
+  const double originWhole = std::floor(origin);
+  const double advanceWhole = std::floor(advance);
+  const double originFraction = origin - originWhole;
+  const double advanceFraction = advance - advanceWhole;
   TrainSum sum(pulseTable, train);
   for (int n = 0; n < count; ++n) {
-    const double position = origin + n * advance;
-    const double a = std::floor(position);
-    sum.at(static_cast<long>(a), position - a, outI + n, outQ ? outQ + n : nullptr);
+    const double fraction = originFraction + n * advanceFraction;
+    const double carry = std::floor(fraction);
+    const long a = static_cast<long>(originWhole + n * advanceWhole + carry);
+    sum.at(a, fraction - carry, outI + n, outQ ? outQ + n : nullptr);
     if (n % kPollOutputs == kPollOutputs - 1) poll();
   }
   return count;
