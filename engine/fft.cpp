@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace varnok {
@@ -85,47 +86,81 @@ struct SpanTwiddles {
 SpanTwiddles spanTwiddles;
 SpanTwiddles nextSpanTwiddles;
 
-// One butterfly of a stage: point m turned by (c, s), then the sum and difference with point k.
-inline void butterfly(double c, double s, double* re, double* im, int k, int m) {
-  const double tr = c * re[m] - s * im[m];
-  const double ti = c * im[m] + s * re[m];
-  re[m] = re[k] - tr;
-  im[m] = im[k] - ti;
-  re[k] += tr;
-  im[k] += ti;
+// Two neighbouring points or twiddles (GCC vector extension): the butterflies of a group two at
+// a time, with the same operations as one at a time.
+typedef double Pair __attribute__((vector_size(16)));
+
+inline Pair loadPair(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
 
-void stage(int n, int span, const SpanTwiddles& w, double* re, double* im) {
+inline void storePair(double* p, Pair v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// One butterfly of a stage: point m turned by (c, s), then the sum and difference with point k.
+template <class T>
+inline void butterfly(T c, T s, T& reK, T& imK, T& reM, T& imM) {
+  const T tr = c * reM - s * imM;
+  const T ti = c * imM + s * reM;
+  reM = reK - tr;
+  imM = imK - ti;
+  reK += tr;
+  imK += ti;
+}
+
+// Points k and k + span of every group of 2 * span.
+void stage(int n, int span, const double* c, const double* s, double* re, double* im) {
   for (int group = 0; group < n; group += 2 * span) {
-    for (int i = 0; i < span; ++i) butterfly(w.c[i], w.s[i], re, im, group + i, group + i + span);
+    for (int i = 0; i < span; ++i) {
+      const int k = group + i;
+      butterfly(c[i], s[i], re[k], im[k], re[k + span], im[k + span]);
+    }
   }
 }
 
-// The stages of span and 2 * span in one pass over the data: the same butterflies in the same
-// order for every point, each group of four points read and written once.
-void stagePair(int n, int span, const SpanTwiddles& w, const SpanTwiddles& next, double* re, double* im) {
+// The stages of span and 2 * span in one pass over the data: the same butterflies for every
+// point, each group of four quarters read and written once, two points at a time (span >= 2).
+void stagePair(int n, int span, const double* c, const double* s, const double* nc, const double* ns,
+               double* re, double* im) {
   for (int group = 0; group < n; group += 4 * span) {
-    for (int i = 0; i < span; ++i) {
-      const int a = group + i;
-      butterfly(w.c[i], w.s[i], re, im, a, a + span);
-      butterfly(w.c[i], w.s[i], re, im, a + 2 * span, a + 3 * span);
-      butterfly(next.c[i], next.s[i], re, im, a, a + 2 * span);
-      butterfly(next.c[i + span], next.s[i + span], re, im, a + span, a + 3 * span);
+    for (int i = 0; i < span; i += 2) {
+      const int k[4] = {group + i, group + i + span, group + i + 2 * span, group + i + 3 * span};
+      Pair r[4];
+      Pair m[4];
+      for (int q = 0; q < 4; ++q) {
+        r[q] = loadPair(re + k[q]);
+        m[q] = loadPair(im + k[q]);
+      }
+      const Pair ci = loadPair(c + i);
+      const Pair si = loadPair(s + i);
+      butterfly(ci, si, r[0], m[0], r[1], m[1]);
+      butterfly(ci, si, r[2], m[2], r[3], m[3]);
+      butterfly(loadPair(nc + i), loadPair(ns + i), r[0], m[0], r[2], m[2]);
+      butterfly(loadPair(nc + i + span), loadPair(ns + i + span), r[1], m[1], r[3], m[3]);
+      for (int q = 0; q < 4; ++q) {
+        storePair(re + k[q], r[q]);
+        storePair(im + k[q], m[q]);
+      }
     }
   }
 }
 
 void butterflies(const FftSize& size, bool forward, double* re, double* im) {
   const int n = size.n;
-  int span = 1;
+  spanTwiddles.load(1, forward);
+  stage(n, 1, spanTwiddles.c, spanTwiddles.s, re, im);
+  int span = 2;
   for (; 2 * span < n; span <<= 2) {
     spanTwiddles.load(span, forward);
     nextSpanTwiddles.load(2 * span, forward);
-    stagePair(n, span, spanTwiddles, nextSpanTwiddles, re, im);
+    stagePair(n, span, spanTwiddles.c, spanTwiddles.s, nextSpanTwiddles.c, nextSpanTwiddles.s, re, im);
   }
   if (span < n) {
     spanTwiddles.load(span, forward);
-    stage(n, span, spanTwiddles, re, im);
+    stage(n, span, spanTwiddles.c, spanTwiddles.s, re, im);
   }
   if (forward) {
     const double scale = 1.0 / n;

@@ -45,6 +45,19 @@ double turnedError(const double* mi, const double* mq, const double* ri, const d
   return error;
 }
 
+// atan2(y, x). The differences of measured and reference symbols are mostly small angles, for
+// which the odd series of atan(y / x) up to the 17th power is exact to below half a unit in
+// the last place (|y / x| <= 1/8); others take the library's atan2.
+double phaseDifference(double y, double x) {
+  if (!(x > 0.0) || !(std::fabs(y) <= 0.125 * x)) return std::atan2(y, x);
+  const double t = y / x;
+  const double u = t * t;
+  double series = 1.0 / 17.0;
+  for (const double c : {-1.0 / 15.0, 1.0 / 13.0, -1.0 / 11.0, 1.0 / 9.0, -1.0 / 7.0, 1.0 / 5.0, -1.0 / 3.0})
+    series = c + u * series;
+  return t + t * (u * series);
+}
+
 // Least-squares line through the unwrapped phase differences of measured against reference,
 // weighted by the measured power; the error is the mean squared distance after removing it.
 Fit fitPhaseAndFrequency(const double* mi, const double* mq, const double* ri, const double* rq, int n) {
@@ -58,8 +71,10 @@ Fit fitPhaseAndFrequency(const double* mi, const double* mq, const double* ri, c
   ScratchScope scope;
   double* e = scratch().take<double>(n);
   for (int k = skipped; k < n; ++k) {
-    double d = std::atan2(mq[k] * ri[k] - mi[k] * rq[k], mi[k] * ri[k] + mq[k] * rq[k]);
-    if (k > skipped) d += 2.0 * M_PI * std::round((previous - d) / (2.0 * M_PI));
+    double d = phaseDifference(mq[k] * ri[k] - mi[k] * rq[k], mi[k] * ri[k] + mq[k] * rq[k]);
+    // Well within half a turn of the previous difference the rounded turn count is 0.
+    if (k > skipped && std::fabs(previous - d) > 3.0)
+      d += 2.0 * M_PI * std::round((previous - d) / (2.0 * M_PI));
     e[k] = d;
     previous = d;
     const double w = mi[k] * mi[k] + mq[k] * mq[k];
