@@ -18,7 +18,8 @@ constexpr int kFine = kN * kMaxStreamFactor;
 // e^(jk*theta) per bin, theta = 2*pi / (2048 * factor): advances a block by 1/factor sample.
 struct DelayTable {
   int factor = 0;
-  std::complex<double> step[kN];
+  double stepRe[kN];
+  double stepIm[kN];
 
   void build(int f) {
     if (f == factor) return;
@@ -26,7 +27,9 @@ struct DelayTable {
     const double theta = 2.0 * M_PI / (static_cast<double>(kN) * f);
     for (int bin = 0; bin < kN; ++bin) {
       const int k = bin < kN / 2 ? bin : bin - kN;
-      step[bin] = std::polar(1.0, k * theta);
+      const std::complex<double> step = std::polar(1.0, k * theta);
+      stepRe[bin] = step.real();
+      stepIm[bin] = step.imag();
     }
   }
 };
@@ -52,28 +55,14 @@ void loadSpectrum(const double* re, const double* im, int c, const ResponseSet& 
   std::copy(re, re + c, buffers.spectrumRe + kLead);
   if (im) std::copy(im, im + c, buffers.spectrumIm + kLead);
   fft(kN, buffers.spectrumRe, buffers.spectrumIm);
-  for (int r = 0; r < responses.count; ++r) {
-    for (int bin = 0; bin < kN; ++bin) {
-      const std::complex<double> product =
-          std::complex<double>(buffers.spectrumRe[bin], buffers.spectrumIm[bin]) *
-          std::complex<double>(responses.re[r][bin], responses.im[r][bin]);
-      buffers.spectrumRe[bin] = product.real();
-      buffers.spectrumIm[bin] = product.imag();
-    }
-  }
+  for (int r = 0; r < responses.count; ++r)
+    multiplySpectrum(buffers.spectrumRe, buffers.spectrumIm, responses.re[r], responses.im[r]);
 }
 
 // Sub-sample copy j of the block into outputRe/outputIm: copy j-1 advanced by 1/factor sample.
 // Copy 0 is the block itself; the spectrum is turned in place for the next copy.
 void nextCopy(int j) {
-  if (j > 0) {
-    for (int bin = 0; bin < kN; ++bin) {
-      const std::complex<double> turned =
-          std::complex<double>(buffers.spectrumRe[bin], buffers.spectrumIm[bin]) * delayTable.step[bin];
-      buffers.spectrumRe[bin] = turned.real();
-      buffers.spectrumIm[bin] = turned.imag();
-    }
-  }
+  if (j > 0) multiplySpectrum(buffers.spectrumRe, buffers.spectrumIm, delayTable.stepRe, delayTable.stepIm);
   fftCopy(-kN, buffers.spectrumRe, buffers.spectrumIm, buffers.outputRe, buffers.outputIm);
 }
 
@@ -103,9 +92,19 @@ void OverlapAdd::start(const ResponseSet& responses, int factor, long limit, boo
   if (factor > 1) delayTable.build(factor);
 }
 
-const std::complex<double>* delaySteps(int factor) {
+void multiplySpectrum(double* __restrict re, double* __restrict im, const double* __restrict byRe,
+                      const double* __restrict byIm) {
+  for (int bin = 0; bin < kN; ++bin) {
+    const double a = re[bin];
+    const double b = im[bin];
+    re[bin] = a * byRe[bin] - b * byIm[bin];
+    im[bin] = a * byIm[bin] + b * byRe[bin];
+  }
+}
+
+void advanceSpectrum(double* re, double* im, int factor) {
   delayTable.build(factor);
-  return delayTable.step;
+  multiplySpectrum(re, im, delayTable.stepRe, delayTable.stepIm);
 }
 
 void OverlapAdd::push(const double* re, const double* im, int c, SegmentSink& sink) {

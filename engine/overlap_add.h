@@ -2,8 +2,6 @@
 // factor: the engine behind the filter stage and the reference syntheses.
 #pragma once
 
-#include <complex>
-
 #include "engine_limits.h"
 
 namespace varnok {
@@ -68,9 +66,12 @@ class OverlapAdd {
 
 OverlapAdd& overlapAdd();
 
-// e^(jk*theta) per bin k of a 2048-point spectrum (signed bins, FFT order), theta = 2*pi /
-// (2048 * factor): multiplying a spectrum by it advances its sequence by 1/factor sample.
-const std::complex<double>* delaySteps(int factor);
+// The 2048-bin spectrum (re, im) multiplied bin by bin by (byRe, byIm), in place; the arrays
+// are separate.
+void multiplySpectrum(double* re, double* im, const double* byRe, const double* byIm);
+
+// A 2048-bin spectrum turned so that its sequence is advanced by 1/factor sample, in place.
+void advanceSpectrum(double* re, double* im, int factor);
 
 // Band-limited interpolation by any factor >= 2 of a record of at most 1024 samples (one
 // block, no filter): out holds count * factor samples. im may be null.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 
 #include "fft.h"
 #include "filter_block.h"
@@ -12,8 +11,6 @@
 namespace varnok {
 
 namespace {
-
-using Complex = std::complex<double>;
 
 constexpr int kTrainSpan = kMaxTap;  // the response's taps reach this many train samples each way
 constexpr int kMaxPulsePoints = 2 * kTrainSpan * kMaxSynthesisFactor + 3;
@@ -49,9 +46,8 @@ class PulseTable {
     std::fill(im_, im_ + size, 0.0);
     std::copy(response.re, response.re + kResponseSize, spectrumRe_);
     std::copy(response.im, response.im + kResponseSize, spectrumIm_);
-    const Complex* step = delaySteps(factor);
     for (int j = 0; j < factor; ++j) {
-      if (j > 0) advance(step);
+      if (j > 0) advanceSpectrum(spectrumRe_, spectrumIm_, factor);
       fftCopy(-kResponseSize, spectrumRe_, spectrumIm_, copyRe_, copyIm_);
       takeCopy(j);
     }
@@ -66,14 +62,6 @@ class PulseTable {
   const double* im(long e) const { return im_ + e + span_ + 1; }
 
  private:
-  void advance(const Complex* step) {
-    for (int bin = 0; bin < kResponseSize; ++bin) {
-      const Complex turned = Complex(spectrumRe_[bin], spectrumIm_[bin]) * step[bin];
-      spectrumRe_[bin] = turned.real();
-      spectrumIm_[bin] = turned.imag();
-    }
-  }
-
   // Copy j holds the pulse at m + j / factor train samples for m in the taps' span.
   void takeCopy(int j) {
     for (int m = -kTrainSpan; m <= kTrainSpan; ++m) {
