@@ -126,24 +126,33 @@ void stage(int n, int span, const double* c, const double* s, double* re, double
 void stagePair(int n, int span, const double* c, const double* s, const double* nc, const double* ns,
                double* re, double* im) {
   for (int group = 0; group < n; group += 4 * span) {
+    double* const re0 = re + group;
+    double* const im0 = im + group;
+    double* const re1 = re0 + span;
+    double* const im1 = im0 + span;
+    double* const re2 = re1 + span;
+    double* const im2 = im1 + span;
+    double* const re3 = re2 + span;
+    double* const im3 = im2 + span;
     for (int i = 0; i < span; i += 2) {
-      const int k[4] = {group + i, group + i + span, group + i + 2 * span, group + i + 3 * span};
-      Pair r[4];
-      Pair m[4];
-      for (int q = 0; q < 4; ++q) {
-        r[q] = loadPair(re + k[q]);
-        m[q] = loadPair(im + k[q]);
-      }
+      Pair r0 = loadPair(re0 + i), m0 = loadPair(im0 + i);
+      Pair r1 = loadPair(re1 + i), m1 = loadPair(im1 + i);
+      Pair r2 = loadPair(re2 + i), m2 = loadPair(im2 + i);
+      Pair r3 = loadPair(re3 + i), m3 = loadPair(im3 + i);
       const Pair ci = loadPair(c + i);
       const Pair si = loadPair(s + i);
-      butterfly(ci, si, r[0], m[0], r[1], m[1]);
-      butterfly(ci, si, r[2], m[2], r[3], m[3]);
-      butterfly(loadPair(nc + i), loadPair(ns + i), r[0], m[0], r[2], m[2]);
-      butterfly(loadPair(nc + i + span), loadPair(ns + i + span), r[1], m[1], r[3], m[3]);
-      for (int q = 0; q < 4; ++q) {
-        storePair(re + k[q], r[q]);
-        storePair(im + k[q], m[q]);
-      }
+      butterfly(ci, si, r0, m0, r1, m1);
+      butterfly(ci, si, r2, m2, r3, m3);
+      butterfly(loadPair(nc + i), loadPair(ns + i), r0, m0, r2, m2);
+      butterfly(loadPair(nc + i + span), loadPair(ns + i + span), r1, m1, r3, m3);
+      storePair(re0 + i, r0);
+      storePair(im0 + i, m0);
+      storePair(re1 + i, r1);
+      storePair(im1 + i, m1);
+      storePair(re2 + i, r2);
+      storePair(im2 + i, m2);
+      storePair(re3 + i, r3);
+      storePair(im3 + i, m3);
     }
   }
 }

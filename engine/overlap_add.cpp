@@ -66,10 +66,22 @@ void nextCopy(int j) {
   fftCopy(-kN, buffers.spectrumRe, buffers.spectrumIm, buffers.outputRe, buffers.outputIm);
 }
 
+// Copy 0 of a block that no response filters: the block itself, without a transform.
+void unfilteredCopy(const double* re, const double* im, int c) {
+  std::fill(buffers.outputRe, buffers.outputRe + kN, 0.0);
+  std::fill(buffers.outputIm, buffers.outputIm + kN, 0.0);
+  std::copy(re, re + c, buffers.outputRe + kLead);
+  if (im) std::copy(im, im + c, buffers.outputIm + kLead);
+}
+
 void transformBlock(const double* re, const double* im, int c, const ResponseSet& responses, int factor) {
   loadSpectrum(re, im, c, responses);
   for (int j = 0; j < factor; ++j) {
-    nextCopy(j);
+    if (j == 0 && responses.count == 0) {
+      unfilteredCopy(re, im, c);
+    } else {
+      nextCopy(j);
+    }
     for (int p = 0; p < kN; ++p) {
       buffers.fineRe[p * factor + j] = buffers.outputRe[p];
       buffers.fineIm[p * factor + j] = buffers.outputIm[p];

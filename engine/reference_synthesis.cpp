@@ -73,8 +73,9 @@ class PulseTable {
     }
   }
 
-  // A symmetric real pulse comes out of its design with rounding noise as imaginary part; it is
-  // synthesised as the real pulse that it is.
+  // A symmetric real pulse comes out of its design and the shifted copies with an imaginary part
+  // of rounding noise and of the unpaired bin at half the design rate, below 1e-8 of its real
+  // part; it is synthesised as the real pulse that it is.
   bool imaginaryIsRounding(int size) const {
     double largestRe = 0.0;
     double largestIm = 0.0;
@@ -82,7 +83,7 @@ class PulseTable {
       largestRe = std::max(largestRe, std::fabs(re_[k]));
       largestIm = std::max(largestIm, std::fabs(im_[k]));
     }
-    return largestIm <= 1e-12 * largestRe;
+    return largestIm <= 1e-8 * largestRe;
   }
 
   int factor_ = 0;

@@ -52,9 +52,11 @@ double phaseDifference(double y, double x) {
   if (!(x > 0.0) || !(std::fabs(y) <= 0.125 * x)) return std::atan2(y, x);
   const double t = y / x;
   const double u = t * t;
-  double series = 1.0 / 17.0;
-  for (const double c : {-1.0 / 15.0, 1.0 / 13.0, -1.0 / 11.0, 1.0 / 9.0, -1.0 / 7.0, 1.0 / 5.0, -1.0 / 3.0})
-    series = c + u * series;
+  const double series =
+      -1.0 / 3.0 +
+      u * (1.0 / 5.0 + u * (-1.0 / 7.0 +
+                            u * (1.0 / 9.0 + u * (-1.0 / 11.0 +
+                                                  u * (1.0 / 13.0 + u * (-1.0 / 15.0 + u * (1.0 / 17.0)))))));
   return t + t * (u * series);
 }
 
