@@ -165,14 +165,6 @@ void DriverSrun::take(DriverMsgSrun& out) {
   consume();
 }
 
-void DriverSrun::skipWhiteSpace() {
-  peek();
-  while (held_.isWhiteSpace()) {
-    consume();
-    peek();
-  }
-}
-
 void DriverSrun::skipToEndOfMessage() {
   peek();
   while (held_.isChar() && !held_.endsMessage()) {

@@ -92,7 +92,13 @@ class DriverSrun {
     heldOffered_ = false;
   }
   void take(DriverMsgSrun& out);
-  void skipWhiteSpace();
+  void skipWhiteSpace() {
+    peek();
+    while (held_.isWhiteSpace()) {
+      consume();
+      peek();
+    }
+  }
   // Skips the characters up to the end of the message, then clears the indefinite-block mark.
   void skipToEndOfMessage();
   // Reads a run of characters of the mask's classes into buffer (see readCharacters); the
