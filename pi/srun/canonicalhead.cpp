@@ -19,13 +19,30 @@ bool sameLeadingKeywords(const HeaderSrun& a, const HeaderSrun& b, int count) {
   return true;
 }
 
+// One keyword from a definition: the long form (longForm) or the long form cut to the short
+// length; suffix and notReceived from source; explicit when the definition is numbered or
+// query-marked.
+void appendFromDefinition(HeaderSrun& out, const KWDefSrun& definition, const KeywordSrun& source,
+                          bool longForm) {
+  out.appendKeyword(definition.text(), formLength(definition, longForm), source.suffix(),
+                    shownWithSuffix(definition), source.notReceived());
+}
+
+// As above with a suffix value: explicit for a numbered or query-marked definition when the
+// suffix is at least 1; not received.
+void appendFromDefinitionWithSuffix(HeaderSrun& out, const KWDefSrun& definition, unsigned suffix,
+                                    bool longForm) {
+  out.appendKeyword(definition.text(), formLength(definition, longForm), suffix,
+                    shownWithSuffix(definition) && suffix >= 1, true);
+}
+
 void headerFromDefinitions(const KWDefListSrun& path, HeaderSrun& out, bool full) {
   const KeywordSrun none;
   out.clear();
   out.setCommon(path.isCommonDefinition());
   for (int i = 0; i < path.keywordCount(); ++i) {
     const KWDefSrun& definition = path.keywordAt(i);
-    if (full || !definition.optional()) out.appendKeyword(keywordFromDefinition(definition, none, full));
+    if (full || !definition.optional()) appendFromDefinition(out, definition, none, full);
   }
 }
 
@@ -43,28 +60,14 @@ void headerForReceived(const KWDefListSrun& path, const HeaderSrun& received, He
     if (definition.matches(source)) {
       ++next;
       if (source.hasExplicitSuffix() || full || !definition.optional())
-        out.appendKeyword(keywordFromDefinition(definition, source, full));
+        appendFromDefinition(out, definition, source, full);
     } else if (full) {
-      out.appendKeyword(keywordFromDefinition(definition, none, full));
+      appendFromDefinition(out, definition, none, full);
     }
   }
 }
 
 }  // namespace
-
-KeywordSrun keywordFromDefinition(const KWDefSrun& definition, const KeywordSrun& source, bool longForm) {
-  KeywordSrun keyword;
-  keyword.set(definition.text(), formLength(definition, longForm), source.suffix(),
-              shownWithSuffix(definition), source.notReceived());
-  return keyword;
-}
-
-KeywordSrun keywordFromDefinitionWithSuffix(const KWDefSrun& definition, unsigned suffix, bool longForm) {
-  KeywordSrun keyword;
-  keyword.set(definition.text(), formLength(definition, longForm), suffix,
-              shownWithSuffix(definition) && suffix >= 1, true);
-  return keyword;
-}
 
 void canonicalHeader(const KWDefListSrun& path, const HeaderSrun* received, HeaderSrun& out, bool full) {
   if (received == nullptr || received->keywordCount() == 0)
@@ -80,7 +83,7 @@ void responseHeader(const KWDefListSrun& path, HeaderSrun& out, HeaderSrun& prev
   for (int i = 0; i < path.keywordCount(); ++i) {
     const KWDefSrun& definition = path.keywordAt(i);
     if (!longForm && definition.optional() && suffixes[i] == 1) continue;
-    out.appendKeyword(keywordFromDefinitionWithSuffix(definition, suffixes[i], longForm));
+    appendFromDefinitionWithSuffix(out, definition, suffixes[i], longForm);
   }
   out.setCommon(out.keywordCount() > 0 && out.keyword(0)->text()[0] == '*');
   const int shared = previous.keywordCount() - 1;

@@ -61,6 +61,12 @@ KWDefListSrun::KWDefListSrun(const CanonicalHeaderDefSrun& path) {
     if (link->definition() != nullptr) items_[--depth] = link->definition();
 }
 
+KWDefListSrun::KWDefListSrun(const KWDefSrun* const* leafFirst, int count) {
+  if (!checkSrun(count <= HeaderDefinition::kMaxKeywords)) return;
+  count_ = count;
+  for (int i = 0; i < count; ++i) items_[i] = leafFirst[count - 1 - i];
+}
+
 bool KWDefListSrun::remainingOptional(int i) const {
   for (; i < count_; ++i)
     if (!items_[i]->optional()) return false;

@@ -58,7 +58,8 @@ void HeaderSrun::clear() {
   common_ = 0;
   count_ = 0;
   const KeywordSrun& reset = resetKeyword();
-  for (KeywordSrun& k : keywords_) k = reset;
+  for (int i = 0; i < touched_; ++i) keywords_[i] = reset;
+  touched_ = 0;
 }
 
 bool HeaderSrun::hasExplicitSuffix() const {
@@ -68,19 +69,26 @@ bool HeaderSrun::hasExplicitSuffix() const {
 }
 
 void HeaderSrun::resetSuffixes() {
-  for (KeywordSrun& k : keywords_) k.resetSuffix();
+  for (int i = 0; i < touched_; ++i) keywords_[i].resetSuffix();
 }
 
 bool HeaderSrun::appendKeyword(const KeywordSrun& keyword) {
   if (count_ >= kMaxKeywords) return false;
   keywords_[count_++] = keyword;
+  touch(count_);
+  return true;
+}
+
+bool HeaderSrun::appendKeyword(const char* text, int length, unsigned suffix, bool explicitSuffix,
+                               bool notReceived) {
+  if (count_ >= kMaxKeywords) return false;
+  keywords_[count_++].set(text, length, suffix, explicitSuffix, notReceived);
+  touch(count_);
   return true;
 }
 
 bool HeaderSrun::appendDefinitionKeyword(const KWDefSrun& definition) {
-  KeywordSrun keyword;
-  keyword.set(definition.text(), definition.textLength(), 1, false, true);
-  return appendKeyword(keyword);
+  return appendKeyword(definition.text(), definition.textLength(), 1, false, true);
 }
 
 void HeaderSrun::removeLeadingKeywords(int count) {
@@ -116,8 +124,15 @@ char* HeaderSrun::toText(char* buffer, int size) const {
 }
 
 void HeaderSrun::checkInvariants() const {
-  if (count_ < 0 || count_ > kMaxKeywords) assertFailedSrun();
+  if (count_ < 0 || count_ > kMaxKeywords || touched_ < 0 || touched_ > kMaxKeywords) assertFailedSrun();
   for (const KeywordSrun& k : keywords_) k.checkInvariants();
+  const KeywordSrun& reset = resetKeyword();
+  for (int i = touched_; i < kMaxKeywords; ++i) {
+    const KeywordSrun& k = keywords_[i];
+    const bool isReset = k.textLength() == 0 && k.text()[0] == '\0' && k.suffix() == reset.suffix() &&
+                         !k.hasExplicitSuffix() && k.notReceived();
+    if (!isReset) assertFailedSrun();
+  }
 }
 
 void scanHeaderText(const char* text, int length, HeaderSrun& header, ParseStatusSrun& status) {

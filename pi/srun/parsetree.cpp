@@ -280,17 +280,14 @@ void ParseTreeNodeSrun::addIndexKey(std::uint64_t key, int child) {
 }
 
 KWDefListSrun ParseTreeNodeSrun::definitionPath() const {
-  const ParseTreeNodeSrun* chain[kMaxDepth + 1];
-  int depth = 0;
-  for (const ParseTreeNodeSrun* node = this; node != nullptr && depth <= kMaxDepth; node = node->parent_) {
-    chain[depth++] = node;
+  const KWDefSrun* leafFirst[kMaxDepth + 1];
+  int count = 0;
+  int visited = 0;
+  for (const ParseTreeNodeSrun* node = this; node != nullptr && visited <= kMaxDepth; node = node->parent_) {
+    ++visited;
+    if (node->definition_ != nullptr) leafFirst[count++] = node->definition_;
   }
-  CanonicalHeaderDefSrun links[kMaxDepth + 1];
-  for (int link = 0; link < depth; ++link) {
-    links[link] =
-        CanonicalHeaderDefSrun(chain[depth - 1 - link]->definition_, link > 0 ? &links[link - 1] : nullptr);
-  }
-  return KWDefListSrun(links[depth - 1]);
+  return KWDefListSrun(leafFirst, count);
 }
 
 ParseTreeSrun::~ParseTreeSrun() = default;

@@ -8,14 +8,6 @@
 
 class HelpBufferSrun;
 
-// One keyword from a definition: the long form (longForm) or the long form cut to the short
-// length; suffix and notReceived from source; explicit when the definition is numbered or
-// query-marked.
-KeywordSrun keywordFromDefinition(const KWDefSrun& definition, const KeywordSrun& source, bool longForm);
-// As above with a suffix value: explicit for a numbered or query-marked definition when the
-// suffix is at least 1; not received.
-KeywordSrun keywordFromDefinitionWithSuffix(const KWDefSrun& definition, unsigned suffix, bool longForm);
-
 // With full set: one long-form keyword per definition of the path. With full clear: short
 // forms of the required definitions and of the optional ones received with an explicit
 // suffix. A null or empty received header builds the header from the definitions alone.

@@ -60,6 +60,8 @@ class KWDefListSrun {
  public:
   KWDefListSrun(const HeaderDefinition& definition);  // NOLINT: a view of either form
   KWDefListSrun(const CanonicalHeaderDefSrun& path);  // NOLINT
+  // The count definitions given nearest the leaf first; more than 13 give an empty list.
+  KWDefListSrun(const KWDefSrun* const* leafFirst, int count);
 
   int keywordCount() const { return count_; }
   // Index 0 is the definition nearest the root.

@@ -14,10 +14,13 @@ class HeaderSrun {
   // Header-class characters are read in one run of fewer than this many characters.
   static constexpr int kMaxHeaderCharacters = 100;
 
-  HeaderSrun() { clear(); }
+  HeaderSrun() : touched_(kMaxKeywords) { clear(); }
 
   // The i-th keyword from the root (0 = first); the index is not checked.
-  KeywordSrun* keyword(int i) { return &keywords_[i]; }
+  KeywordSrun* keyword(int i) {
+    touch(i + 1);
+    return &keywords_[i];
+  }
   const KeywordSrun* keyword(int i) const { return &keywords_[i]; }
   KeywordSrun* IthKeyword(int i) { return keyword(i); }
   const KeywordSrun* IthKeyword(int i) const { return keyword(i); }
@@ -30,13 +33,15 @@ class HeaderSrun {
   void setQuery(bool value) { query_ = value ? 1 : 0; }
   void setCommon(bool value) { common_ = value ? 1 : 0; }
 
-  // Flags 0, no keywords, every keyword reset.
+  // Flags 0, no keywords, every keyword reset (only those that can have changed are rewritten).
   void clear();
   bool hasExplicitSuffix() const;
   void resetSuffixes();
 
   // Appends a keyword; false when the header already holds 13.
   bool appendKeyword(const KeywordSrun& keyword);
+  // Appends a keyword made in place from its fields (see KeywordSrun::set).
+  bool appendKeyword(const char* text, int length, unsigned suffix, bool explicitSuffix, bool notReceived);
   // Appends the long form of a keyword definition: suffix 1, not explicit, not received.
   bool appendDefinitionKeyword(const KWDefSrun& definition);
   // Drops the first count keywords, moving the rest forward.
@@ -49,10 +54,17 @@ class HeaderSrun {
   void checkInvariants() const;
 
  private:
+  // The leading count keywords may differ from the reset state from now on.
+  void touch(int count) {
+    if (count > touched_) touched_ = count;
+  }
+
   int absolute_;
   int query_;
   int common_;
   int count_;
+  // Every keyword from this index on is in the reset state.
+  int touched_;
   KeywordSrun keywords_[kMaxKeywords];
 };
 
