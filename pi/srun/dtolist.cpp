@@ -121,6 +121,10 @@ bool DTOListSrun::contains(const DTO* dto) const {
 
 // out may be this list's own entries: an object is read before its place can be overwritten.
 int DTOListSrun::collectDistinct(DTO** out) const {
+  if (count_ <= 1) {
+    if (count_ == 1) out[0] = entries_[0];
+    return count_;
+  }
   DistinctFilter filter(count_);
   int distinct = 0;
   for (int i = 0; i < count_; ++i) {
@@ -138,6 +142,7 @@ void DTOListSrun::copyDistinct(const DTOListSrun& other) {
 }
 
 void DTOListSrun::releaseAll() {
+  if (count_ == 0) return;
   const int distinct = collectDistinct(entries_);
   for (int i = distinct; i < count_; ++i) {
     entries_[i] = nullptr;

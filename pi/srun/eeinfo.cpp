@@ -316,16 +316,6 @@ EEInfoSrun::EEInfoSrun() {
   clear();
 }
 
-void EEInfoSrun::clear() {
-  kind_ = EmptyInfoSrun;
-  code_ = 0;
-  secondary_ = nullptr;
-  secondaryBuffer_[0] = '\0';
-  secondaryCopied_ = 0;
-  ternaryLength_ = 0;
-  ternaryBuffer_[0] = '\0';
-}
-
 ErrorCodeSrun EEInfoSrun::errorCode() const {
   checkSrun(kind_ == EventInfoSrun);
   return code_;
@@ -396,11 +386,6 @@ void EEInfoSrun::checkInvariants() const {
 }
 
 ParseStatusSrun::ParseStatusSrun() : state_(SuccessStateSrun) {}
-
-void ParseStatusSrun::setSuccess() {
-  clear();
-  state_ = SuccessStateSrun;
-}
 
 void ParseStatusSrun::setError(ErrorCodeSrun code, const char* text, const char* text2) {
   setEvent(code, text, text2);

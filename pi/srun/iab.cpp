@@ -1,5 +1,6 @@
 #include "srun/iab.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -8,10 +9,25 @@
 #include "srun/package.h"
 #include "srun/utils.h"
 
+namespace {
+
+// The set bits of each byte value, so that counting the word bits below a bit takes two
+// lookups instead of a library call on targets without a population-count instruction.
+constexpr auto kBitsSet = [] {
+  std::array<unsigned char, 256> counts{};
+  for (unsigned value = 0; value < counts.size(); ++value)
+    counts[value] = static_cast<unsigned char>(std::popcount(value));
+  return counts;
+}();
+
+static_assert(kGrammarLastWordBit < 16, "the word bits fit in two bytes");
+
+}  // namespace
+
 GrammarWordSrun GrammarTableSrun::word(int bit) const {
   if (!checkSrun(bit >= 0 && bit <= kGrammarLastWordBit) || !hasBit(bit)) return 0;
   const auto below = static_cast<std::uintptr_t>(flags()) & ((std::uintptr_t{1} << bit) - 1);
-  return table_[1 + std::popcount(below)];
+  return table_[1 + kBitsSet[below & 0xff] + kBitsSet[below >> 8 & 0xff]];
 }
 
 IABSrun::~IABSrun() = default;

@@ -42,7 +42,15 @@ class EEInfoSrun {
   void fillTernaryFromDriver(DriverSrun& driver);
   // Makes the record hold its own copy of the secondary text (the queue stores records so).
   void copySecondary();
-  void clear();
+  void clear() {
+    kind_ = EmptyInfoSrun;
+    code_ = 0;
+    secondary_ = nullptr;
+    secondaryBuffer_[0] = '\0';
+    secondaryCopied_ = 0;
+    ternaryLength_ = 0;
+    ternaryBuffer_[0] = '\0';
+  }
   void checkInvariants() const;
 
  protected:
@@ -69,7 +77,10 @@ class ParseStatusSrun : public EEInfoSrun {
   ParseStatusSrun();
 
   int state() const { return state_; }
-  void setSuccess();
+  void setSuccess() {
+    clear();
+    state_ = SuccessStateSrun;
+  }
   // A hard error. Both texts are copied, so neither needs to outlive the call.
   void setError(ErrorCodeSrun code, const char* text, const char* text2 = nullptr);
   // A soft error: the element was not of the expected type. The text is borrowed.
