@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <charconv>
@@ -41,15 +42,80 @@ int appendInteger(long long value, char* text, int at) {
   return static_cast<int>(std::to_chars(text + at, text + kScratchSize, value).ptr - text);
 }
 
+constexpr std::uint64_t kDecimalUnits[] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000, 100000000000};
+constexpr int kMaxQuickPrecision = 11;
+// Below this magnitude a value scaled by 10^11 fits in 64 bits.
+constexpr double kQuickFixedLimit = 1e7;
+
+// magnitude * 10^precision rounded to the nearest integer, ties to even, computed exactly
+// from the binary value as the library's fixed formatting rounds it; false for magnitudes
+// whose result does not fit in 64 bits or whose binary exponent is too small for 128 bits.
+bool roundedScaled(double magnitude, int precision, std::uint64_t& rounded) {
+  if (!(magnitude < kQuickFixedLimit) || precision < 0 || precision > kMaxQuickPrecision) return false;
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biasedExponent = static_cast<int>(bits >> 52);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t mantissa = biasedExponent == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+  // magnitude = mantissa * 2^-shift
+  const int shift = 1075 - (biasedExponent == 0 ? 1 : biasedExponent);
+  if (shift >= 127) return false;
+  const auto scaled = static_cast<unsigned __int128>(mantissa) * kDecimalUnits[precision];
+  if (shift <= 0) {
+    rounded = static_cast<std::uint64_t>(scaled << -shift);
+    return true;
+  }
+  auto quotient = static_cast<std::uint64_t>(scaled >> shift);
+  const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+  const unsigned __int128 remainder = scaled & ((half << 1) - 1);
+  if (remainder > half || (remainder == half && (quotient & 1) != 0)) ++quotient;
+  rounded = quotient;
+  return true;
+}
+
+// The fixed form of a value of moderate magnitude with integer arithmetic; -1 when the value
+// is out of that range.
+int quickFixedInto(double value, int precision, char* text) {
+  std::uint64_t rounded = 0;
+  if (!roundedScaled(std::fabs(value), precision, rounded)) return -1;
+  int length = 0;
+  if (std::signbit(value)) text[length++] = '-';
+  const std::uint64_t unit = kDecimalUnits[precision];
+  length = static_cast<int>(std::to_chars(text + length, text + kScratchSize, rounded / unit).ptr - text);
+  if (precision == 0) return length;
+  text[length++] = '.';
+  std::uint64_t decimals = rounded % unit;
+  for (int i = length + precision - 1; i >= length; --i, decimals /= 10)
+    text[i] = static_cast<char>('0' + decimals % 10);
+  return length + precision;
+}
+
 int fixedInto(double value, int precision, char* text) {
+  const int quick = quickFixedInto(value, precision, text);
+  if (quick >= 0) return quick;
   const auto result = std::to_chars(text, text + kScratchSize, value, std::chars_format::fixed, precision);
   return result.ec == std::errc() ? static_cast<int>(result.ptr - text) : 0;
 }
 
+// The powers of ten that scaling uses, each as the library's pow gives it, computed once.
+constexpr int kTabledPower = 310;
+
+double powerOfTen(int n) {
+  static const auto powers = [] {
+    // Read at run time, so that the compiler cannot fold the calls with its own rounding.
+    volatile double ten = 10.0;
+    std::array<double, 2 * kTabledPower + 1> table{};
+    for (int i = -kTabledPower; i <= kTabledPower; ++i) table[i + kTabledPower] = std::pow(ten, i);
+    return table;
+  }();
+  if (n < -kTabledPower || n > kTabledPower) return std::pow(10.0, n);
+  return powers[n + kTabledPower];
+}
+
 // value * 10^n without overflowing the power for the smallest values.
 double scaleByPowerOfTen(double value, int n) {
-  if (n > 300) return value * 1e300 * std::pow(10.0, n - 300);
-  return value * std::pow(10.0, n);
+  if (n > 300) return value * 1e300 * powerOfTen(n - 300);
+  return value * powerOfTen(n);
 }
 
 // Bit patterns of two positive doubles differ by -4..+3.
