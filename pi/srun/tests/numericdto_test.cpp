@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -487,6 +488,46 @@ TEST(NumberFormat, ShortBufferIsCutAndTerminated) {
   char text[5];
   EXPECT_EQ(formatFixedSrun(1234.5678, 4, text, static_cast<int>(sizeof text)), 4);
   EXPECT_STREQ(text, "1234");
+}
+
+// The fixed form rounds the exact binary value to the nearest decimal, ties to even, as the
+// library's fixed formatting does: exact ties, values beside them, the sign of zero and the
+// magnitudes where the integer rounding hands over to the library.
+TEST(NumberFormat, FixedFormMatchesTheLibraryRounding) {
+  const double values[] = {0.0,
+                           -0.0,
+                           0.5,
+                           1.5,
+                           2.5,
+                           -2.5,
+                           0.125,
+                           0.375,
+                           1.00005,
+                           0.99995,
+                           999.99995,
+                           std::nextafter(0.00005, 0.0),
+                           std::nextafter(0.00005, 1.0),
+                           -0.00001,
+                           1e-30,
+                           4.9e-324,
+                           std::ldexp(12345.0, -20),
+                           std::nextafter(1e7, 0.0),
+                           1e7,
+                           123456789.98765,
+                           2.5e6,
+                           1e9};
+  for (const double value : values) {
+    for (int precision = 0; precision <= 12; ++precision) {
+      char expected[400];
+      const auto result =
+          std::to_chars(expected, expected + sizeof expected, value, std::chars_format::fixed, precision);
+      char text[400];
+      const int length = formatFixedSrun(value, precision, text, static_cast<int>(sizeof text));
+      EXPECT_EQ(std::string(text, static_cast<std::size_t>(length)),
+                std::string(expected, static_cast<std::size_t>(result.ptr - expected)))
+          << value << " precision " << precision;
+    }
+  }
 }
 
 TEST(NrfDTO, ResponsesAreCopiedAndLeaveTheObjectIdle) {
