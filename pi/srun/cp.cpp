@@ -478,7 +478,7 @@ void CPSrun::prepare(Run& run, Unit& unit, Mode mode) {
   const HeaderSrun& received = unit.received;
   if (received.isCommon()) {
     if (currentEntry_ != nullptr)
-      canonicalHeader(entryDefinitions(*currentEntry_, *unit.found), &received, header, true);
+      commandHeader(unit, received, header);
     else
       header.clear();
   } else {
@@ -489,7 +489,7 @@ void CPSrun::prepare(Run& run, Unit& unit, Mode mode) {
     switch (mode) {
       case Mode::Set:
       case Mode::Query:
-        canonicalHeader(entryDefinitions(*currentEntry_, *unit.found), &currentPath_, header, true);
+        commandHeader(unit, currentPath_, header);
         break;
       case Mode::Branch:
         canonicalHeader(unit.found->definitionPath(), &currentPath_, header, true);
@@ -504,6 +504,20 @@ void CPSrun::prepare(Run& run, Unit& unit, Mode mode) {
   parametersParsed_ = true;
   if (run.status.isSuccess() && currentEntry_ != nullptr)
     currentEntry_->verifyHeader(this, header, run.status);
+}
+
+void CPSrun::commandHeader(const Unit& unit, const HeaderSrun& received, HeaderSrun& out) {
+  CommandHeaderMemo& memo = commandHeader_;
+  const bool kept = memo.entry == currentEntry_ && memo.found == unit.found &&
+                    memo.treeGeneration == tree_->generation() && memo.received.sameAs(received);
+  if (!kept) {
+    canonicalHeader(entryDefinitions(*currentEntry_, *unit.found), &received, memo.header, true);
+    memo.entry = currentEntry_;
+    memo.found = unit.found;
+    memo.treeGeneration = tree_->generation();
+    memo.received = received;
+  }
+  out = memo.header;
 }
 
 // The SCPI current path: a header looked up from the current node replaces the last keyword

@@ -91,6 +91,21 @@ bool HeaderSrun::appendDefinitionKeyword(const KWDefSrun& definition) {
   return appendKeyword(definition.text(), definition.textLength(), 1, false, true);
 }
 
+bool HeaderSrun::sameAs(const HeaderSrun& other) const {
+  if (absolute_ != other.absolute_ || query_ != other.query_ || common_ != other.common_ ||
+      count_ != other.count_)
+    return false;
+  for (int i = 0; i < count_; ++i) {
+    const KeywordSrun& a = keywords_[i];
+    const KeywordSrun& b = other.keywords_[i];
+    const bool same = a.textLength() == b.textLength() && a.suffix() == b.suffix() &&
+                      a.hasExplicitSuffix() == b.hasExplicitSuffix() && a.notReceived() == b.notReceived() &&
+                      std::memcmp(a.text(), b.text(), static_cast<std::size_t>(a.textLength())) == 0;
+    if (!same) return false;
+  }
+  return true;
+}
+
 void HeaderSrun::removeLeadingKeywords(int count) {
   if (count <= 0) return;
   if (count > count_) count = count_;

@@ -295,6 +295,7 @@ ParseTreeSrun::~ParseTreeSrun() = default;
 void ParseTreeSrun::addCommand(const char* header, const GrammarWordSrun* table, CRRSrun crr, int package,
                                PTErrorSrun* error) {
   if (!checkSrun(header != nullptr && error != nullptr)) return;
+  ++generation_;
   HeaderDefinition definition;
   TextCursor cursor(header);
   PTErrSrun code = NoPTErrSrun;
@@ -365,6 +366,7 @@ void ParseTreeSrun::registerPoolObjects(DTOPoolSrun& pool) const {
 }
 
 void ParseTreeSrun::removePackage(int package) {
+  ++generation_;
   auto removeFromNode = [package](ParseTreeNodeSrun& node) {
     IABSrun* entry = node.entry();
     if (entry == nullptr) return;

@@ -74,6 +74,14 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
   struct Run;
   struct Unit;
   struct AnswerLists;
+  // The header handed to the handlers of the last set or query, with what it was built from.
+  struct CommandHeaderMemo {
+    const IABSrun* entry = nullptr;
+    const ParseTreeNodeSrun* found = nullptr;
+    unsigned long long treeGeneration = 0;
+    HeaderSrun received;
+    HeaderSrun header;
+  };
   enum class NextUnit { Nothing, Header, Stop };
   enum class Mode { Set, Query, Branch, Alias };
 
@@ -105,6 +113,9 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
   void answerUnknownQuery(DriverSrun& driver, ParseStatusSrun& status);
 
   void prepare(Run& run, Unit& unit, Mode mode);
+  // The canonical header of the current entry for the received header: the kept one when the
+  // unit names the same command of the unchanged tree with the same keywords.
+  void commandHeader(const Unit& unit, const HeaderSrun& received, HeaderSrun& out);
   bool updateCurrentPath(const Unit& unit, ParseStatusSrun& status);
   void parseParameters(Run& run, IABSrun* entry);
   void checkNothingFollows(Run& run);
@@ -146,6 +157,7 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
   bool answerUnknownQueries_ = false;
   HeaderSrun currentPath_;
   HeaderSrun learnHeader_;
+  CommandHeaderMemo commandHeader_;
   bool separatorSeen_ = false;
   bool unitWritten_ = false;
   bool parametersParsed_ = false;

@@ -44,6 +44,8 @@ class HeaderSrun {
   bool appendKeyword(const char* text, int length, unsigned suffix, bool explicitSuffix, bool notReceived);
   // Appends the long form of a keyword definition: suffix 1, not explicit, not received.
   bool appendDefinitionKeyword(const KWDefSrun& definition);
+  // The same flags and keywords, field by field (suffixes and reception marks included).
+  bool sameAs(const HeaderSrun& other) const;
   // Drops the first count keywords, moving the rest forward.
   void removeLeadingKeywords(int count);
 

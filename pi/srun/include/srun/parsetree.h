@@ -129,7 +129,11 @@ class ParseTreeSrun {
   // Removes every command of the package; the nodes stay.
   void removePackage(int package);
   void checkInvariants() const;
+  // Counts the registrations and removals: what was derived from the tree before stays valid
+  // while the number is the same.
+  unsigned long long generation() const { return generation_; }
 
  private:
   ParseTreeNodeSrun root_;
+  unsigned long long generation_ = 0;
 };
