@@ -95,7 +95,10 @@ void SpectrumApply(benchmark::State& state) {
   spectrum.Apply(out, x);
   DSPL::FT ft;
   DSPL::VecCplx32 y(n);
+  // per_fft: the spectrum's time in units of its own transform's, both the best of the same
+  // rounds, so that other work on the machine weighs on neither side alone.
   const double fftSeconds = SecondsPerCall([&] { ft.Forward(y, x); });
+  state.counters["per_fft"] = SecondsPerCall([&] { spectrum.Apply(out, x); }) / fftSeconds;
   const bench_peers::LoopClock clock;
   for (auto _ : state) {
     spectrum.Apply(out, x);
@@ -103,8 +106,6 @@ void SpectrumApply(benchmark::State& state) {
   }
   const double loop = clock.Seconds();
   state.SetItemsProcessed(state.iterations() * n);
-  // per_fft: the spectrum's time in units of its own transform's.
-  state.counters["per_fft"] = loop / static_cast<double>(state.iterations()) / fftSeconds;
   bench_peers::ReportPeer(state, "scipy", "spectrum_db " + std::to_string(n), loop);
 }
 

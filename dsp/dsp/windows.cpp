@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dspl/exception.h"
+#include "numerics/elementwise.h"
 #include "numerics/kaiser.h"
 
 namespace DSPL {
@@ -116,9 +117,12 @@ void Window::StoreSymmetric(int n, Shape value) {
 namespace {
 
 // out[i] = in[i] * c[step * i] for the n windowed values, then the rest of in unchanged: one pass
-// that copies and windows. out may be in.
+// that copies and windows (on the vectorised kernel for contiguous coefficients). out may be in.
 void Windowed(float* out, const float* in, int total, const float* c, int n, int step) {
-  for (int i = 0; i < n; ++i) out[i] = in[i] * c[step * i];
+  if (step == 1)
+    numerics::Kernels().multiply(in, c, out, n);
+  else
+    for (int i = 0; i < n; ++i) out[i] = in[i] * c[step * i];
   for (int i = n; i < total; ++i) out[i] = in[i];
 }
 

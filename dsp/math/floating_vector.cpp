@@ -121,7 +121,7 @@ void FloatingVector<V, T>::Sub(const T& c) {
 template <class V, class T>
 void FloatingVector<V, T>::Mul(const V& o) {
   if constexpr (std::is_same_v<T, float>)
-    numerics::Kernels().multiply(this->data, o.GetPtr(), this->size);
+    numerics::Kernels().multiply(this->data, o.GetPtr(), this->data, this->size);
   else
     detail::CombineInPlace(this->data, o.GetPtr(), this->size, std::multiplies<>());
 }

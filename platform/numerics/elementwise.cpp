@@ -79,8 +79,8 @@ constexpr float kTwentyLog10OfE = static_cast<float>(2 * 10 * kLog10OfE);
   for (int i = 0; i < n; ++i) x[i] += y[i];
 }
 
-[[gnu::always_inline]] inline void MultiplyBody(float* x, const float* y, int n) {
-  for (int i = 0; i < n; ++i) x[i] *= y[i];
+[[gnu::always_inline]] inline void MultiplyBody(const float* a, const float* b, float* out, int n) {
+  for (int i = 0; i < n; ++i) out[i] = a[i] * b[i];
 }
 
 // The product in the order of the library's complex product, whose imaginary part of b is
@@ -270,8 +270,8 @@ template <class Term>
   target void Add(float* x, const float* y, int n) {                                      \
     AddBody(x, y, n);                                                                     \
   }                                                                                       \
-  target void Multiply(float* x, const float* y, int n) {                                 \
-    MultiplyBody(x, y, n);                                                                \
+  target void Multiply(const float* a, const float* b, float* out, int n) {               \
+    MultiplyBody(a, b, out, n);                                                           \
   }                                                                                       \
   target void ComplexMultiply(const float* a, const float* b, float* out, int n) {        \
     ComplexMultiplyBody(a, b, out, n);                                                    \

@@ -98,7 +98,7 @@ const KernelCase kKernelCases[] = {
     {"multiply",
      [](const ElementwiseKernels& k, const std::vector<float>& x) {
        std::vector<float> out(x.rbegin(), x.rend());
-       k.multiply(out.data(), x.data(), kCount);
+       k.multiply(out.data(), x.data(), out.data(), kCount);
        return out;
      }},
     {"complex multiply",

@@ -18,8 +18,9 @@ enum class InstructionSet {
 bool Supports(InstructionSet set);
 
 struct ElementwiseKernels {
-  void (*add)(float* x, const float* y, int n);       // x[i] += y[i]; x may be y
-  void (*multiply)(float* x, const float* y, int n);  // x[i] *= y[i]; x may be y
+  void (*add)(float* x, const float* y, int n);  // x[i] += y[i]; x may be y
+  // out[i] = a[i] b[i]; out may be a or b.
+  void (*multiply)(const float* a, const float* b, float* out, int n);
   // out[i] = a[i] b[i] of complex arrays, in the order of the library's complex product; out may
   // be a or b.
   void (*complexMultiply)(const float* a, const float* b, float* out, int n);
