@@ -4,24 +4,42 @@
 
 namespace varnok {
 
-void splineSetUp(const double* y, int n, double* c) {
+namespace {
+
+// The elimination of c[i-1] + 4 c[i] + c[i+1] = y[i+1] - 2 y[i] + y[i-1] for each of the
+// curves at once: the diagonal depends on the length alone, and the curves' recursions
+// interleave, so one curve's division runs while the other's waits.
+template <int Curves>
+void setUp(const double* const (&y)[Curves], int n, double* const (&c)[Curves]) {
   if (n <= 0) return;
-  c[0] = 0.0;
-  c[n - 1] = 0.0;
+  for (double* curve : c) curve[0] = curve[n - 1] = 0.0;
   if (n < 3) return;
   ScratchScope scope;
   double* diagonal = scratch().take<double>(n);
-  // Forward elimination of c[i-1] + 4 c[i] + c[i+1] = y[i+1] - 2 y[i] + y[i-1].
   diagonal[0] = 1.0;
-  double previousRight = 0.0;
+  double previousRight[Curves] = {};
   for (int i = 1; i < n - 1; ++i) {
-    const double right = y[i + 1] - 2.0 * y[i] + y[i - 1];
     const double factor = i == 1 ? 0.0 : 1.0 / diagonal[i - 1];
     diagonal[i] = 4.0 - factor;
-    previousRight = right - factor * previousRight;
-    c[i] = previousRight;
+    for (int k = 0; k < Curves; ++k) {
+      const double right = y[k][i + 1] - 2.0 * y[k][i] + y[k][i - 1];
+      previousRight[k] = right - factor * previousRight[k];
+      c[k][i] = previousRight[k];
+    }
   }
-  for (int i = n - 2; i >= 1; --i) c[i] = (c[i] - c[i + 1]) / diagonal[i];
+  for (int i = n - 2; i >= 1; --i) {
+    for (int k = 0; k < Curves; ++k) c[k][i] = (c[k][i] - c[k][i + 1]) / diagonal[i];
+  }
+}
+
+}  // namespace
+
+void splineSetUp(const double* y, int n, double* c) {
+  setUp<1>({y}, n, {c});
+}
+
+void splinePairSetUp(const double* y1, const double* y2, int n, double* c1, double* c2) {
+  setUp<2>({y1, y2}, n, {c1, c2});
 }
 
 }  // namespace varnok

@@ -6,6 +6,8 @@ namespace varnok {
 // Coefficients (one sixth of the second derivatives) of the natural spline through y[0..n-1];
 // takes one temporary array of n doubles from the scratch arena.
 void splineSetUp(const double* y, int n, double* c);
+// The coefficients of two curves of the same length, as two splineSetUp calls give them.
+void splinePairSetUp(const double* y1, const double* y2, int n, double* c1, double* c2);
 
 // The spline at x; x outside 0..n-1 extends the first or last piece. Inline: the samplers call
 // it for every symbol instant of every search candidate.

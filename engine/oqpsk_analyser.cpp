@@ -243,8 +243,7 @@ class RecordSplines {
   RecordSplines(const double* i, const double* q, int count) : i_(i), q_(q), count_(count) {
     ci_ = scratch().take<double>(count);
     cq_ = scratch().take<double>(count);
-    splineSetUp(i, count, ci_);
-    splineSetUp(q, count, cq_);
+    splinePairSetUp(i, q, count, ci_, cq_);
   }
   Complex at(double t) const { return {splineValue(i_, ci_, count_, t), splineValue(q_, cq_, count_, t)}; }
 

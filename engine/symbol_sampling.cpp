@@ -53,8 +53,7 @@ void splineRegion() {
   region.points = std::min(region.points, signal.count * signal.factor - first);
   region.magnitude = b.magnitude + first;
   region.phase = b.phase + first;
-  splineSetUp(region.magnitude, region.points, b.splineA);
-  splineSetUp(region.phase, region.points, b.splineB);
+  splinePairSetUp(region.magnitude, region.phase, region.points, b.splineA, b.splineB);
 }
 
 int magnitudesAt(double start, double* values, int n) {
@@ -99,8 +98,7 @@ void splineAnalysisSignal() {
   const AnalysisSignal& signal = analysisSignal();
   SignalBuffers& b = signalBuffers();
   signalPoints = std::min(context().burstEnd * signal.factor + 1, signal.count * signal.factor);
-  splineSetUp(signal.i, signalPoints, b.splineA);
-  splineSetUp(signal.q, signalPoints, b.splineB);
+  splinePairSetUp(signal.i, signal.q, signalPoints, b.splineA, b.splineB);
 }
 
 void sampleSplined(double timing, double* outI, double* outQ, int n) {
