@@ -295,19 +295,25 @@ double gridCost(const OnInstants& on, double phase) {
   return power > 0.0 ? 1.0 - r * r / power : 1.0;
 }
 
-// Joint search of timing and phase in three rounds of shrinking steps. The record is sampled
-// once per timing and scored at every phase from those samples.
+// The first symbols that the first, widest round of the timing and phase search scores.
+constexpr int kCoarseGridSymbols = 2048;
+
+// Joint search of timing and phase in three rounds of shrinking steps, the first over the first
+// kCoarseGridSymbols symbols, the finer ones, each around the best before it (which is one of
+// its candidates), over all. The record is sampled once per timing and scored at every phase
+// from those samples.
 Grid searchGrid(const RecordSplines& s, double start, double sps, int symbols) {
   ScratchScope scope;
-  const OnInstants on{scratch().take<Complex>(symbols), scratch().take<Complex>(symbols), symbols};
+  OnInstants on{scratch().take<Complex>(symbols), scratch().take<Complex>(symbols),
+                std::min(symbols, kCoarseGridSymbols)};
   Grid best{start, 0.0};
-  double bestCost = HUGE_VAL;
   double timeStep = sps / 2.0 / 16.0;
   double phaseStep = M_PI / 2.0 / 32.0;
   int timeCount = 33;
   int phaseCount = 32;
   for (int round = 0; round < 3; ++round) {
     const Grid centre = best;
+    double bestCost = HUGE_VAL;
     for (int a = 0; a < timeCount; ++a) {
       const double t = round == 0 ? start + a * timeStep : centre.timing + (a - timeCount / 2) * timeStep;
       sampleOnInstants(s, t, sps, on);
@@ -324,6 +330,7 @@ Grid searchGrid(const RecordSplines& s, double start, double sps, int symbols) {
     timeStep /= 8.0;
     phaseStep /= 8.0;
     timeCount = phaseCount = 17;
+    on.symbols = symbols;
   }
   return best;
 }
@@ -488,17 +495,30 @@ class OqpskAnalysis {
     Fit best{0.0, 0.0, HUGE_VAL, 0.0};
     for (int h = 0; h < half; ++h) r[h] = reference.at(grid.timing + h * halfStep);
     for (int moves = 0; moves <= static_cast<int>(4.0 * sps_); ++moves) {
-      int bestIndex = -1;
-      for (int j = -16; j <= 16; ++j) {
-        const double offset = j * std::ldexp(1.0, -9);
-        for (int h = 0; h < half; ++h) m[h] = measured.at(centre + offset + h * halfStep);
+      // The window's offsets j * 2^-9 samples, j from -16 to 16: every fourth, then those
+      // around the best of them. The fit error is smooth in the offset, so these find the
+      // lowest of all 33.
+      Fit windowBest{0.0, 0.0, HUGE_VAL, 0.0};
+      int windowIndex = 0;
+      const auto consider = [&](int j) {
+        for (int h = 0; h < half; ++h) m[h] = measured.at(centre + j * std::ldexp(1.0, -9) + h * halfStep);
         ScratchScope fitScope;
         const Fit fit = fitAgainst(m, r, half, withFrequency);
-        if (fit.error < best.error) {
-          best = fit;
-          bestOffset = centre + offset;
-          bestIndex = j;
+        if (fit.error < windowBest.error) {
+          windowBest = fit;
+          windowIndex = j;
         }
+      };
+      for (int j = -16; j <= 16; j += 4) consider(j);
+      const int coarse = windowIndex;
+      for (int j = std::max(coarse - 3, -16); j <= std::min(coarse + 3, 16); ++j) {
+        if (j % 4 != 0) consider(j);
+      }
+      int bestIndex = -1;
+      if (windowBest.error < best.error) {
+        best = windowBest;
+        bestOffset = centre + windowIndex * std::ldexp(1.0, -9);
+        bestIndex = windowIndex;
       }
       poll();
       if (bestIndex != -16 && bestIndex != 16) break;
