@@ -52,9 +52,15 @@ TimingCost secondTimingCost(TimingCost first) {
 // scores twice as many.
 constexpr int kCoarseTimingSymbols = 2048;
 
+using FinestGrid = double (*)(SearchRecord& record, TimingCost cost, int symbols);
+
+double finestGrid(SearchRecord& record, TimingCost cost, int symbols) {
+  return timingGridSearch(record, cost, symbols, 0);
+}
+
 // The timing search of a pass: a wide grid over the first coarseSymbols symbols, a finer one
 // over twice as many, and the finest over all of them.
-double searchTiming(int symbols, int pass, int coarseSymbols) {
+double searchTiming(int symbols, int pass, int coarseSymbols, FinestGrid finest) {
   const double sps = context().samplesPerSymbol;
   SearchRecord record{sps / 2.0, sps, pass == 1 ? 128 : 32};
   const TimingCost first = firstTimingCost();
@@ -72,7 +78,7 @@ double searchTiming(int symbols, int pass, int coarseSymbols) {
   timingGridSearch(record, second, std::min(symbols, 2 * coarseSymbols), 3);
   record.width *= 4.0;
   record.count = 32;
-  timingGridSearch(record, second, symbols, 0);
+  finest(record, second, symbols);
   return record.centre;
 }
 
@@ -86,45 +92,86 @@ Stage required(Stage stage) {
 
 double symbolTimingSearch(int symbols, int pass) {
   if (pass == 0) symbols = std::min(symbols, kFirstPassSymbols);
-  return searchTiming(symbols, pass, kCoarseTimingSymbols);
+  return searchTiming(symbols, pass, kCoarseTimingSymbols, timingGridInRounds);
 }
 
 double exhaustiveSymbolTimingSearch(int symbols, int pass) {
-  return searchTiming(symbols, pass, kMaxSymbols);
+  return searchTiming(symbols, pass, kMaxSymbols, finestGrid);
 }
 
-double timingGridSearch(SearchRecord& record, TimingCost cost, int symbols, int smoothing) {
+namespace {
+
+// The candidate instants of a grid search: start + j * step for the candidates, evaluated from
+// first (smoothing / 2 steps before start when the costs are smoothed).
+struct TimingGrid {
+  double start;
+  double first;
+  double step;
+  int evaluations;
+};
+
+TimingGrid gridOf(const SearchRecord& record, int smoothing) {
   const double sps = context().samplesPerSymbol;
   const int count = std::min(record.count, kMaxTimingCandidates - smoothing);
-  double start = record.centre - record.width / 2.0;
-  if (start < 0.0) start += sps;
-  const double step = record.width / count;
-  double first = start;
-  int evaluations = count + 1;
+  TimingGrid grid{record.centre - record.width / 2.0, 0.0, record.width / count, count + 1};
+  if (grid.start < 0.0) grid.start += sps;
+  grid.first = grid.start;
   if (smoothing >= 2) {
-    first -= (smoothing / 2) * step;
-    if (first < 0.0) first += sps;
-    evaluations += smoothing;
+    grid.first -= (smoothing / 2) * grid.step;
+    if (grid.first < 0.0) grid.first += sps;
+    grid.evaluations += smoothing;
   }
+  return grid;
+}
+
+double evaluateAt(const TimingGrid& grid, int j, TimingCost cost, int symbols) {
+  const double value = cost(reduce(grid.first + j * grid.step, context().samplesPerSymbol), symbols);
+  poll();
+  return value;
+}
+
+// Moves the record to the best of the candidates and returns its cost.
+double moveToBest(SearchRecord& record, const TimingGrid& grid, const double* values, int candidates) {
+  const int best = static_cast<int>(std::min_element(values, values + candidates) - values);
+  record.centre = reduce(grid.start + best * grid.step, context().samplesPerSymbol);
+  record.width = grid.step;
+  return values[best];
+}
+
+// Candidates between those that the first round of timingGridInRounds scores.
+constexpr int kRoundSpacing = 4;
+
+}  // namespace
+
+double timingGridSearch(SearchRecord& record, TimingCost cost, int symbols, int smoothing) {
+  const TimingGrid grid = gridOf(record, smoothing);
   ScratchScope scope;
-  double* values = scratch().take<double>(evaluations);
-  for (int j = 0; j < evaluations; ++j) {
-    values[j] = cost(reduce(first + j * step, sps), symbols);
-    poll();
-  }
-  int candidates = evaluations;
+  double* values = scratch().take<double>(grid.evaluations);
+  for (int j = 0; j < grid.evaluations; ++j) values[j] = evaluateAt(grid, j, cost, symbols);
+  int candidates = grid.evaluations;
   if (smoothing >= 2) {
-    candidates = evaluations - smoothing + 1;
+    candidates = grid.evaluations - smoothing + 1;
     for (int j = 0; j < candidates; ++j) {
       double sum = 0.0;
       for (int a = 0; a < smoothing; ++a) sum += values[j + a];
       values[j] = sum;
     }
   }
-  const int best = static_cast<int>(std::min_element(values, values + candidates) - values);
-  record.centre = reduce(start + best * step, sps);
-  record.width = step;
-  return values[best];
+  return moveToBest(record, grid, values, candidates);
+}
+
+double timingGridInRounds(SearchRecord& record, TimingCost cost, int symbols) {
+  const TimingGrid grid = gridOf(record, 0);
+  ScratchScope scope;
+  double* values = scratch().take<double>(grid.evaluations);
+  std::fill(values, values + grid.evaluations, HUGE_VAL);
+  for (int j = 0; j < grid.evaluations; j += kRoundSpacing) values[j] = evaluateAt(grid, j, cost, symbols);
+  const int coarse = static_cast<int>(std::min_element(values, values + grid.evaluations) - values);
+  const int last = std::min(coarse + kRoundSpacing - 1, grid.evaluations - 1);
+  for (int j = std::max(coarse - kRoundSpacing + 1, 0); j <= last; ++j) {
+    if (j % kRoundSpacing != 0) values[j] = evaluateAt(grid, j, cost, symbols);
+  }
+  return moveToBest(record, grid, values, grid.evaluations);
 }
 
 double fskSymbolRateSearch(double range, int symbols) {

@@ -30,6 +30,9 @@ double exhaustiveSymbolTimingSearch(int symbols, int pass);
 // Grid search of the symbol instant, positions wrapped into one symbol period; moves the
 // record's centre to the best position and its width to the grid step. Returns the lowest cost.
 double timingGridSearch(SearchRecord& record, TimingCost cost, int symbols, int smoothing);
+// The same grid without smoothing in two rounds: every fourth candidate, then those around the
+// lowest of them, which is the lowest of all where the cost is smooth over the grid's span.
+double timingGridInRounds(SearchRecord& record, TimingCost cost, int symbols);
 
 // The symbol period (seconds) that best fits the FSK record within the relative range.
 double fskSymbolRateSearch(double range, int symbols);
