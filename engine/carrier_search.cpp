@@ -202,6 +202,8 @@ double localSearch(CarrierCost& cost, const Stage& stage) {
 // the previous pass each finer pass covers on either side of its best.
 constexpr int kCoarseSymbols = 512;
 constexpr int kRefineReach = 2;
+// How many times finer each round over the first pass's symbols is than the one before.
+constexpr int kNarrowing = 8;
 
 // A stage's range at its phase resolution over the first kCoarseSymbols symbols.
 Grid coarseGrid(const Grid& full) {
@@ -286,19 +288,30 @@ double exhaustiveStages(CarrierCost& cost, Stage first, Stage second) {
   return localSearch(cost, second);
 }
 
-// The two wide stages in passes. The first only runs its coarse pass over the first symbols:
-// the second stage's passes start from there, over its own range or the first pass's
-// uncertainty, whichever is wider, and end over all symbols at the second's resolution. QAM's
+// The two wide stages in passes. The first only runs its coarse pass over the first symbols,
+// narrowed there in finer rounds down to the second stage's first step: the second stage's
+// passes start from there, over its own range or the last round's uncertainty, whichever is
+// wider, and end over all symbols at the second's resolution. QAM's
 // first stage covers the bins beside the fourth-power line instead of the whole range.
 double stagesInPasses(CarrierCost& cost, Stage first, Stage second) {
   if (cost.symbols() <= kCoarseSymbols) return exhaustiveStages(cost, first, second);
   if (context().flags & kFamilyQam) first = centredOnLine(cost, first);
-  const Grid coarse = coarseGrid(stageGrid(cost, first));
-  second.centre = bestOnGrid(cost, coarse);
+  Grid coarse = coarseGrid(stageGrid(cost, first));
+  coarse.centre = bestOnGrid(cost, coarse);
   const Grid full = stageGrid(cost, second);
   Grid start = coarseGrid(full);
-  start.reach = std::max(start.reach, static_cast<int>(std::ceil(kRefineReach * coarse.step / start.step)));
-  return refineInPasses(cost, start, full);
+  // Over the first pass's symbols, from its step to the second stage's first step in rounds
+  // kNarrowing times finer each.
+  for (;;) {
+    const double step = std::max(coarse.step / kNarrowing, start.step);
+    const int reach = static_cast<int>(std::ceil(kRefineReach * coarse.step / step));
+    if (step == start.step) {
+      start = {coarse.centre, start.step, std::max(start.reach, reach), start.symbols};
+      return refineInPasses(cost, start, full);
+    }
+    coarse = {coarse.centre, step, reach, kCoarseSymbols};
+    coarse.centre = bestOnGrid(cost, coarse);
+  }
 }
 
 // Fine steps of the final stage that each candidate of its first round spans.

@@ -49,8 +49,8 @@ TimingCost secondTimingCost(TimingCost first) {
 }
 
 // The first symbols that the first, widest grid of a timing search scores; the second grid
-// scores twice as many.
-constexpr int kCoarseTimingSymbols = 2048;
+// scores four times as many.
+constexpr int kCoarseTimingSymbols = 1024;
 
 using FinestGrid = double (*)(SearchRecord& record, TimingCost cost, int symbols);
 
@@ -59,7 +59,7 @@ double finestGrid(SearchRecord& record, TimingCost cost, int symbols) {
 }
 
 // The timing search of a pass: a wide grid over the first coarseSymbols symbols, a finer one
-// over twice as many, and the finest over all of them.
+// over four times as many, and the finest over all of them.
 double searchTiming(int symbols, int pass, int coarseSymbols, FinestGrid finest) {
   const double sps = context().samplesPerSymbol;
   SearchRecord record{sps / 2.0, sps, pass == 1 ? 128 : 32};
@@ -75,7 +75,7 @@ double searchTiming(int symbols, int pass, int coarseSymbols, FinestGrid finest)
     record.width = 4.0 * step1;
     record.count = 32;
   }
-  timingGridSearch(record, second, std::min(symbols, 2 * coarseSymbols), 3);
+  timingGridSearch(record, second, std::min(symbols, 4 * coarseSymbols), 3);
   record.width *= 4.0;
   record.count = 32;
   finest(record, second, symbols);

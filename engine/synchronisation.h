@@ -21,8 +21,8 @@ struct SearchRecord {
 inline constexpr int kFirstPassSymbols = 2048;
 
 // The symbol instant of a pass (input samples from the region's first sample): the widest grid
-// over a bounded number of the first symbols, the finer grids over all of them, so the search
-// grows linearly with the record.
+// and the next over bounded numbers of the first symbols, the finest over all of them in two
+// rounds, so the search grows linearly with the record.
 double symbolTimingSearch(int symbols, int pass);
 // The same search with every grid over all symbols: the reference for symbolTimingSearch.
 double exhaustiveSymbolTimingSearch(int symbols, int pass);
