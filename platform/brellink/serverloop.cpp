@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <system_error>
@@ -31,10 +32,9 @@ Polled pollOnce(int stopFd, int wakeFd, int fd, short events) {
 }
 
 // A try that took this long means that other work held the processor for a time slice: a
-// yielding thread waits behind it, where a sleeping one would have been woken at once.
+// yielding thread waits behind it, where a sleeping one would have been woken at once. That
+// costs only when the input came meanwhile.
 constexpr std::chrono::microseconds kProcessorLost{250};
-// How long the waits sleep at once after that.
-constexpr std::chrono::milliseconds kQuietSpell{100};
 
 }  // namespace
 
@@ -67,9 +67,12 @@ Wake ServerLoop::waitReadable(int fd, const std::function<void()>& afterTasks) {
 
 Wake ServerLoop::spin(std::chrono::microseconds budget, const std::function<bool()>& attempt,
                       const std::function<void()>& afterTasks) {
+  if (sleepsLeft_ > 0) {
+    --sleepsLeft_;
+    return Wake::TimedOut;
+  }
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  if (last < quietUntil_) return Wake::TimedOut;
   const auto deadline = last + budget;
   for (;;) {
     if (stop_.raised()) return Wake::Stopped;
@@ -77,16 +80,29 @@ Wake ServerLoop::spin(std::chrono::microseconds budget, const std::function<bool
       tasks_.runPending();
       if (afterTasks) afterTasks();
     }
-    if (attempt()) return Wake::Ready;
+    if (attempt()) {
+      easeBackOff();
+      return Wake::Ready;
+    }
     sched_yield();
     const auto now = Clock::now();
-    if (now - last > kProcessorLost) {
-      quietUntil_ = now + kQuietSpell;
-      return Wake::TimedOut;
-    }
+    if (now - last > kProcessorLost) return attempt() ? backOff() : Wake::TimedOut;
     if (now >= deadline) return Wake::TimedOut;
     last = now;
   }
+}
+
+Wake ServerLoop::backOff() {
+  sleepsLeft_ = sleepsAfterLoss_;
+  sleepsAfterLoss_ = std::min(sleepsAfterLoss_ * 2, kMostSleepsAfterLoss);
+  cleanSpins_ = 0;
+  return Wake::Ready;
+}
+
+void ServerLoop::easeBackOff() {
+  if (++cleanSpins_ < kCleanSpinsToEase) return;
+  sleepsAfterLoss_ = std::max(sleepsAfterLoss_ / 2, kFewestSleepsAfterLoss);
+  cleanSpins_ = 0;
 }
 
 Wake ServerLoop::waitUntil(const std::function<bool()>& done, int watchFd) {

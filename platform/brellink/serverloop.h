@@ -43,7 +43,7 @@ class ServerLoop {
   // Tries attempt again and again for at most budget instead of sleeping, yielding the
   // processor between tries and running queued tasks and then afterTasks meanwhile: Ready
   // once attempt succeeds, TimedOut when the budget is used up. When other work took the
-  // processor away meanwhile, the spins give up at once for a while: the waits sleep.
+  // processor away while the input came, the next spins give up at once: those waits sleep.
   Wake spin(std::chrono::microseconds budget, const std::function<bool()>& attempt,
             const std::function<void()>& afterTasks);
   // Runs queued tasks until done() holds, a stop is requested, or the peer of watchFd
@@ -53,7 +53,18 @@ class ServerLoop {
  private:
   TaskQueue& tasks_;
   StopSignal& stop_;
-  std::chrono::steady_clock::time_point quietUntil_{};
+  // The input came while other work held the processor: the next waits sleep at once, twice
+  // as many as after the loss before. Answers Ready (the input is there).
+  Wake backOff();
+  // A spin found its input: after enough of these, half as many waits sleep after a loss.
+  void easeBackOff();
+
+  static constexpr int kFewestSleepsAfterLoss = 8;
+  static constexpr int kMostSleepsAfterLoss = 4096;
+  static constexpr int kCleanSpinsToEase = 256;
+  int sleepsLeft_ = 0;
+  int sleepsAfterLoss_ = kFewestSleepsAfterLoss;
+  int cleanSpins_ = 0;
 };
 
 }  // namespace brellink
