@@ -59,14 +59,20 @@ constexpr const char* kDefaultScenario = "scenarios/default.toml";
 // The displays of the measurement library: a scenario's measurement of one of their identifiers
 // runs the display (its results complete `delay_ms` into each round), and a window of it that a
 // client opens after it was deleted starts it again.
-using DisplayStart = void (*)(sim::SimSystem&, sim::SimAnalysis&, long long);
+using DisplayStart = void (*)(sim::SimSystem&, sim::SimAnalysis&, const std::string& identifier, long long);
 struct Display {
   const char* identifier;
   DisplayStart start;
 };
 template <class Measurement>
-void StartDisplay(sim::SimSystem& system, sim::SimAnalysis& analysis, long long delay) {
+void StartDisplay(sim::SimSystem& system, sim::SimAnalysis& analysis, const std::string&, long long delay) {
   Measurement::Start(system, analysis, delay);
+}
+// A measurement that runs under more than one identifier.
+template <class Measurement>
+void StartIdentifiedDisplay(sim::SimSystem& system, sim::SimAnalysis& analysis, const std::string& identifier,
+                            long long delay) {
+  Measurement::Start(system, analysis, identifier, delay);
 }
 constexpr Display kDisplays[] = {
     {displays::SimMagnitudeVsTimeMeasurement::kIdentifier,
@@ -101,7 +107,14 @@ constexpr Display kDisplays[] = {
     {DigitalDemod::SimMagnitudeErrorVsTimeMeasurement::kIdentifier,
      StartDisplay<DigitalDemod::SimMagnitudeErrorVsTimeMeasurement>},
     {CCDFMeasurement::kIdentifier, StartDisplay<CCDFMeasurement>},
-    {OBWMeasurement::kIdentifier, StartDisplay<OBWMeasurement>}};
+    {OBWMeasurement::kIdentifier, StartDisplay<OBWMeasurement>},
+    {PhaseNoiseMeasurement::kIdentifier, StartDisplay<PhaseNoiseMeasurement>},
+    {SpuriousMeasurement::kIdentifier, StartDisplay<SpuriousMeasurement>},
+    {ACPRMeasurement::kAdjacentIdentifier, StartIdentifiedDisplay<ACPRMeasurement>},
+    {ACPRMeasurement::kMultiCarrierIdentifier, StartIdentifiedDisplay<ACPRMeasurement>},
+    {AnalogDemod::SimAmMeasurement::kIdentifier, StartDisplay<AnalogDemod::SimAmMeasurement>},
+    {AnalogDemod::SimFmMeasurement::kIdentifier, StartDisplay<AnalogDemod::SimFmMeasurement>},
+    {AnalogDemod::SimPmMeasurement::kIdentifier, StartDisplay<AnalogDemod::SimPmMeasurement>}};
 // When a measurement's results complete in a round unless the scenario says.
 constexpr long long kMeasurementDelay = 20;
 
@@ -349,20 +362,10 @@ void AddMeasurement(sim::SimSystem& system, sim::SimAnalysis& analysis, Reader& 
   const std::string identifier = reader.RequiredText("identifier");
   if (const Display* display = DisplayOf(identifier)) {
     const long long delay = reader.Integer("delay_ms").value_or(kMeasurementDelay);
-    analysis.SetDisplayStarter(
-        identifier, [&system, &analysis, start = display->start, delay] { start(system, analysis, delay); });
-    display->start(system, analysis, delay);
-  } else if (identifier == ACPRMeasurement::kAdjacentIdentifier ||
-             identifier == ACPRMeasurement::kMultiCarrierIdentifier) {
-    ACPRMeasurement::Start(system, analysis, identifier,
-                           reader.Integer("delay_ms").value_or(kMeasurementDelay));
-  } else if (identifier == PhaseNoiseMeasurement::kIdentifier) {
-    PhaseNoiseMeasurement::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
-  } else if (identifier == SpuriousMeasurement::kIdentifier) {
-    SpuriousMeasurement::Start(system, analysis, reader.Integer("delay_ms").value_or(kMeasurementDelay));
-  } else if (AnalogDemod::IsAnalogDemod(identifier)) {
-    AnalogDemod::StartAnalogDemod(system, analysis, identifier,
-                                  reader.Integer("delay_ms").value_or(kMeasurementDelay));
+    analysis.SetDisplayStarter(identifier, [&system, &analysis, start = display->start, identifier, delay] {
+      start(system, analysis, identifier, delay);
+    });
+    display->start(system, analysis, identifier, delay);
   } else {
     const auto measurement = analysis.AddMeasurement(identifier);
     measurement->SetOptimized(reader.Boolean("optimized").value_or(false));

@@ -50,19 +50,4 @@ template class SimAnalogDemodMeasurement<AmDemod>;
 template class SimAnalogDemodMeasurement<FmDemod>;
 template class SimAnalogDemodMeasurement<PmDemod>;
 
-bool IsAnalogDemod(const std::string& identifier) {
-  return identifier == SimAmMeasurement::kIdentifier || identifier == SimFmMeasurement::kIdentifier ||
-         identifier == SimPmMeasurement::kIdentifier;
-}
-
-void StartAnalogDemod(Kestra::Simulation::SimSystem& system, Kestra::Simulation::SimAnalysis& analysis,
-                      const std::string& identifier, long long completionDelayMilliseconds) {
-  if (identifier == SimAmMeasurement::kIdentifier)
-    SimAmMeasurement::Start(system, analysis, completionDelayMilliseconds);
-  if (identifier == SimFmMeasurement::kIdentifier)
-    SimFmMeasurement::Start(system, analysis, completionDelayMilliseconds);
-  if (identifier == SimPmMeasurement::kIdentifier)
-    SimPmMeasurement::Start(system, analysis, completionDelayMilliseconds);
-}
-
 }  // namespace Orvanta::RF::Pelvane::GPAnalogDemod::Simulation

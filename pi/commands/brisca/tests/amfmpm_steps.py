@@ -99,6 +99,8 @@ CASES = [
         (":FETC:AM:RES?", [], [NO_RESULTS]),
         (":CALC:AM:MARK1:MAX", [], []),
         (":DISP:ADEM:MEAS:NEW AM", [], []),
+        # Opened again, the display runs again.
+        (":SENS:AM:DET:AMPL?;:READ:AM:AMP?", [lambda answer: answer.startswith("AVER;")], []),
     ]),
 ]
 

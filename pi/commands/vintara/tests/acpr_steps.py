@@ -34,6 +34,12 @@ CASES = [
         (":DISP:GPRF:MEAS:DEL PNO", [], [NOT_RUNNING]),
         (":DISP:GPRF:MEAS:NEW OBW", [], []),
     ]),
+    ("windows deleted and opened again run their measurements again", [
+        (":DISP:GPRF:MEAS:DEL PNO;:DISP:GPRF:MEAS:NEW PNO;:READ:PNO:CARR:FERR?", ["12.5000"], []),
+        (":DISP:GPRF:MEAS:DEL SPUR;:DISP:GPRF:MEAS:NEW SPUR;:READ:SPUR:COUN?", ["3"], []),
+        (":DISP:GPRF:MEAS:DEL ACP;:DISP:GPRF:MEAS:NEW ACP;:SENS:ACP:CHAN:FILT?", ["RRC"], []),
+        (":DISP:GPRF:MEAS:DEL MCP;:DISP:GPRF:MEAS:NEW MCP;:READ:MCP:MAIN:CHAN?", [numbers(2)], []),
+    ]),
     ("settings with their units, maps and limits", [
         (":SENS:ACP:CHIP 4.096 MHZ;:SENS:ACP:CHIP?", ["4.0960E+6"], []),
         (":SENS:ACP:CHIP? 7", ["4.0960E+6"], []),

@@ -160,11 +160,4 @@ using SimAmMeasurement = SimAnalogDemodMeasurement<AmDemod>;
 using SimFmMeasurement = SimAnalogDemodMeasurement<FmDemod>;
 using SimPmMeasurement = SimAnalogDemodMeasurement<PmDemod>;
 
-// Whether `identifier` names one of the three displays ("amDemod", "fmDemod", "pmDemod").
-HALDEN_API bool IsAnalogDemod(const std::string& identifier);
-// Starts the display whose identifier is `identifier`; nothing for any other identifier.
-HALDEN_API void StartAnalogDemod(Kestra::Simulation::SimSystem& system,
-                                 Kestra::Simulation::SimAnalysis& analysis, const std::string& identifier,
-                                 long long completionDelayMilliseconds);
-
 }  // namespace Orvanta::RF::Pelvane::GPAnalogDemod::Simulation
