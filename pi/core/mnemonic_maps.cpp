@@ -23,10 +23,16 @@ bool StartsWithIgnoringCase(std::string_view key, std::string_view text) {
 
 }  // namespace
 
+// Digits that end the upper-case part of a mixed-case key ("MIL6db") are read back as a header
+// suffix ("MIL" numbered 6), which the key does not allow; its short form ends before them. A key
+// in upper case only keeps its digits ("P4001", "TRACE8").
 std::string ShortForm(std::string_view mnemonic) {
   const auto lower = std::find_if(mnemonic.begin(), mnemonic.end(),
                                   [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; });
-  return std::string(mnemonic.begin(), lower);
+  auto end = lower;
+  if (lower != mnemonic.end())
+    while (end != mnemonic.begin() && std::isdigit(static_cast<unsigned char>(*(end - 1))) != 0) --end;
+  return std::string(mnemonic.begin(), end);
 }
 
 void StringMapping::Add(const std::string& key, const std::string& value) {

@@ -120,6 +120,25 @@ TEST(EnumMappings, EveryCoreMnemonicParsesThroughItsMapsList) {
   }
 }
 
+// A query's answer can be sent back: the short form of each key parses through the map's list
+// and finds its row again, digits inside or after the upper-case part included.
+TEST(EnumMappings, EveryShortFormParsesBackToItsRow) {
+  const EnumMappings map{{"BH4B", "BlackmanHarris_4B"},
+                         {"MIL6db", "MIL6dB"},
+                         {"P4001", "Points4001"},
+                         {"DBUV_M", "dBuVPerMeter"},
+                         {"ABSolute", "Absolute"}};
+  EXPECT_EQ(map.Map.GetKey("MIL6dB", true), "MIL");
+  for (const auto& [key, value] : map.Map.Items()) {
+    const std::optional<std::string> answer = map.Map.GetKey(value, true);
+    ASSERT_TRUE(answer.has_value()) << key;
+    ParameterList list;
+    list.Add(std::make_unique<EnumDTO>(map.EnumList, nullptr), *answer);
+    EXPECT_EQ(map.Map.GetItem(CABase::CA.InputEnum(list.get())), value) << key << " answered as " << *answer;
+  }
+  map.EnumList->dropUse();
+}
+
 TEST(EnumMappings, CoreMapsHoldTheirRowsInOrder) {
   EXPECT_EQ(CABase::MapTraceSelection.Map.Items().size(), 8u);
   EXPECT_EQ(CABase::MapPowerUnits.Map.Items().size(), 12u);

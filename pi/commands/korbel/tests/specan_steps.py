@@ -89,6 +89,9 @@ CASES = [
         (":SENS:SPEC:FFT:WIND?;:SENS:SPEC:BWID:MODE?", ["BH4B;1"], []),
         (":SENS:SPEC:BWID:MODE OFF;:SENS:SPEC:FILT HANN;:SENS:SPEC:FFT:WIND?", ["HANN"], []),
         (":SENS:SPEC:FFT:WIND KAISER;:SENS:SPEC:FILT:SHAP?", ["KAIS"], []),
+        # The answer for the -6 dB window sent back sets it again.
+        (":SENS:SPEC:FFT:WIND MIL6DB;:SENS:SPEC:FFT:WIND?", ["MIL"], []),
+        (":SENS:SPEC:FFT:WIND HANN;:SENS:SPEC:FFT:WIND MIL;:SENS:SPEC:FFT:WIND?", ["MIL"], []),
     ]),
     ("average resets outside the processed traces fail", [
         (":TRAC0:SPEC:COUN:RES", [], [NOT_RESETTABLE]),

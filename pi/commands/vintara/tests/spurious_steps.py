@@ -84,7 +84,9 @@ CASES = [
         (":SENS:SPUR:RANG11:THR -70 DBM", [], [NO_RANGE]),
         (":SENS:SPUR:RANG10:STAT?;:SENS:SPUR:RANG1:STAT?", ["0;1"], []),
         (":SENS:SPUR:RANG3:FILT CISP;:SENS:SPUR:RANG3:FILT?", ["CISP"], []),
-        (":SENS:SPUR:RANG3:FILT:SHAP MIL6DB;:SENS:SPUR:RANG3:FILT?", ["MIL6"], []),
+        (":SENS:SPUR:RANG3:FILT:SHAP MIL6DB;:SENS:SPUR:RANG3:FILT?", ["MIL"], []),
+        # The answer sent back sets the same shape.
+        (":SENS:SPUR:RANG3:FILT RBW;:SENS:SPUR:RANG3:FILT MIL;:SENS:SPUR:RANG3:FILT?", ["MIL"], []),
         (":SENS:SPUR:RANG3:DET QUAS;:SENS:SPUR:RANG3:DET?", ["QUAS"], []),
         (":SENS:SPUR:RANG3:DET CAV;:SENS:SPUR:RANG3:DET?", ["CAV"], []),
         (":SENS:SPUR:CARR:DET AVER;:SENS:SPUR:CARR:DET?", ["AVER"], []),

@@ -26,8 +26,8 @@ class SOLVANE_API StringMapping {
   // text, ignoring case; a key shorter than text never matches. `key` receives that key.
   std::optional<std::string> GetItem(std::string_view text) const;
   std::optional<std::string> GetItem(std::string_view text, std::optional<std::string>& key) const;
-  // The key of the first value equal to `value` (case-sensitive); with `shortForm` the key is cut
-  // before its first lower-case letter.
+  // The key of the first value equal to `value` (case-sensitive); with `shortForm` the key's
+  // ShortForm.
   std::optional<std::string> GetKey(std::string_view value, bool shortForm) const;
 
   const std::vector<std::pair<std::string, std::string>>& Items() const { return items_; }
@@ -36,7 +36,8 @@ class SOLVANE_API StringMapping {
   std::vector<std::pair<std::string, std::string>> items_;
 };
 
-// The short form of a mixed-case mnemonic: the text before its first lower-case letter.
+// The short form of a mixed-case mnemonic: the text before its first lower-case letter, without
+// the digits that end that text ("MIL6db" gives "MIL").
 SOLVANE_API std::string ShortForm(std::string_view mnemonic);
 
 // The map of one enumerated setting: the runtime's mnemonic list for the grammar tables'
