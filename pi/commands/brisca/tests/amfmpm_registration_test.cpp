@@ -28,10 +28,9 @@ class AnalogDemodRegistration : public testing::Test {
 
 TEST_F(AnalogDemodRegistration, WindowHeaders) {
   ASSERT_FALSE(error.hasError());
-  EXPECT_EQ(windows.registered,
-            (std::vector<std::string>{":DISplay:ADEMod:MEASview:NEW", ":DISplay:ADEMod:MEASview:SELect",
-                                      ":DISplay:ADEMod:MEASview:DELete"}));
-  EXPECT_EQ(windows.flags, (std::vector<GrammarWordSrun>{0x5000a, 0x3002a, 0x5000a}));
+  solvane_testing::ExpectRegistration(windows, {{":DISplay:ADEMod:MEASview:NEW", 0x5000a},
+                                                {":DISplay:ADEMod:MEASview:SELect", 0x3002a},
+                                                {":DISplay:ADEMod:MEASview:DELete", 0x5000a}});
 }
 
 TEST_F(AnalogDemodRegistration, AmFmPmHeadersInGroupOrder) {
@@ -99,7 +98,6 @@ TEST_F(AnalogDemodRegistration, FlagWordsOfEachKind) {
 
 TEST_F(AnalogDemodRegistration, EveryHeaderIsFoundInTheTree) {
   for (const auto& header : tree.registered) EXPECT_TRUE(Resolves(tree, Received(header))) << header;
-  for (const auto& header : windows.registered) EXPECT_TRUE(Resolves(windows, Received(header))) << header;
 }
 
 }  // namespace

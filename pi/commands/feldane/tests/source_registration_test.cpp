@@ -11,39 +11,26 @@
 
 namespace {
 
-using solvane_testing::RecordingTree;
-
 TEST(SourceRegistration, SixteenHeadersInOrderWithTheirFlagWords) {
-  RecordingTree tree;
-  PTErrorSrun error;
-  gpibSourceCmds(&tree, 3, &error);
-  ASSERT_FALSE(error.hasError());
-  const std::vector<std::pair<std::string, GrammarWordSrun>> expected{
-      {":FETCh:RFIN:RECord:IDS", 0x50020},
-      {":FETCh:RFIN:IQ", 0x50024},
-      {":FETCh:RFIN:IQ:HEADer", 0x50024},
-      {"[:SENSe]:QUORva:ACQuisition:CHANnel", 0x3002a},
-      {"[:SENSe]:QUORva:ACQuisition:CONTrol:SAMPle:RATE", 0x3002a},
-      {"[:SENSe]:QUORva:ACQuisition:CONTrol:HORizontal", 0x3002a},
-      {"[:SENSe]:QUORva:ACQuisition:CONTrol:VERTical", 0x3002a},
-      {"[:SENSe]:QUORva:ACQuisition:RESet", 0x50008},
-      {"[:SENSe]:QUORva:ACQuisition:MODE", 0x3002a},
-      {"[:SENSe]:QUORva:ACQuisition:BANDwidth", 0x3002a},
-      {"[:SENSe]:QUORva:ACQuisition:BWIDth", 0x3002a},
-      {"[:SENSe]:QUORva:ACQuisition:SEConds", 0x3002a},
-      {"[:SENSe]:QUORva:ACQuisition:SAMPles", 0x3002a},
-      {"[:SENSe]:QUORva:ACQuisition:MEMory:AVAilable:SAMPles", 0x50020},
-      {"[:SENSe]:QUORva:ACQuisition:MEMory:CAPacity[:TIME]", 0x50020},
-      {"[:SENSe]:QUORva:ACQuisition:MEMory:USED[:PERCent]", 0x50020},
-  };
-  ASSERT_EQ(tree.registered.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(tree.registered[i], expected[i].first) << i;
-    EXPECT_EQ(tree.flags[i], expected[i].second) << expected[i].first;
-    EXPECT_EQ(tree.rules[i], CRRInheritSrun);
-    EXPECT_TRUE(solvane_testing::Resolves(tree, solvane_testing::Received(expected[i].first)))
-        << expected[i].first;
-  }
+  solvane_testing::ExpectRegistration(gpibSourceCmds,
+                                      {
+                                          {":FETCh:RFIN:RECord:IDS", 0x50020},
+                                          {":FETCh:RFIN:IQ", 0x50024},
+                                          {":FETCh:RFIN:IQ:HEADer", 0x50024},
+                                          {"[:SENSe]:QUORva:ACQuisition:CHANnel", 0x3002a},
+                                          {"[:SENSe]:QUORva:ACQuisition:CONTrol:SAMPle:RATE", 0x3002a},
+                                          {"[:SENSe]:QUORva:ACQuisition:CONTrol:HORizontal", 0x3002a},
+                                          {"[:SENSe]:QUORva:ACQuisition:CONTrol:VERTical", 0x3002a},
+                                          {"[:SENSe]:QUORva:ACQuisition:RESet", 0x50008},
+                                          {"[:SENSe]:QUORva:ACQuisition:MODE", 0x3002a},
+                                          {"[:SENSe]:QUORva:ACQuisition:BANDwidth", 0x3002a},
+                                          {"[:SENSe]:QUORva:ACQuisition:BWIDth", 0x3002a},
+                                          {"[:SENSe]:QUORva:ACQuisition:SEConds", 0x3002a},
+                                          {"[:SENSe]:QUORva:ACQuisition:SAMPles", 0x3002a},
+                                          {"[:SENSe]:QUORva:ACQuisition:MEMory:AVAilable:SAMPles", 0x50020},
+                                          {"[:SENSe]:QUORva:ACQuisition:MEMory:CAPacity[:TIME]", 0x50020},
+                                          {"[:SENSe]:QUORva:ACQuisition:MEMory:USED[:PERCent]", 0x50020},
+                                      });
 }
 
 }  // namespace

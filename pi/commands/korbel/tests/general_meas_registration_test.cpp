@@ -10,21 +10,10 @@
 
 namespace {
 
-using solvane_testing::Received;
-using solvane_testing::RecordingTree;
-using solvane_testing::Resolves;
-
 TEST(GeneralMeasRegistration, RegistersItsThreeHeadersInOrder) {
-  RecordingTree tree;
-  PTErrorSrun error;
-  gpibGeneralMeasCmds(&tree, 3, &error);
-  ASSERT_FALSE(error.hasError());
-  EXPECT_EQ(tree.registered,
-            (std::vector<std::string>{":DISplay:GENeral:MEASview:NEW", ":DISplay:GENeral:MEASview:SELect",
-                                      ":DISplay:GENeral:MEASview:DELete"}));
-  EXPECT_EQ(tree.flags, (std::vector<GrammarWordSrun>{0x5000a, 0x3002a, 0x5000a}));
-  for (const CRRSrun rule : tree.rules) EXPECT_EQ(rule, CRRInheritSrun);
-  for (const auto& header : tree.registered) EXPECT_TRUE(Resolves(tree, Received(header))) << header;
+  solvane_testing::ExpectRegistration(gpibGeneralMeasCmds, {{":DISplay:GENeral:MEASview:NEW", 0x5000a},
+                                                            {":DISplay:GENeral:MEASview:SELect", 0x3002a},
+                                                            {":DISplay:GENeral:MEASview:DELete", 0x5000a}});
 }
 
 }  // namespace

@@ -11,9 +11,8 @@
 
 namespace {
 
-using solvane_testing::Received;
+using solvane_testing::ExpectRegistration;
 using solvane_testing::RecordingTree;
-using solvane_testing::Resolves;
 
 class DigitalDemodRegistration : public testing::Test {
  protected:
@@ -89,19 +88,10 @@ const std::vector<std::pair<std::string, GrammarWordSrun>> kHeaders{
     {":MMEMory:DDEMod:LOAD:FILTer:REFerence:USER?", 0x5040a},
     {":MMEMory:DDEMod:LOAD:FILTer:REFerence:UOTHer", 0x5000a}};
 
-TEST_F(DigitalDemodRegistration, RegistersItsHeadersInOrderWithTheirFlagWords) {
+TEST_F(DigitalDemodRegistration, RegistersItsHeadersInOrderWithTheirFlagWordsEachFoundInTheTree) {
   ASSERT_FALSE(error.hasError());
-  ASSERT_EQ(tree.registered.size(), kHeaders.size());
   ASSERT_EQ(kHeaders.size(), 64u);
-  for (std::size_t i = 0; i < kHeaders.size(); ++i) {
-    EXPECT_EQ(tree.registered[i], kHeaders[i].first) << i;
-    EXPECT_EQ(tree.flags[i], kHeaders[i].second) << kHeaders[i].first;
-    EXPECT_EQ(tree.rules[i], CRRInheritSrun) << kHeaders[i].first;
-  }
-}
-
-TEST_F(DigitalDemodRegistration, EveryHeaderIsFoundInTheTree) {
-  for (const auto& header : tree.registered) EXPECT_TRUE(Resolves(tree, Received(header))) << header;
+  ExpectRegistration(tree, kHeaders);
 }
 
 }  // namespace

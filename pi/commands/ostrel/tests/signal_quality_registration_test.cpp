@@ -11,9 +11,8 @@
 
 namespace {
 
-using solvane_testing::Received;
-using solvane_testing::RecordingTree;
-using solvane_testing::Resolves;
+using solvane_testing::ExpectRegistration;
+using solvane_testing::Registration;
 
 const std::vector<std::string> kPaths{":FREQuency:ERRor",
                                       ":FREQuency:DEViation",
@@ -49,21 +48,12 @@ const std::vector<std::string> kPaths{":FREQuency:ERRor",
                                       ":SYMBol:RATE:ERRor"};
 
 TEST(SignalQualityRegistration, RegistersFetchThenReadThenStatusWithTheirFlagWords) {
-  RecordingTree tree;
-  PTErrorSrun error;
-  gpibSignalQualityCmds(&tree, 4, &error);
-  ASSERT_FALSE(error.hasError());
-  std::vector<std::string> expected;
+  Registration expected;
   for (const char* query : {":FETCh:SQUality", ":READ:SQUality"})
-    for (const std::string& path : kPaths) expected.push_back(query + path);
-  expected.push_back(":STATus:SQUality:EVENts");
+    for (const std::string& path : kPaths) expected.emplace_back(query + path, 0x50020);
+  expected.emplace_back(":STATus:SQUality:EVENts", 0x48020);
   ASSERT_EQ(expected.size(), 65u);
-  ASSERT_EQ(tree.registered, expected);
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(tree.flags[i], i + 1 < expected.size() ? 0x50020 : 0x48020) << expected[i];
-    EXPECT_EQ(tree.rules[i], CRRInheritSrun) << expected[i];
-    EXPECT_TRUE(Resolves(tree, Received(expected[i]))) << expected[i];
-  }
+  ExpectRegistration(gpibSignalQualityCmds, expected, 4);
 }
 
 }  // namespace

@@ -11,9 +11,7 @@
 
 namespace {
 
-using solvane_testing::Received;
-using solvane_testing::RecordingTree;
-using solvane_testing::Resolves;
+using solvane_testing::ExpectRegistration;
 
 const std::vector<std::pair<std::string, GrammarWordSrun>> kHeaders{
     {":DISplay:DIQVtime:Y[:SCALe]", 0x5002a},
@@ -61,18 +59,8 @@ const std::vector<std::pair<std::string, GrammarWordSrun>> kHeaders{
     {":TRACe?:DIQVtime:SELect:Q", 0x50028}};
 
 TEST(SignalVsTimeRegistration, RegistersItsHeadersInOrderWithTheirFlagWords) {
-  RecordingTree tree;
-  PTErrorSrun error;
-  gpibSignalVsTimeCmds(&tree, 6, &error);
-  ASSERT_FALSE(error.hasError());
   ASSERT_EQ(kHeaders.size(), 43u);
-  ASSERT_EQ(tree.registered.size(), kHeaders.size());
-  for (std::size_t i = 0; i < kHeaders.size(); ++i) {
-    EXPECT_EQ(tree.registered[i], kHeaders[i].first) << i;
-    EXPECT_EQ(tree.flags[i], kHeaders[i].second) << kHeaders[i].first;
-    EXPECT_EQ(tree.rules[i], CRRInheritSrun) << kHeaders[i].first;
-    EXPECT_TRUE(Resolves(tree, Received(kHeaders[i].first))) << kHeaders[i].first;
-  }
+  ExpectRegistration(gpibSignalVsTimeCmds, kHeaders, 6);
 }
 
 }  // namespace

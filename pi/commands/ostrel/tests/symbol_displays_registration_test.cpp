@@ -12,11 +12,9 @@
 
 namespace {
 
-using solvane_testing::Received;
-using solvane_testing::RecordingTree;
-using solvane_testing::Resolves;
+using solvane_testing::ExpectRegistration;
 
-using Headers = std::vector<std::pair<std::string, GrammarWordSrun>>;
+using Headers = solvane_testing::Registration;
 
 const Headers kConstellation{{":TRACe?:CONSte:MODE", 0x3042a},
                              {":DISplay:CONSte:WINDow:TRACe:GRATicule:GRID:STATe", 0x3002a},
@@ -119,18 +117,8 @@ class SymbolDisplayRegistration : public testing::TestWithParam<Family> {};
 
 TEST_P(SymbolDisplayRegistration, RegistersItsHeadersInOrderWithTheirFlagWords) {
   const Family& family = GetParam();
-  RecordingTree tree;
-  PTErrorSrun error;
-  family.registration(&tree, 3, &error);
-  ASSERT_FALSE(error.hasError());
   ASSERT_EQ(family.headers.size(), family.count);
-  ASSERT_EQ(tree.registered.size(), family.count);
-  for (std::size_t i = 0; i < family.count; ++i) {
-    EXPECT_EQ(tree.registered[i], family.headers[i].first) << i;
-    EXPECT_EQ(tree.flags[i], family.headers[i].second) << family.headers[i].first;
-    EXPECT_EQ(tree.rules[i], CRRInheritSrun) << family.headers[i].first;
-  }
-  for (const auto& header : tree.registered) EXPECT_TRUE(Resolves(tree, Received(header))) << header;
+  ExpectRegistration(family.registration, family.headers);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, SymbolDisplayRegistration,

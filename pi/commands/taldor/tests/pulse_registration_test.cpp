@@ -11,72 +11,57 @@
 
 namespace {
 
-using solvane_testing::RecordingTree;
-
-void ExpectRegistered(void (*family)(ParseTreeSrun*, int, PTErrorSrun*),
-                      const std::vector<std::pair<std::string, GrammarWordSrun>>& expected) {
-  RecordingTree tree;
-  PTErrorSrun error;
-  family(&tree, 3, &error);
-  ASSERT_FALSE(error.hasError());
-  ASSERT_EQ(tree.registered.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(tree.registered[i], expected[i].first) << i;
-    EXPECT_EQ(tree.flags[i], expected[i].second) << expected[i].first;
-    EXPECT_EQ(tree.rules[i], CRRInheritSrun);
-    EXPECT_TRUE(solvane_testing::Resolves(tree, solvane_testing::Received(expected[i].first)))
-        << expected[i].first;
-  }
-}
+using solvane_testing::ExpectRegistration;
+using solvane_testing::Registration;
 
 TEST(PulseRegistration, FortyFourHeadersInOrderWithTheirFlagWords) {
-  ExpectRegistered(gpibPulseCmds,
-                   {
-                       {":DISplay:PULSe:MEASview:NEW", 0x5000a},
-                       {":DISplay:PULSe:MEASview:SELect", 0x3002a},
-                       {":DISplay:PULSe:MEASview:DELete", 0x5000a},
-                       {":DISplay:PULSe:SELect:RESult", 0x3002a},
-                       {":DISplay:PULSe:SELect:NUMBer", 0x3002a},
-                       {"[:SENSe]:PULSe:DETect:POWer[:THReshold]", 0x3002a},
-                       {"[:SENSe]:PULSe:DETect:TIME[:THReshold]", 0x3002a},
-                       {"[:SENSe]:PULSe:SIGNal:TYPE", 0x3002a},
-                       {"[:SENSe]:PULSe:MODulation:TYPE", 0x3002a},
-                       {"[:SENSe]:PULSe:CARRier:SEARch", 0x3002a},
-                       {"[:SENSe]:PULSe:CARRier:OFFSet", 0x3002a},
-                       {"[:SENSe]:PULSe:FREFerence:AUTO", 0x3002a},
-                       {"[:SENSe]:PULSe:FREFerence:OFFSet", 0x3002a},
-                       {"[:SENSe]:PULSe:FREFerence:CSLope", 0x3002a},
-                       {"[:SENSe]:PULSe:FREFerence:CSLope:AUTO", 0x3002a},
-                       {"[:SENSe]:PULSe:FILTer:MEASurement", 0x3002a},
-                       {"[:SENSe]:PULSe:FILTer:BANDwidth", 0x3002a},
-                       {"[:SENSe]:PULSe:FILTer:BWIDth", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:LEVel", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:LEVel:FIFTy", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:LEVel:HUNDred", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:RFALl", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:PMLocation", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:RIPPle", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:POINt:LOCation", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:FDOMain:MEASurement:TIME:METHod", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:FDOMain:MEASurement:TIME:RLEVel", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:FDOMain:MEASurement:TIME:STARt", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:FDOMain:MEASurement:TIME:ALENgth", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:FDOMain:MEASurement:TIME:RLENgth", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:OVERshoot:MEASurement:TIME:METHod", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:OVERshoot:MEASurement:TIME:RLEVel", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:OVERshoot:MEASurement:TIME:STARt", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:OVERshoot:MEASurement:TIME:ALENgth", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:OVERshoot:MEASurement:TIME:RLENgth", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:IRESponse:CORRection:AMPLitude[:STATe]", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:IRESponse:KOTime", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:IRESponse:MEASurement:TIME:METHod", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:IRESponse:MEASurement:TIME:RLEVel", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:IRESponse:MEASurement:TIME:STARt", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:IRESponse:MEASurement:TIME:ALENgth", 0x3002a},
-                       {"[:SENSe]:PULSe:ANALyze:IRESponse:MEASurement:TIME:RLENgth", 0x3002a},
-                       {"[:SENSe]:PULSe:DETect:MEASurement", 0x3002a},
-                       {"[:SENSe]:PULSe:DETect:NUMBer", 0x3002a},
-                   });
+  ExpectRegistration(gpibPulseCmds,
+                     {
+                         {":DISplay:PULSe:MEASview:NEW", 0x5000a},
+                         {":DISplay:PULSe:MEASview:SELect", 0x3002a},
+                         {":DISplay:PULSe:MEASview:DELete", 0x5000a},
+                         {":DISplay:PULSe:SELect:RESult", 0x3002a},
+                         {":DISplay:PULSe:SELect:NUMBer", 0x3002a},
+                         {"[:SENSe]:PULSe:DETect:POWer[:THReshold]", 0x3002a},
+                         {"[:SENSe]:PULSe:DETect:TIME[:THReshold]", 0x3002a},
+                         {"[:SENSe]:PULSe:SIGNal:TYPE", 0x3002a},
+                         {"[:SENSe]:PULSe:MODulation:TYPE", 0x3002a},
+                         {"[:SENSe]:PULSe:CARRier:SEARch", 0x3002a},
+                         {"[:SENSe]:PULSe:CARRier:OFFSet", 0x3002a},
+                         {"[:SENSe]:PULSe:FREFerence:AUTO", 0x3002a},
+                         {"[:SENSe]:PULSe:FREFerence:OFFSet", 0x3002a},
+                         {"[:SENSe]:PULSe:FREFerence:CSLope", 0x3002a},
+                         {"[:SENSe]:PULSe:FREFerence:CSLope:AUTO", 0x3002a},
+                         {"[:SENSe]:PULSe:FILTer:MEASurement", 0x3002a},
+                         {"[:SENSe]:PULSe:FILTer:BANDwidth", 0x3002a},
+                         {"[:SENSe]:PULSe:FILTer:BWIDth", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:LEVel", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:LEVel:FIFTy", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:LEVel:HUNDred", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:RFALl", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:PMLocation", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:RIPPle", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:POINt:LOCation", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:FDOMain:MEASurement:TIME:METHod", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:FDOMain:MEASurement:TIME:RLEVel", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:FDOMain:MEASurement:TIME:STARt", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:FDOMain:MEASurement:TIME:ALENgth", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:FDOMain:MEASurement:TIME:RLENgth", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:OVERshoot:MEASurement:TIME:METHod", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:OVERshoot:MEASurement:TIME:RLEVel", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:OVERshoot:MEASurement:TIME:STARt", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:OVERshoot:MEASurement:TIME:ALENgth", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:OVERshoot:MEASurement:TIME:RLENgth", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:IRESponse:CORRection:AMPLitude[:STATe]", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:IRESponse:KOTime", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:IRESponse:MEASurement:TIME:METHod", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:IRESponse:MEASurement:TIME:RLEVel", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:IRESponse:MEASurement:TIME:STARt", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:IRESponse:MEASurement:TIME:ALENgth", 0x3002a},
+                         {"[:SENSe]:PULSe:ANALyze:IRESponse:MEASurement:TIME:RLENgth", 0x3002a},
+                         {"[:SENSe]:PULSe:DETect:MEASurement", 0x3002a},
+                         {"[:SENSe]:PULSe:DETect:NUMBer", 0x3002a},
+                     });
 }
 
 // The keywords of the result types, in the order of the application's PulseResultType.
@@ -89,20 +74,20 @@ constexpr const char* kKeywords[] = {
 // The results-table family's 83 headers: the 27 column switches, the 27 FETCh and the 27 READ
 // columns in the order of the result types, then the carrier frequency and the status query.
 TEST(ResultsTableRegistration, EightyThreeHeadersInOrderWithTheirFlagWords) {
-  std::vector<std::pair<std::string, GrammarWordSrun>> expected;
+  Registration expected;
   for (const char* prefix : {":DISplay:PULSe:RESult:", ":FETCh:PULSe[:RESult]:", ":READ:PULSe[:RESult]:"})
     for (const char* keyword : kKeywords)
       expected.emplace_back(std::string(prefix) + keyword, prefix[1] == 'D' ? 0x3002a : 0x50020);
   expected.emplace_back("[:SENSe]:PULSe:CARRier:FREQuency", 0x50020);
   expected.emplace_back(":STATus:PULSe:RESult:EVENts", 0x48020);
-  ExpectRegistered(gpibResulttableCmds, expected);
+  ExpectRegistration(gpibResulttableCmds, expected);
 }
 
 // The statistics family's 88 headers: the display, the plot and the histogram, the plotted trace
 // and the statistics of each result by FETCh, the status, the same by READ, the markers and the
 // indicators.
 TEST(StatisticsRegistration, EightyEightHeadersInOrderWithTheirFlagWords) {
-  std::vector<std::pair<std::string, GrammarWordSrun>> expected = {
+  Registration expected = {
       {":DISplay:PULSe:STATistics:Y[:SCALe]:STOP", 0x48020},
       {":DISplay:PULSe:STATistics:Y[:SCALe]:FULL", 0x3002a},
       {":DISplay:PULSe:STATistics:Y[:SCALe]:OFFSet", 0x3002a},
@@ -125,7 +110,7 @@ TEST(StatisticsRegistration, EightyEightHeadersInOrderWithTheirFlagWords) {
       expected.emplace_back(std::string(query) + ":PULSe:STATistics:" + keyword, 0x50020);
     if (query[1] == 'F') expected.emplace_back(":STATus:PULSe:STATistics:EVENts", 0x48020);
   }
-  const std::vector<std::pair<std::string, GrammarWordSrun>> rest = {
+  const Registration rest = {
       {":CALCulate:PULSe:STATistics:MARKer?:MAXimum", 0x50408},
       {":CALCulate:PULSe:STATistics:MARKer?:PEAK:RIGHt", 0x50408},
       {":CALCulate:PULSe:STATistics:MARKer?:PEAK:LEFT", 0x50408},
@@ -141,40 +126,40 @@ TEST(StatisticsRegistration, EightyEightHeadersInOrderWithTheirFlagWords) {
       {":CALCulate:PULSe:STATistics:HISTogram:INDicator:Y", 0x50024},
   };
   expected.insert(expected.end(), rest.begin(), rest.end());
-  ExpectRegistered(gpibStatisticsCmds, expected);
+  ExpectRegistration(gpibStatisticsCmds, expected);
 }
 
 TEST(TraceRegistration, TwentyEightHeadersInOrderWithTheirFlagWords) {
-  ExpectRegistered(gpibTraceCmds, {
-                                      {":DISplay:PULSe:TRACe:POINt:SHOW", 0x3002a},
-                                      {":DISplay:PULSe:TRACe:Y[:SCALe]:STOP", 0x48020},
-                                      {":DISplay:PULSe:TRACe:Y[:SCALe]:FULL", 0x3002a},
-                                      {":DISplay:PULSe:TRACe:Y[:SCALe]:OFFSet", 0x3002a},
-                                      {":DISplay:PULSe:TRACe:Y:RSCale", 0x50008},
-                                      {":DISplay:PULSe:TRACe:X[:SCALe]", 0x3002a},
-                                      {":DISplay:PULSe:TRACe:X[:SCALe]:PDIVision", 0x3002a},
-                                      {":DISplay:PULSe:TRACe:X[:SCALe]:OFFSet", 0x3002a},
-                                      {":DISplay:PULSe:TRACe:X[:SCALe]:FULL", 0x3002a},
-                                      {":DISplay:PULSe:TRACe:X:RSCale", 0x50008},
-                                      {":DISplay:PULSe:TRACe:WINDow:TRACe:GRATicule:GRID:STATe", 0x3002a},
-                                      {":DISplay:PULSe:TRACe:MARKer:SHOW:STATe", 0x3002a},
-                                      {":CALCulate:PULSe:TRACe:MARKer?:MAXimum", 0x50408},
-                                      {":CALCulate:PULSe:TRACe:MARKer?:PEAK:RIGHt", 0x50408},
-                                      {":CALCulate:PULSe:TRACe:MARKer?:PEAK:LEFT", 0x50408},
-                                      {":CALCulate:PULSe:TRACe:MARKer?:PEAK:HIGHer", 0x50408},
-                                      {":CALCulate:PULSe:TRACe:MARKer?:PEAK:LOWer", 0x50408},
-                                      {":CALCulate:PULSe:TRACe:MARKer?:X", 0x3042e},
-                                      {":CALCulate:PULSe:TRACe:MARKer?:Y", 0x50424},
-                                      {":CALCulate:PULSe:TRACe:MARKer?:DELTa:X", 0x50424},
-                                      {":CALCulate:PULSe:TRACe:MARKer?:DELTa:Y", 0x50424},
-                                      {":FETCh:PULSe:TRACe[:Y]", 0x50020},
-                                      {":FETCh:PULSe:TRACe:X", 0x50020},
-                                      {":FETCh:PULSe:TRACe:XY", 0x50020},
-                                      {":READ:PULSe:TRACe[:Y]", 0x50020},
-                                      {":READ:PULSe:TRACe:X", 0x50020},
-                                      {":READ:PULSe:TRACe:XY", 0x50020},
-                                      {":STATus:PULSe:TRACe:EVENts", 0x48020},
-                                  });
+  ExpectRegistration(gpibTraceCmds, {
+                                        {":DISplay:PULSe:TRACe:POINt:SHOW", 0x3002a},
+                                        {":DISplay:PULSe:TRACe:Y[:SCALe]:STOP", 0x48020},
+                                        {":DISplay:PULSe:TRACe:Y[:SCALe]:FULL", 0x3002a},
+                                        {":DISplay:PULSe:TRACe:Y[:SCALe]:OFFSet", 0x3002a},
+                                        {":DISplay:PULSe:TRACe:Y:RSCale", 0x50008},
+                                        {":DISplay:PULSe:TRACe:X[:SCALe]", 0x3002a},
+                                        {":DISplay:PULSe:TRACe:X[:SCALe]:PDIVision", 0x3002a},
+                                        {":DISplay:PULSe:TRACe:X[:SCALe]:OFFSet", 0x3002a},
+                                        {":DISplay:PULSe:TRACe:X[:SCALe]:FULL", 0x3002a},
+                                        {":DISplay:PULSe:TRACe:X:RSCale", 0x50008},
+                                        {":DISplay:PULSe:TRACe:WINDow:TRACe:GRATicule:GRID:STATe", 0x3002a},
+                                        {":DISplay:PULSe:TRACe:MARKer:SHOW:STATe", 0x3002a},
+                                        {":CALCulate:PULSe:TRACe:MARKer?:MAXimum", 0x50408},
+                                        {":CALCulate:PULSe:TRACe:MARKer?:PEAK:RIGHt", 0x50408},
+                                        {":CALCulate:PULSe:TRACe:MARKer?:PEAK:LEFT", 0x50408},
+                                        {":CALCulate:PULSe:TRACe:MARKer?:PEAK:HIGHer", 0x50408},
+                                        {":CALCulate:PULSe:TRACe:MARKer?:PEAK:LOWer", 0x50408},
+                                        {":CALCulate:PULSe:TRACe:MARKer?:X", 0x3042e},
+                                        {":CALCulate:PULSe:TRACe:MARKer?:Y", 0x50424},
+                                        {":CALCulate:PULSe:TRACe:MARKer?:DELTa:X", 0x50424},
+                                        {":CALCulate:PULSe:TRACe:MARKer?:DELTa:Y", 0x50424},
+                                        {":FETCh:PULSe:TRACe[:Y]", 0x50020},
+                                        {":FETCh:PULSe:TRACe:X", 0x50020},
+                                        {":FETCh:PULSe:TRACe:XY", 0x50020},
+                                        {":READ:PULSe:TRACe[:Y]", 0x50020},
+                                        {":READ:PULSe:TRACe:X", 0x50020},
+                                        {":READ:PULSe:TRACe:XY", 0x50020},
+                                        {":STATus:PULSe:TRACe:EVENts", 0x48020},
+                                    });
 }
 
 TEST(PulseRegistration, TheFamiliesComeInTheirFixedOrder) {

@@ -3,7 +3,6 @@
 // the tree.
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,26 +14,7 @@
 
 namespace {
 
-using solvane_testing::Received;
-using solvane_testing::RecordingTree;
-using solvane_testing::Resolves;
-
-using Registration = std::vector<std::pair<std::string, GrammarWordSrun>>;
-using Family = void (*)(ParseTreeSrun*, int, PTErrorSrun*);
-
-void ExpectRegistration(Family family, const Registration& expected) {
-  RecordingTree tree;
-  PTErrorSrun error;
-  family(&tree, 3, &error);
-  ASSERT_FALSE(error.hasError());
-  ASSERT_EQ(tree.registered.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(tree.registered[i], expected[i].first) << i;
-    EXPECT_EQ(tree.flags[i], expected[i].second) << expected[i].first;
-    EXPECT_EQ(tree.rules[i], CRRInheritSrun) << expected[i].first;
-    EXPECT_TRUE(Resolves(tree, Received(expected[i].first))) << expected[i].first;
-  }
-}
+using solvane_testing::ExpectRegistration;
 
 TEST(CCDFRegistration, RegistersItsThirtyNineHeadersInOrder) {
   ExpectRegistration(gpibCCDFCmds, {

@@ -1,9 +1,14 @@
 // A command tree that records what a family's registration function hands it: the headers in
-// order, their flag words and conflict rules; and a check that a registered header resolves.
+// order, their flag words and conflict rules; a check that a registered header resolves; and the
+// comparison of a family's whole registration with its expected table.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "srun/eeinfo.h"
@@ -55,6 +60,33 @@ inline bool Resolves(ParseTreeSrun& tree, const std::string& text) {
   if (!status.isSuccess()) return false;
   ParseTreeNodeSrun* current = nullptr;
   return ParseTreeSrun::commandOf(tree.lookup(nullptr, header, current)) != nullptr;
+}
+
+// A family's expected registration: each header in order with its flag word.
+using Registration = std::vector<std::pair<std::string, GrammarWordSrun>>;
+using Family = void (*)(ParseTreeSrun*, int, PTErrorSrun*);
+
+// Expects `tree` to hold `expected` and nothing more, in order: each header with its flag word and
+// the conflict rule INHERIT, and found again in the tree.
+inline void ExpectRegistration(RecordingTree& tree, const Registration& expected) {
+  ASSERT_EQ(tree.registered.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const auto& [header, flag] = expected[i];
+    EXPECT_EQ(tree.registered[i], header) << i;
+    EXPECT_EQ(tree.flags[i], flag) << header;
+    EXPECT_EQ(tree.rules[i], CRRInheritSrun) << header;
+    EXPECT_TRUE(Resolves(tree, Received(header))) << header;
+  }
+}
+
+// Registers `family` as package `package` into a fresh tree and expects it to register `expected`
+// without error (as above).
+inline void ExpectRegistration(Family family, const Registration& expected, int package = 3) {
+  RecordingTree tree;
+  PTErrorSrun error;
+  family(&tree, package, &error);
+  ASSERT_FALSE(error.hasError());
+  ExpectRegistration(tree, expected);
 }
 
 }  // namespace solvane_testing
