@@ -6,26 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "brellink/brellink.h"
 #include "kestra/plugin_manager.h"
 #include "kestra/system.h"
 #include "kestra/trace.h"
 #include "solvane/pi_native_wrapper.h"
+#include "solvane_testing/host_packages.h"
 
 namespace {
 
 using namespace Orvanta::RF::Kestra::Shared;
 using Orvanta::RF::Kestra::PiNativeWrapperdll::PiNativeWrapper;
 
-int probedPackage = 0;
-void gpibProbeCmds(ParseTreeSrun*, int package, PTErrorSrun*) {
-  probedPackage = package;
-}
-
 // The package number the host gives the next registration.
 int NextPackage() {
-  PiGrammarAdd(gpibProbeCmds);
-  return probedPackage + 1;
+  return solvane_testing::LatestPackage() + 1;
 }
 
 std::vector<std::string> Registrations() {
