@@ -168,7 +168,8 @@ template <class Kind>
 SimDemodDisplay<Kind>::SimDemodDisplay(std::shared_ptr<SimControl> control, std::string name,
                                        std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
                                        std::shared_ptr<SimDemodulation> demodulation)
-    : SimDemodMeasurement<typename Kind::Interface>(control, name, analysis, std::move(demodulation)),
+    : SimDemodMeasurement<typename Kind::Interface>(control, name, kIdentifier, analysis,
+                                                    std::move(demodulation)),
       markers_(analysis->MarkerCollection()),
       parameters_(Kind::MakeParameters(control, name + ".Parameters")),
       results_(Kind::MakeResults(control, name + ".Results")) {}
@@ -189,14 +190,9 @@ template <class Kind>
 std::shared_ptr<typename Kind::Results> SimDemodDisplay<Kind>::SimResults() const {
   return results_;
 }
-template <class Kind>
-int SimDemodDisplay<Kind>::Acquisitions() const {
-  return acquisitions_.load();
-}
 
 template <class Kind>
 void SimDemodDisplay<Kind>::Produce(const DemodulationResult& result) {
-  acquisitions_.fetch_add(1);
   const auto markers = markers_.lock();
   results_->Produce(SimDemodRound{result, *this->SharedParameters(), markers.get()});
 }

@@ -100,7 +100,7 @@ SimSignalVsTimeMeasurement<Kind>::SimSignalVsTimeMeasurement(
     std::shared_ptr<SimControl> control, std::string name,
     std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
     std::shared_ptr<SimDemodulation> demodulation)
-    : Base(control, name, std::move(analysis), std::move(demodulation)),
+    : Base(control, name, Kind::kIdentifier, std::move(analysis), std::move(demodulation)),
       parameters_(std::make_shared<SimSignalVsTimeParameters>(control, name + ".Parameters",
                                                               Kind::kVerticalScale, Kind::kLargestScale)),
       results_(std::make_shared<SimSignalVsTimeResults>(control, name + ".Results")) {}

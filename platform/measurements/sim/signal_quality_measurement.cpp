@@ -279,7 +279,7 @@ SimSignalQualityMeasurement::SimSignalQualityMeasurement(
     std::shared_ptr<SimControl> control, std::string name,
     std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
     std::shared_ptr<SimDemodulation> demodulation)
-    : SimDemodMeasurement(control, name, std::move(analysis), std::move(demodulation)),
+    : SimDemodMeasurement(control, name, kIdentifier, std::move(analysis), std::move(demodulation)),
       results_(std::make_shared<SimSignalQualityResults>(control, name + ".Results")) {}
 
 std::shared_ptr<ISignalQualityResults> SimSignalQualityMeasurement::Results() {

@@ -75,44 +75,21 @@ std::shared_ptr<SimSymbolTableMeasurement> SimSymbolTableMeasurement::Start(
   std::shared_ptr<SimSymbolTableMeasurement> measurement(new SimSymbolTableMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters,
       SimDemodulation::Of(analysis)));
-  measurement->collection_ = parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds);
-  std::weak_ptr<SimSymbolTableMeasurement> weak = measurement;
-  measurement->token_ =
-      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-        if (auto self = weak.lock())
-          self->results_->Produce(self->acquisitions_.fetch_add(1) + 1, *self->parameters_);
-      });
-  analysis.AttachMeasurement(measurement->Name(), measurement);
-  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
-  return measurement;
+  measurement->rounds_.Follow(
+      parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds), measurement,
+      &SimSymbolTableMeasurement::Produce);
+  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
 SimSymbolTableMeasurement::SimSymbolTableMeasurement(
     std::shared_ptr<SimControl> control, std::string name,
     std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
     std::shared_ptr<SimDemodulation> demodulation)
-    : SimObject(control, name),
-      analysis_(analysis),
+    : SimMeasurementOf(control, name, kIdentifier, analysis),
       demodulation_(std::move(demodulation)),
       parameters_(demodulation_->Parameters()),
       results_(std::make_shared<SimSymbolTableResults>(control, name + ".Results")) {}
 
-SimSymbolTableMeasurement::~SimSymbolTableMeasurement() {
-  if (collection_) collection_->ResultsComplete().Remove(token_);
-}
-
-std::string SimSymbolTableMeasurement::MeasurementIdentifier() const {
-  return kIdentifier;
-}
-bool SimSymbolTableMeasurement::Optimized() const {
-  return false;
-}
-bool SimSymbolTableMeasurement::IsOverview() const {
-  return false;
-}
-std::shared_ptr<Shared::IAnalysisParameters> SimSymbolTableMeasurement::Analysis() {
-  return analysis_.lock();
-}
 std::shared_ptr<IGPDigitalDemodParameters> SimSymbolTableMeasurement::SharedParameters() {
   return parameters_;
 }
@@ -127,6 +104,10 @@ std::shared_ptr<SimGPDigitalDemodParameters> SimSymbolTableMeasurement::SimParam
 }
 std::shared_ptr<SimSymbolTableResults> SimSymbolTableMeasurement::SimResults() const {
   return results_;
+}
+
+void SimSymbolTableMeasurement::Produce() {
+  results_->Produce(rounds_.Next(), *parameters_);
 }
 
 }  // namespace Orvanta::RF::Pelvane::GPDigitalDemodAnalysis::Simulation

@@ -292,40 +292,17 @@ std::shared_ptr<SimCCDFMeasurement> SimCCDFMeasurement::Start(Kestra::Simulation
   auto parameters = analysis.Parameters();
   std::shared_ptr<SimCCDFMeasurement> measurement(new SimCCDFMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
-  measurement->collection_ = Sim::DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds);
-  std::weak_ptr<SimCCDFMeasurement> weak = measurement;
-  measurement->token_ =
-      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-        if (auto self = weak.lock()) self->Produce();
-      });
-  analysis.AttachMeasurement(measurement->Name(), measurement);
-  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
-  return measurement;
+  measurement->rounds_.Follow(Sim::DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds),
+                              measurement, &SimCCDFMeasurement::Produce);
+  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
 SimCCDFMeasurement::SimCCDFMeasurement(std::shared_ptr<SimControl> control, std::string name,
                                        std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis)
-    : SimObject(control, name),
-      analysis_(analysis),
+    : SimMeasurementOf(control, name, kIdentifier, analysis),
       parameters_(std::make_shared<SimCCDFParameters>(control, name + ".Parameters")),
       results_(std::make_shared<SimCCDFResults>(control, name + ".Results", *parameters_)) {}
 
-SimCCDFMeasurement::~SimCCDFMeasurement() {
-  if (collection_) collection_->ResultsComplete().Remove(token_);
-}
-
-std::string SimCCDFMeasurement::MeasurementIdentifier() const {
-  return kIdentifier;
-}
-bool SimCCDFMeasurement::Optimized() const {
-  return false;
-}
-bool SimCCDFMeasurement::IsOverview() const {
-  return false;
-}
-std::shared_ptr<Shared::IAnalysisParameters> SimCCDFMeasurement::Analysis() {
-  return analysis_.lock();
-}
 std::shared_ptr<ICCDFParameters> SimCCDFMeasurement::Parameters() {
   return Control().IsMissing(parameters_->Name()) ? nullptr : parameters_;
 }
@@ -335,12 +312,9 @@ std::shared_ptr<ICCDFResults> SimCCDFMeasurement::Results() {
 std::shared_ptr<SimCCDFParameters> SimCCDFMeasurement::SimParameters() const {
   return parameters_;
 }
-int SimCCDFMeasurement::Acquisitions() const {
-  return acquisitions_.load();
-}
 
 void SimCCDFMeasurement::Produce() {
-  results_->Produce(acquisitions_.fetch_add(1) + 1, parameters_->TakeResetRequest());
+  results_->Produce(rounds_.Next(), parameters_->TakeResetRequest());
 }
 
 }  // namespace Orvanta::RF::Pelvane::GPRFAnalysis::CCDF::Simulation

@@ -272,52 +272,26 @@ std::shared_ptr<SimOBWMeasurement> SimOBWMeasurement::Start(Kestra::Simulation::
   auto parameters = analysis.Parameters();
   std::shared_ptr<SimOBWMeasurement> measurement(new SimOBWMeasurement(
       parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters));
-  measurement->collection_ = Sim::DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds);
-  std::weak_ptr<SimOBWMeasurement> weak = measurement;
-  measurement->token_ =
-      measurement->collection_->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-        if (auto self = weak.lock()) self->Produce();
-      });
-  analysis.AttachMeasurement(measurement->Name(), measurement);
-  if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(std::string(kIdentifier) + "|0");
-  return measurement;
+  measurement->rounds_.Follow(Sim::DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds),
+                              measurement, &SimOBWMeasurement::Produce);
+  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
 }
 
 SimOBWMeasurement::SimOBWMeasurement(std::shared_ptr<SimControl> control, std::string name,
                                      std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis)
-    : SimObject(control, name),
-      analysis_(analysis),
+    : SimMeasurementOf(control, name, kIdentifier, analysis),
       parameters_(std::make_shared<SimOBWParameters>(control, name + ".Parameters", analysis)),
       results_(std::make_shared<SimOBWResults>(control, name + ".Results")) {}
 
-SimOBWMeasurement::~SimOBWMeasurement() {
-  if (collection_) collection_->ResultsComplete().Remove(token_);
-}
-
-std::string SimOBWMeasurement::MeasurementIdentifier() const {
-  return kIdentifier;
-}
-bool SimOBWMeasurement::Optimized() const {
-  return false;
-}
-bool SimOBWMeasurement::IsOverview() const {
-  return false;
-}
-std::shared_ptr<Shared::IAnalysisParameters> SimOBWMeasurement::Analysis() {
-  return analysis_.lock();
-}
 std::shared_ptr<IOBWParameters> SimOBWMeasurement::Parameters() {
   return Control().IsMissing(parameters_->Name()) ? nullptr : parameters_;
 }
 std::shared_ptr<IOBWResults> SimOBWMeasurement::Results() {
   return Control().IsMissing(results_->Name()) ? nullptr : results_;
 }
-int SimOBWMeasurement::Acquisitions() const {
-  return acquisitions_.load();
-}
 
 void SimOBWMeasurement::Produce() {
-  results_->Produce(acquisitions_.fetch_add(1) + 1, *parameters_);
+  results_->Produce(rounds_.Next(), *parameters_);
 }
 
 }  // namespace Orvanta::RF::Pelvane::GPRFAnalysis::OBW::Simulation

@@ -4,7 +4,6 @@
 // measurement of the analysis does.
 #pragma once
 
-#include <atomic>
 #include <complex>
 #include <memory>
 #include <string>
@@ -249,8 +248,6 @@ class SimDemodDisplay final : public SimDemodMeasurement<typename Kind::Interfac
 
   std::shared_ptr<typename Kind::Parameters> SimParameters() const;
   std::shared_ptr<typename Kind::Results> SimResults() const;
-  // Rounds whose results this display has produced.
-  int Acquisitions() const;
 
  private:
   friend class SimDemodMeasurement<typename Kind::Interface>;
@@ -262,7 +259,6 @@ class SimDemodDisplay final : public SimDemodMeasurement<typename Kind::Interfac
   std::weak_ptr<Kestra::Simulation::SimMarkers> markers_;
   std::shared_ptr<typename Kind::Parameters> parameters_;
   std::shared_ptr<typename Kind::Results> results_;
-  std::atomic<int> acquisitions_{0};
 };
 
 extern template class MOVRANE_API SimDemodDisplay<Constellation>;

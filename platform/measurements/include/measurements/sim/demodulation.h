@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kestra/sim/analysis.h"
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/system.h"
 #include "measurements/sim/digital_demod.h"
 
@@ -123,12 +124,9 @@ class MOVRANE_API SimDemodulation {
 // settings, and its result collection "<identifier>", which completes `delay` into each round;
 // then the measurement's Produce fills its results from that round's demodulation.
 template <class Interface>
-class SimDemodMeasurement : public SimObject, public Interface, public SimDemodulationReader {
+class SimDemodMeasurement : public Kestra::Simulation::SimMeasurementOf<Interface>,
+                            public SimDemodulationReader {
  public:
-  ~SimDemodMeasurement() override {
-    if (collection_) collection_->ResultsComplete().Remove(token_);
-  }
-
   // Runs a `Measurement` (a SimDemodMeasurement constructed from the control, its name, the analysis
   // parameters and the demodulation) in `analysis` of `system` and opens its window
   // "<identifier>|0".
@@ -141,49 +139,35 @@ class SimDemodMeasurement : public SimObject, public Interface, public SimDemodu
     std::shared_ptr<Measurement> measurement(new Measurement(parameters->SharedControl(),
                                                              analysis.SimObject::Name() + "." + identifier,
                                                              parameters, SimDemodulation::Of(analysis)));
-    Wire(measurement, identifier, completionDelayMilliseconds);
-    analysis.AttachMeasurement(measurement->Name(), measurement);
-    if (const auto chain = system.Chain(analysis.ID())) chain->OpenView(identifier + "|0");
-    return measurement;
+    measurement->rounds_.Follow(
+        parameters->AddResultsCollection(identifier, true, completionDelayMilliseconds), measurement,
+        &SimDemodMeasurement::ProduceRound);
+    return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, identifier);
   }
 
-  std::string MeasurementIdentifier() const override { return identifier_; }
-  bool Optimized() const override { return false; }
-  bool IsOverview() const override { return false; }
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override { return analysis_.lock(); }
   std::shared_ptr<IGPDigitalDemodParameters> SharedParameters() override {
     return demodulation_->Parameters();
   }
   std::shared_ptr<SimDemodulation> Demodulation() const override { return demodulation_; }
 
  protected:
-  SimDemodMeasurement(std::shared_ptr<SimControl> control, std::string name,
+  SimDemodMeasurement(std::shared_ptr<SimControl> control, std::string name, std::string identifier,
                       std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
                       std::shared_ptr<SimDemodulation> demodulation)
-      : SimObject(std::move(control), std::move(name)),
-        analysis_(analysis),
+      : Kestra::Simulation::SimMeasurementOf<Interface>(std::move(control), std::move(name),
+                                                        std::move(identifier), std::move(analysis)),
         demodulation_(std::move(demodulation)) {}
 
   // Fills the measurement's results from a round's demodulation.
   virtual void Produce(const DemodulationResult& result) = 0;
 
  private:
-  static void Wire(const std::shared_ptr<SimDemodMeasurement>& measurement, const std::string& identifier,
-                   long long delay) {
-    measurement->identifier_ = identifier;
-    auto& collection = measurement->collection_;
-    collection = measurement->analysis_.lock()->AddResultsCollection(identifier, true, delay);
-    std::weak_ptr<SimDemodMeasurement> weak = measurement;
-    measurement->token_ = collection->ResultsComplete().Add([weak](Shared::IResultsCollectionParameter*) {
-      if (const auto self = weak.lock()) self->Produce(*self->demodulation_->Next(self->consumed_));
-    });
+  void ProduceRound() {
+    this->rounds_.Next();
+    Produce(*demodulation_->Next(consumed_));
   }
 
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimDemodulation> demodulation_;
-  std::string identifier_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
   int consumed_ = 0;
 };
 

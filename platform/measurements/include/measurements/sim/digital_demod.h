@@ -3,7 +3,6 @@
 // measurement whose results each acquisition round of its analysis produces.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/parameters.h"
 #include "kestra/sim/results.h"
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/system.h"
 #include "measurements/digital_demod.h"
 
@@ -180,9 +180,9 @@ class MOVRANE_API SimDemodulationReader {
   virtual std::shared_ptr<SimDemodulation> Demodulation() const = 0;
 };
 
-class MOVRANE_API SimSymbolTableMeasurement final : public SimObject,
-                                                    public ISymbolTableMeasurement,
-                                                    public SimDemodulationReader {
+class MOVRANE_API SimSymbolTableMeasurement final
+    : public Kestra::Simulation::SimMeasurementOf<ISymbolTableMeasurement>,
+      public SimDemodulationReader {
  public:
   static constexpr const char* kIdentifier = "symboltable";
 
@@ -192,12 +192,7 @@ class MOVRANE_API SimSymbolTableMeasurement final : public SimObject,
   static std::shared_ptr<SimSymbolTableMeasurement> Start(Kestra::Simulation::SimSystem& system,
                                                           Kestra::Simulation::SimAnalysis& analysis,
                                                           long long completionDelayMilliseconds = 20);
-  ~SimSymbolTableMeasurement() override;
 
-  std::string MeasurementIdentifier() const override;
-  bool Optimized() const override;
-  bool IsOverview() const override;
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   std::shared_ptr<IGPDigitalDemodParameters> SharedParameters() override;
   std::shared_ptr<ISymbolTableResults> Results() override;
   std::shared_ptr<SimDemodulation> Demodulation() const override;
@@ -209,14 +204,11 @@ class MOVRANE_API SimSymbolTableMeasurement final : public SimObject,
   SimSymbolTableMeasurement(std::shared_ptr<SimControl> control, std::string name,
                             std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
                             std::shared_ptr<SimDemodulation> demodulation);
+  void Produce();
 
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimDemodulation> demodulation_;
   std::shared_ptr<SimGPDigitalDemodParameters> parameters_;
   std::shared_ptr<SimSymbolTableResults> results_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
-  std::atomic<int> acquisitions_{0};
 };
 
 }  // namespace Orvanta::RF::Pelvane::GPDigitalDemodAnalysis::Simulation

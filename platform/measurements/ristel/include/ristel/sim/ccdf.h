@@ -3,7 +3,6 @@
 // CCDF result blocks of a noise-like signal clipped at its crest factor.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -14,6 +13,7 @@
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/parameters.h"
 #include "kestra/sim/results.h"
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "ombrel/ccdf_blocks.h"
@@ -143,7 +143,7 @@ class RISTEL_API SimCCDFResults final : public SimObject, public ICCDFResults {
 };
 
 // The measurement "ccdf", named "<analysis>.ccdf".
-class RISTEL_API SimCCDFMeasurement final : public SimObject, public ICCDFMeasurement {
+class RISTEL_API SimCCDFMeasurement final : public Kestra::Simulation::SimMeasurementOf<ICCDFMeasurement> {
  public:
   static constexpr const char* kIdentifier = "ccdf";
 
@@ -154,29 +154,17 @@ class RISTEL_API SimCCDFMeasurement final : public SimObject, public ICCDFMeasur
   static std::shared_ptr<SimCCDFMeasurement> Start(Kestra::Simulation::SimSystem& system,
                                                    Kestra::Simulation::SimAnalysis& analysis,
                                                    long long completionDelayMilliseconds = 20);
-  ~SimCCDFMeasurement() override;
-
-  std::string MeasurementIdentifier() const override;
-  bool Optimized() const override;
-  bool IsOverview() const override;
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   std::shared_ptr<ICCDFParameters> Parameters() override;
   std::shared_ptr<ICCDFResults> Results() override;
   std::shared_ptr<SimCCDFParameters> SimParameters() const;
-  // Rounds whose results this measurement has produced.
-  int Acquisitions() const;
 
  private:
   SimCCDFMeasurement(std::shared_ptr<SimControl> control, std::string name,
                      std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis);
   void Produce();
 
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimCCDFParameters> parameters_;
   std::shared_ptr<SimCCDFResults> results_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
-  std::atomic<int> acquisitions_{0};
 };
 
 }  // namespace Orvanta::RF::Pelvane::GPRFAnalysis::CCDF::Simulation

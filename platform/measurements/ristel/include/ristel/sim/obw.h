@@ -3,15 +3,14 @@
 // carrier.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "kestra/event.h"
 #include "kestra/sim/analysis.h"
 #include "kestra/sim/parameters.h"
 #include "kestra/sim/results.h"
+#include "kestra/sim/rounds.h"
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "ristel/obw.h"
@@ -144,7 +143,7 @@ class RISTEL_API SimOBWResults final : public SimObject, public IOBWResults {
 };
 
 // The measurement "obw", named "<analysis>.obw".
-class RISTEL_API SimOBWMeasurement final : public SimObject, public IOBWMeasurement {
+class RISTEL_API SimOBWMeasurement final : public Kestra::Simulation::SimMeasurementOf<IOBWMeasurement> {
  public:
   static constexpr const char* kIdentifier = "obw";
 
@@ -155,28 +154,16 @@ class RISTEL_API SimOBWMeasurement final : public SimObject, public IOBWMeasurem
   static std::shared_ptr<SimOBWMeasurement> Start(Kestra::Simulation::SimSystem& system,
                                                   Kestra::Simulation::SimAnalysis& analysis,
                                                   long long completionDelayMilliseconds = 20);
-  ~SimOBWMeasurement() override;
-
-  std::string MeasurementIdentifier() const override;
-  bool Optimized() const override;
-  bool IsOverview() const override;
-  std::shared_ptr<Shared::IAnalysisParameters> Analysis() override;
   std::shared_ptr<IOBWParameters> Parameters() override;
   std::shared_ptr<IOBWResults> Results() override;
-  // Rounds whose results this measurement has produced.
-  int Acquisitions() const;
 
  private:
   SimOBWMeasurement(std::shared_ptr<SimControl> control, std::string name,
                     std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis);
   void Produce();
 
-  std::weak_ptr<Kestra::Simulation::SimAnalysisParameters> analysis_;
   std::shared_ptr<SimOBWParameters> parameters_;
   std::shared_ptr<SimOBWResults> results_;
-  std::shared_ptr<Kestra::Simulation::SimResultsCollection> collection_;
-  Kestra::Shared::EventToken token_{};
-  std::atomic<int> acquisitions_{0};
 };
 
 }  // namespace Orvanta::RF::Pelvane::GPRFAnalysis::OBW::Simulation
