@@ -6,19 +6,12 @@ namespace Orvanta::RF::Pelvane::Measurements::Simulation {
 
 namespace {
 
-// Frequencies in Hz, levels in dB, the dwell time in seconds, in the order of the enumeration
-// SimLMSAParameters::NumberId.
+// The actual bandwidth in Hz, levels in dB, the dwell time in seconds, in the order of the
+// enumeration SimLMSAParameters::NumberId.
 constexpr NumericSetting kNumericSettings[] = {
-    {"CenterFrequency", 1e9, 0.0, 6.2e9},
-    {"StartFrequency", 980e6, 0.0, 6.2e9},
-    {"StopFrequency", 1.02e9, 0.0, 6.2e9},
-    {"Span", 40e6, 10.0, 110e6},
-    {"ResolutionBandwidth", 300e3, 1.0, 10e6},
     {"ActualResolutionBandwidth", 300e3, 1.0, 10e6},
-    {"StepSize", 1e6, 1.0, 6.2e9},
     {"dBPerDiv", 10.0, 0.01, 20.0},
     {"DwellTime", 1e-3, 1e-6, 10.0},
-    {"SpanToRBWRatio", 100.0, 10.0, 10000.0},
 };
 static_assert(std::size(kNumericSettings) == SimLMSAParameters::kNumericCount);
 
@@ -160,7 +153,7 @@ std::shared_ptr<Shared::INumericParameter> SimAudioDemodParameters::MeasurementF
 
 SimLMSAParameters::SimLMSAParameters(std::shared_ptr<SimControl> control, std::string name)
     : SimObject(control, name),
-      signalPath_(Enumeration(control, name + ".SignalPath", kSignalPathSelectionNames, "Auto")),
+      frequency_(control, name),
       tracePoints_(Enumeration(control, name + ".LumenTracePoints", kLumenTracePointsNames, "Points801")),
       triggerFrames_(Boolean(control, name + ".ShowOnlyTriggerFrames", false)),
       densityShown_(Boolean(control, name + ".ShowDensityMeasurement", false)),
@@ -182,25 +175,25 @@ std::shared_ptr<ILMSATraces> SimLMSAParameters::Traces() {
   return Unless(traces_);
 }
 std::shared_ptr<Shared::INumericParameter> SimLMSAParameters::CenterFrequency() {
-  return NumericUnlessMissing(kCenter);
+  return frequency_.Number(SimFrequencySettings::kCenter);
 }
 std::shared_ptr<Shared::INumericParameter> SimLMSAParameters::StartFrequency() {
-  return NumericUnlessMissing(kStart);
+  return frequency_.Number(SimFrequencySettings::kStart);
 }
 std::shared_ptr<Shared::INumericParameter> SimLMSAParameters::StopFrequency() {
-  return NumericUnlessMissing(kStop);
+  return frequency_.Number(SimFrequencySettings::kStop);
 }
 std::shared_ptr<Shared::INumericParameter> SimLMSAParameters::Span() {
-  return NumericUnlessMissing(kSpan);
+  return frequency_.Number(SimFrequencySettings::kSpan);
 }
 std::shared_ptr<Shared::INumericParameter> SimLMSAParameters::ResolutionBandwidth() {
-  return NumericUnlessMissing(kResolutionBandwidth);
+  return frequency_.Number(SimFrequencySettings::kResolutionBandwidth);
 }
 std::shared_ptr<Shared::INumericParameter> SimLMSAParameters::ActualResolutionBandwidth() {
   return NumericUnlessMissing(kActualResolutionBandwidth);
 }
 std::shared_ptr<Shared::INumericParameter> SimLMSAParameters::StepSize() {
-  return NumericUnlessMissing(kStepSize);
+  return frequency_.Number(SimFrequencySettings::kStepSize);
 }
 std::shared_ptr<Shared::INumericParameter> SimLMSAParameters::dBPerDiv() {
   return NumericUnlessMissing(kDBPerDiv);
@@ -209,10 +202,10 @@ std::shared_ptr<Shared::INumericParameter> SimLMSAParameters::DwellTime() {
   return NumericUnlessMissing(kDwellTime);
 }
 std::shared_ptr<Shared::INumericParameter> SimLMSAParameters::SpanToRBWRatio() {
-  return NumericUnlessMissing(kSpanToRBWRatio);
+  return frequency_.Number(SimFrequencySettings::kSpanToRBWRatio);
 }
 std::shared_ptr<Shared::IEnumParameterBase> SimLMSAParameters::SignalPath() {
-  return Unless(signalPath_);
+  return frequency_.Choice(SimFrequencySettings::kSignalPath);
 }
 std::shared_ptr<Shared::IEnumParameterBase> SimLMSAParameters::LumenTracePoints() {
   return Unless(tracePoints_);

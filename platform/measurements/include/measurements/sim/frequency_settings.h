@@ -1,7 +1,7 @@
-// The simulated settings that the frequency-domain displays (the spectrum and the spectrogram)
-// share, under the display's parameter names "<parameters>.<Member>": frequency range and step,
-// bandwidths, frequency axis, autoscales, window and optimization; and the simulated signal that
-// both show.
+// The simulated settings that the frequency-domain displays (the spectrum, the spectrogram and the
+// phosphor spectrum) share, under the display's parameter names "<parameters>.<Member>":
+// frequency range and step, bandwidths, frequency axis, autoscales, window and optimization; and
+// the simulated signal that the spectrum and the spectrogram show.
 #pragma once
 
 #include <array>

@@ -19,6 +19,7 @@
 #include "kestra/sim/system.h"
 #include "kestra/sim/traces.h"
 #include "measurements/lmsa.h"
+#include "measurements/sim/frequency_settings.h"
 #include "measurements/sim/processed_trace.h"
 #include "measurements/sim/spectrum_analyzer.h"
 
@@ -107,20 +108,9 @@ class HALDEN_API SimAudioDemodParameters final : public SimObject, public IAudio
 // "<measurement>.Parameters"; every member answers null when scripted missing.
 class HALDEN_API SimLMSAParameters final : public SimObject, public ILMSAParameters {
  public:
-  // The numeric settings, in the order of their table in the simulation.
-  enum NumberId : int {
-    kCenter,
-    kStart,
-    kStop,
-    kSpan,
-    kResolutionBandwidth,
-    kActualResolutionBandwidth,
-    kStepSize,
-    kDBPerDiv,
-    kDwellTime,
-    kSpanToRBWRatio,
-    kNumericCount
-  };
+  // The numeric settings of its own (the frequency settings are the shared ones), in the order of
+  // their table in the simulation.
+  enum NumberId : int { kActualResolutionBandwidth, kDBPerDiv, kDwellTime, kNumericCount };
 
   SimLMSAParameters(std::shared_ptr<SimControl> control, std::string name);
   std::shared_ptr<ILMSATraces> Traces() override;
@@ -150,8 +140,9 @@ class HALDEN_API SimLMSAParameters final : public SimObject, public ILMSAParamet
   std::shared_ptr<T> Unless(const std::shared_ptr<T>& object) const;
   std::shared_ptr<SimNumericParameter> NumericUnlessMissing(NumberId which) const;
 
+  SimFrequencySettings frequency_;
   std::array<std::shared_ptr<SimNumericParameter>, kNumericCount> numerics_;
-  std::shared_ptr<SimEnumParameter> signalPath_, tracePoints_;
+  std::shared_ptr<SimEnumParameter> tracePoints_;
   std::shared_ptr<SimBooleanParameter> triggerFrames_, densityShown_;
   std::shared_ptr<Kestra::Simulation::SimGraphParameters> graph_;
   std::shared_ptr<SimLMSATraces> traces_;
