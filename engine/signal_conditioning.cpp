@@ -166,8 +166,12 @@ void detectBurst(int count) {
 }
 
 int countSymbols(int) {
+  return countSymbolsSplined(kMaxSymbols);
+}
+
+int countSymbolsSplined(int splinedSymbols) {
   AnalysisContext& ctx = context();
-  splineRegion();
+  splineRegion(splinedSymbols);
   int symbols = static_cast<int>((ctx.lastSample - ctx.firstSample) / ctx.samplesPerSymbol);
   const int minimum = (ctx.flags & kFamilyFsk) ? 8 : 16;
   if (symbols > kMaxSymbols) {

@@ -16,5 +16,7 @@ void detectBurst(int count);
 // Splines the region's magnitude and phase and counts its symbols; logs "Too few symbols." and
 // returns -1 below 16 (FSK: 8).
 int countSymbols(int count);
+// The same, splining only as far as a search of the first `splinedSymbols` symbols reads.
+int countSymbolsSplined(int splinedSymbols);
 
 }  // namespace varnok

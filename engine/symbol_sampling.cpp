@@ -43,14 +43,20 @@ int sampleRegion(const double* values, const double* coefficients, double start,
 
 }  // namespace
 
-void splineRegion() {
+void splineRegion(int symbols) {
   const AnalysisSignal& signal = analysisSignal();
   SignalBuffers& b = signalBuffers();
   const AnalysisContext& ctx = context();
-  magnitudeAndPhase(signal.i, signal.q, signal.count * signal.factor, b.magnitude, b.phase);
+  // The margin covers the timing offset and leaves the spline's end condition far behind the
+  // symbols read: its effect shrinks by a factor of about four per point.
+  constexpr int kMarginSymbols = 64;
+  const double covered = (static_cast<double>(symbols) + kMarginSymbols) * ctx.samplesPerSymbol;
   const int first = ctx.firstSample * signal.factor;
   region.points = std::max((ctx.lastSample - ctx.firstSample) * signal.factor + 1, 0);
   region.points = std::min(region.points, signal.count * signal.factor - first);
+  if (covered < region.points / static_cast<double>(signal.factor))
+    region.points = std::max(static_cast<int>(covered) * signal.factor + 1, 0);
+  magnitudeAndPhase(signal.i, signal.q, first + region.points, b.magnitude, b.phase);
   region.magnitude = b.magnitude + first;
   region.phase = b.phase + first;
   splinePairSetUp(region.magnitude, region.phase, region.points, b.splineA, b.splineB);

@@ -4,9 +4,10 @@
 
 namespace varnok {
 
-// Magnitude and unwrapped phase of the whole analysis signal, splined over the analysed region
-// (first to last sample of the context).
-void splineRegion();
+// Magnitude and unwrapped phase of the analysis signal, splined over the analysed region (first to
+// last sample of the context), or over its first `symbols` symbols and a margin where that is
+// shorter; a search that reads only those symbols then finds the same values.
+void splineRegion(int symbols);
 
 // Region samplers. Positions are input samples from the region's first sample. They return the
 // number of values taken: at most n, while the instant lies inside the region.

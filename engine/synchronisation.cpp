@@ -240,7 +240,8 @@ int synchronisationPass(int count, int pass) {
     logError("Data size is too short.");
     return -1;
   }
-  const int symbols = countSymbols(count);
+  // Pass 0 searches only its first symbols (the FSK rate search reads them all).
+  const int symbols = countSymbolsSplined(pass == 0 && !isFsk() ? kFirstPassSymbols : kMaxSymbols);
   if (symbols < 0) return -1;
   const double range = settings().symbolTimingSearch;
   if (isFsk() && range > 0.0) {
