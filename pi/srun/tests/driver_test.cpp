@@ -16,6 +16,16 @@ std::string lastCharactersOf(const DriverSrun& driver) {
   return std::string(buffer, static_cast<std::size_t>(driver.lastCharacters(buffer)));
 }
 
+// Ends a response unit whose one busy, dynamic answer waits for a release notice; the answer
+// counts its destruction in *destroyed.
+void deferOneBusyResponse(DriverSrun& driver, int* destroyed) {
+  auto* response = new ProbeDTO("x", ProbeDTO::Output::ByReference, destroyed);
+  response->makeDynamic();
+  response->setBusy(1);
+  driver.deferRelease(response);
+  driver.endResponseUnit();
+}
+
 std::string readAllCharacters(DriverSrun& driver) {
   std::string text;
   while (driver.heldElement().isChar()) {
@@ -28,11 +38,7 @@ std::string readAllCharacters(DriverSrun& driver) {
 TEST(Driver, ReleaseNoticeBetweenCharactersReleasesItsUnitUnseen) {
   TestDriverSrun driver;
   int destroyed = 0;
-  auto* response = new ProbeDTO("x", ProbeDTO::Output::ByReference, &destroyed);
-  response->makeDynamic();
-  response->setBusy(1);
-  driver.deferRelease(response);
-  driver.endResponseUnit();
+  deferOneBusyResponse(driver, &destroyed);
   driver.play("A").playRelease(0).play("B");
 
   EXPECT_EQ(readAllCharacters(driver), "AB");
@@ -158,11 +164,7 @@ std::string readingTranscript(bool offersInput) {
                                         buffer, 16, NumberCharsMaskSrun, false, true)));
   seen += "|" + std::to_string(driver.remainingInput());
   int destroyed = 0;
-  auto* response = new ProbeDTO("x", ProbeDTO::Output::ByReference, &destroyed);
-  response->makeDynamic();
-  response->setBusy(1);
-  driver.deferRelease(response);
-  driver.endResponseUnit();
+  deferOneBusyResponse(driver, &destroyed);
   seen += "|" + readAllCharacters(driver);
   seen += "|" + std::to_string(destroyed);
   driver.consume();
