@@ -135,54 +135,101 @@ double coarseFrequency(const double* i, const double* q, Region burst, double sp
   return signedShift * 2.0 * M_PI / n * sps;
 }
 
-// A running mix of the fourth-power signal down by nu bins of an n-point grid. The products
-// are written out in real arithmetic: the complex product's own form checks every result for
-// NaN, which costs more than the product.
-class LineMix {
- public:
-  LineMix(double nu, int n) {
+// Running mixes of the fourth-power signal down by several frequencies at once (nu bins of an
+// n-point grid), one rotor per frequency. The products are written out in real arithmetic: the
+// complex product's own form checks every result for NaN, which costs more than the product.
+// Every mix does the same operations on its own values, so one pass over the signal serves them
+// all and the mixes run side by side in the vector registers.
+struct LineMixes {
+  static constexpr int kMost = 96;
+  int count = 0;
+  alignas(32) double stepRe[kMost];
+  alignas(32) double stepIm[kMost];
+  alignas(32) double rotorRe[kMost];
+  alignas(32) double rotorIm[kMost];
+  alignas(32) double sumRe[kMost];
+  alignas(32) double sumIm[kMost];
+
+  void add(double nu, int n) {
     const Complex step = std::polar(1.0, -2.0 * M_PI * nu / n);
-    stepRe_ = step.real();
-    stepIm_ = step.imag();
+    stepRe[count] = step.real();
+    stepIm[count] = step.imag();
+    rotorRe[count] = 1.0;
+    rotorIm[count] = 0.0;
+    sumRe[count] = sumIm[count] = 0.0;
+    ++count;
   }
 
-  void add(const Complex& y, int k) {
-    sumRe_ += y.real() * rotorRe_ - y.imag() * rotorIm_;
-    sumIm_ += y.real() * rotorIm_ + y.imag() * rotorRe_;
-    const double re = rotorRe_ * stepRe_ - rotorIm_ * stepIm_;
-    rotorIm_ = rotorRe_ * stepIm_ + rotorIm_ * stepRe_;
-    rotorRe_ = re;
-    if ((k & 1023) == 1023) {
-      const double size = std::abs(Complex(rotorRe_, rotorIm_));
-      rotorRe_ /= size;
-      rotorIm_ /= size;
+  // The rotors brought back to unit size.
+  void normalise() {
+    for (int m = 0; m < count; ++m) {
+      const double size = std::abs(Complex(rotorRe[m], rotorIm[m]));
+      rotorRe[m] /= size;
+      rotorIm[m] /= size;
     }
   }
 
-  // The squared magnitude of the mean over count values.
-  double power(int count) const { return std::norm(Complex(sumRe_, sumIm_) / static_cast<double>(count)); }
-
- private:
-  double stepRe_;
-  double stepIm_;
-  double rotorRe_ = 1.0;
-  double rotorIm_ = 0.0;
-  double sumRe_ = 0.0;
-  double sumIm_ = 0.0;
+  // The squared magnitude of mix m's mean over the given number of values.
+  double power(int m, int values) const {
+    return std::norm(Complex(sumRe[m], sumIm[m]) / static_cast<double>(values));
+  }
 };
 
-// The power of the carrier line at nu and of the symbol-rate lines t bins beside it, the three
-// mixes run in one pass over the signal.
-double linePower(const Complex* y, int count, double nu, double t, int n) {
-  LineMix centre(nu, n);
-  LineMix below(nu - t, n);
-  LineMix above(nu + t, n);
-  for (int k = 0; k < count; ++k) {
-    centre.add(y[k], k);
-    below.add(y[k], k);
-    above.add(y[k], k);
+// Adds y[from..to) to every mix.
+__attribute__((target_clones("avx2", "default"))) void advanceMixes(const Complex* y, int from, int to,
+                                                                    LineMixes& mixes) {
+  const int count = mixes.count;
+  const double* __restrict stepRe = mixes.stepRe;
+  const double* __restrict stepIm = mixes.stepIm;
+  double* __restrict rotorRe = mixes.rotorRe;
+  double* __restrict rotorIm = mixes.rotorIm;
+  double* __restrict sumRe = mixes.sumRe;
+  double* __restrict sumIm = mixes.sumIm;
+  for (int k = from; k < to; ++k) {
+    const double a = y[k].real();
+    const double b = y[k].imag();
+    for (int m = 0; m < count; ++m) {
+      sumRe[m] += a * rotorRe[m] - b * rotorIm[m];
+      sumIm[m] += a * rotorIm[m] + b * rotorRe[m];
+      const double re = rotorRe[m] * stepRe[m] - rotorIm[m] * stepIm[m];
+      rotorIm[m] = rotorRe[m] * stepIm[m] + rotorIm[m] * stepRe[m];
+      rotorRe[m] = re;
+    }
   }
-  return centre.power(count) + below.power(count) + above.power(count);
+}
+
+// The mixes over count values of y, the rotors normalised after every 1,024 values.
+void runMixes(const Complex* y, int count, LineMixes& mixes) {
+  constexpr int kNormaliseEvery = 1024;
+  for (int from = 0; from < count; from += kNormaliseEvery) {
+    const int to = std::min(from + kNormaliseEvery, count);
+    advanceMixes(y, from, to, mixes);
+    if (to - from == kNormaliseEvery) mixes.normalise();
+  }
+}
+
+// Each of the candidates nu = centre + j step, j from -15 to 15, scored by the power of the
+// carrier line at nu and of the symbol-rate lines t bins beside it; returns the best.
+double bestLine(const Complex* y, int count, double centre, double step, double t, int n) {
+  LineMixes mixes;
+  for (int j = -15; j <= 15; ++j) {
+    const double nu = centre + j * step;
+    mixes.add(nu, n);
+    mixes.add(nu - t, n);
+    mixes.add(nu + t, n);
+  }
+  runMixes(y, count, mixes);
+  double bestValue = -1.0;
+  double best = centre;
+  for (int j = -15; j <= 15; ++j) {
+    const int m = 3 * (j + 15);
+    const double value = mixes.power(m, count) + mixes.power(m + 1, count) + mixes.power(m + 2, count);
+    if (value > bestValue) {
+      bestValue = value;
+      best = centre + j * step;
+    }
+  }
+  return best;
 }
 
 // Fine frequency (radians per symbol) from the spectral lines of the fourth power: the carrier
@@ -222,16 +269,7 @@ double fineFrequency(const double* i, const double* q, Region burst, double sps)
     }
   }
   for (double step = 1.0 / 16.0; step > 1.0 / 65536.0; step /= 16.0) {
-    const double centre = best;
-    double bestValue = -1.0;
-    for (int j = -15; j <= 15; ++j) {
-      const double nu = centre + j * step;
-      const double value = linePower(y, length, nu, t, n);
-      if (value > bestValue) {
-        bestValue = value;
-        best = nu;
-      }
-    }
+    best = bestLine(y, length, best, step, t, n);
     poll();
   }
   return sps * best * 2.0 * M_PI / (4.0 * n);
@@ -263,36 +301,73 @@ struct Grid {
 
 // The record at the on instants of one timing: I read at t + k sps, Q at t + k sps + sps/2.
 struct OnInstants {
-  Complex* forI;
-  Complex* forQ;
+  double* forIRe;
+  double* forIIm;
+  double* forQRe;
+  double* forQIm;
   int symbols;
 };
 
 void sampleOnInstants(const RecordSplines& s, double timing, double sps, const OnInstants& on) {
   for (int k = 0; k < on.symbols; ++k) {
-    on.forI[k] = s.at(timing + k * sps);
-    on.forQ[k] = s.at(timing + k * sps + sps / 2.0);
+    const Complex forI = s.at(timing + k * sps);
+    const Complex forQ = s.at(timing + k * sps + sps / 2.0);
+    on.forIRe[k] = forI.real();
+    on.forIIm[k] = forI.imag();
+    on.forQRe[k] = forQ.real();
+    on.forQIm[k] = forQ.imag();
   }
 }
 
-double gridCost(const OnInstants& on, double phase) {
-  const Complex turn = std::polar(1.0, -phase);
-  const double c = turn.real();
-  const double s = turn.imag();
-  double sumAbs = 0.0;
-  double sumSquare = 0.0;
-  // The real part of forI and the imaginary part of forQ, each turned by the phase.
+// The most phases one timing of the grid search scores.
+constexpr int kMostPhases = 32;
+
+// The sums behind the grid cost of every phase whose turn is (c[b], s[b]): of |I| and |Q| and
+// of their squares, over the real part of forI and the imaginary part of forQ, each turned by
+// the phase. The phases' sums run side by side, each in the order of the symbols.
+__attribute__((target_clones("avx2", "default"))) void gridSums(const OnInstants& on, const double* c,
+                                                                const double* s, int phases, double* sumAbs,
+                                                                double* sumSquare) {
+  const double* __restrict forIRe = on.forIRe;
+  const double* __restrict forIIm = on.forIIm;
+  const double* __restrict forQRe = on.forQRe;
+  const double* __restrict forQIm = on.forQIm;
+  double* __restrict absolute = sumAbs;
+  double* __restrict square = sumSquare;
+  for (int b = 0; b < phases; ++b) absolute[b] = square[b] = 0.0;
   for (int k = 0; k < on.symbols; ++k) {
-    const double a = std::fabs(on.forI[k].real() * c - on.forI[k].imag() * s);
-    const double b = std::fabs(on.forQ[k].real() * s + on.forQ[k].imag() * c);
-    sumAbs += a + b;
-    sumSquare += a * a + b * b;
+    const double iRe = forIRe[k];
+    const double iIm = forIIm[k];
+    const double qRe = forQRe[k];
+    const double qIm = forQIm[k];
+    for (int b = 0; b < phases; ++b) {
+      const double x = std::fabs(iRe * c[b] - iIm * s[b]);
+      const double y = std::fabs(qRe * s[b] + qIm * c[b]);
+      absolute[b] += x + y;
+      square[b] += x * x + y * y;
+    }
   }
-  // Spread of |I| and |Q| relative to their power: 0 when every on-instant value has one
-  // magnitude, large at the zero crossings between them.
-  const double r = sumAbs / (2.0 * on.symbols);
-  const double power = sumSquare / (2.0 * on.symbols);
-  return power > 0.0 ? 1.0 - r * r / power : 1.0;
+}
+
+// The grid cost of each of the phases at one timing: the spread of |I| and |Q| relative to
+// their power, 0 when every on-instant value has one magnitude, large at the zero crossings
+// between them.
+void gridCosts(const OnInstants& on, const double* phase, int phases, double* cost) {
+  alignas(32) double c[kMostPhases];
+  alignas(32) double s[kMostPhases];
+  alignas(32) double sumAbs[kMostPhases];
+  alignas(32) double sumSquare[kMostPhases];
+  for (int b = 0; b < phases; ++b) {
+    const Complex turn = std::polar(1.0, -phase[b]);
+    c[b] = turn.real();
+    s[b] = turn.imag();
+  }
+  gridSums(on, c, s, phases, sumAbs, sumSquare);
+  for (int b = 0; b < phases; ++b) {
+    const double r = sumAbs[b] / (2.0 * on.symbols);
+    const double power = sumSquare[b] / (2.0 * on.symbols);
+    cost[b] = power > 0.0 ? 1.0 - r * r / power : 1.0;
+  }
 }
 
 // The first symbols that the first, widest round of the timing and phase search scores.
@@ -304,25 +379,29 @@ constexpr int kCoarseGridSymbols = 2048;
 // from those samples.
 Grid searchGrid(const RecordSplines& s, double start, double sps, int symbols) {
   ScratchScope scope;
-  OnInstants on{scratch().take<Complex>(symbols), scratch().take<Complex>(symbols),
+  OnInstants on{scratch().take<double>(symbols), scratch().take<double>(symbols),
+                scratch().take<double>(symbols), scratch().take<double>(symbols),
                 std::min(symbols, kCoarseGridSymbols)};
   Grid best{start, 0.0};
   double timeStep = sps / 2.0 / 16.0;
   double phaseStep = M_PI / 2.0 / 32.0;
   int timeCount = 33;
-  int phaseCount = 32;
+  int phaseCount = kMostPhases;
   for (int round = 0; round < 3; ++round) {
     const Grid centre = best;
+    double phases[kMostPhases];
+    for (int b = 0; b < phaseCount; ++b)
+      phases[b] = round == 0 ? b * phaseStep : centre.phase + (b - phaseCount / 2) * phaseStep;
     double bestCost = HUGE_VAL;
     for (int a = 0; a < timeCount; ++a) {
       const double t = round == 0 ? start + a * timeStep : centre.timing + (a - timeCount / 2) * timeStep;
       sampleOnInstants(s, t, sps, on);
+      double costs[kMostPhases];
+      gridCosts(on, phases, phaseCount, costs);
       for (int b = 0; b < phaseCount; ++b) {
-        const double p = round == 0 ? b * phaseStep : centre.phase + (b - phaseCount / 2) * phaseStep;
-        const double cost = gridCost(on, p);
-        if (cost < bestCost) {
-          bestCost = cost;
-          best = {t, p};
+        if (costs[b] < bestCost) {
+          bestCost = costs[b];
+          best = {t, phases[b]};
         }
       }
       poll();
@@ -342,15 +421,32 @@ struct Fit {
   Complex origin;
 };
 
+// Half-symbol samples, real and imaginary parts apart.
+struct HalfSymbols {
+  double* re;
+  double* im;
+};
+
+HalfSymbols takeHalfSymbols(int n) {
+  return {scratch().take<double>(n), scratch().take<double>(n)};
+}
+
+double power(const HalfSymbols& h, int k) {
+  return h.re[k] * h.re[k] + h.im[k] * h.im[k];
+}
+
 // Least-squares phase and frequency of the measured half-symbol samples against the reference.
-Fit fitAgainst(const Complex* m, const Complex* r, int n, bool withFrequency) {
+// The complex products are written out in real arithmetic: their own form checks every result
+// for NaN, which costs more than the product.
+Fit fitAgainst(const HalfSymbols& m, const HalfSymbols& r, int n, bool withFrequency) {
   double sw = 0.0, swk = 0.0, swe = 0.0, previous = 0.0;
   double* e = scratch().take<double>(n);
   for (int k = 0; k < n; ++k) {
-    double d = std::arg(m[k] * std::conj(r[k]));
+    // The angle of m times the conjugate of r.
+    double d = std::atan2(m.im[k] * r.re[k] - m.re[k] * r.im[k], m.re[k] * r.re[k] + m.im[k] * r.im[k]);
     if (k > 0) d += 2.0 * M_PI * std::round((previous - d) / (2.0 * M_PI));
     e[k] = previous = d;
-    const double w = std::norm(m[k]);
+    const double w = power(m, k);
     sw += w;
     swk += w * k;
     swe += w * d;
@@ -361,7 +457,7 @@ Fit fitAgainst(const Complex* m, const Complex* r, int n, bool withFrequency) {
   if (withFrequency) {
     double num = 0.0, den = 0.0;
     for (int k = 0; k < n; ++k) {
-      const double w = std::norm(m[k]);
+      const double w = power(m, k);
       num += w * (k - centre) * e[k];
       den += w * (k - centre) * (k - centre);
     }
@@ -369,15 +465,27 @@ Fit fitAgainst(const Complex* m, const Complex* r, int n, bool withFrequency) {
   }
   fit.phase = swe / sw - fit.frequency * centre;
   // The measured samples with the fitted carrier removed, turned once for both sums.
-  Complex* turned = scratch().take<Complex>(n);
-  Complex origin = 0.0;
+  const HalfSymbols turned = takeHalfSymbols(n);
+  double originRe = 0.0;
+  double originIm = 0.0;
   for (int k = 0; k < n; ++k) {
-    turned[k] = m[k] * std::polar(1.0, -(fit.phase + k * fit.frequency));
-    origin += turned[k] - r[k];
+    double s = 0.0;
+    double c = 0.0;
+    sincos(-(fit.phase + k * fit.frequency), &s, &c);
+    turned.re[k] = m.re[k] * c - m.im[k] * s;
+    turned.im[k] = m.re[k] * s + m.im[k] * c;
+    originRe += turned.re[k] - r.re[k];
+    originIm += turned.im[k] - r.im[k];
   }
-  fit.origin = origin / static_cast<double>(n);
+  fit.origin = Complex(originRe, originIm) / static_cast<double>(n);
+  const double oRe = fit.origin.real();
+  const double oIm = fit.origin.imag();
   double error = 0.0;
-  for (int k = 0; k < n; ++k) error += std::norm(turned[k] - fit.origin - r[k]);
+  for (int k = 0; k < n; ++k) {
+    const double dRe = turned.re[k] - oRe - r.re[k];
+    const double dIm = turned.im[k] - oIm - r.im[k];
+    error += dRe * dRe + dIm * dIm;
+  }
   fit.error = error / n;
   return fit;
 }
@@ -487,13 +595,17 @@ class OqpskAnalysis {
     ScratchScope scope;
     const RecordSplines reference(waveI, waveQ, count_);
     const int half = 2 * symbols;
-    Complex* m = scratch().take<Complex>(half);
-    Complex* r = scratch().take<Complex>(half);
+    const HalfSymbols m = takeHalfSymbols(half);
+    const HalfSymbols r = takeHalfSymbols(half);
     const bool withFrequency = analyser::maximumFrequencyError() != 0.0;
     const double halfStep = sps_ / 2.0;
     double centre = grid.timing;
     Fit best{0.0, 0.0, HUGE_VAL, 0.0};
-    for (int h = 0; h < half; ++h) r[h] = reference.at(grid.timing + h * halfStep);
+    for (int h = 0; h < half; ++h) {
+      const Complex value = reference.at(grid.timing + h * halfStep);
+      r.re[h] = value.real();
+      r.im[h] = value.imag();
+    }
     for (int moves = 0; moves <= static_cast<int>(4.0 * sps_); ++moves) {
       // The window's offsets j * 2^-9 samples, j from -16 to 16: every fourth, then those
       // around the best of them. The fit error is smooth in the offset, so these find the
@@ -501,7 +613,11 @@ class OqpskAnalysis {
       Fit windowBest{0.0, 0.0, HUGE_VAL, 0.0};
       int windowIndex = 0;
       const auto consider = [&](int j) {
-        for (int h = 0; h < half; ++h) m[h] = measured.at(centre + j * std::ldexp(1.0, -9) + h * halfStep);
+        for (int h = 0; h < half; ++h) {
+          const Complex value = measured.at(centre + j * std::ldexp(1.0, -9) + h * halfStep);
+          m.re[h] = value.real();
+          m.im[h] = value.imag();
+        }
         ScratchScope fitScope;
         const Fit fit = fitAgainst(m, r, half, withFrequency);
         if (fit.error < windowBest.error) {
