@@ -11,7 +11,11 @@ void regeneratePskQam(double* refI, double* refQ);
 void regenerateMskGmsk(double* refI, double* refQ);
 
 // Refines timing, residual frequency, phase and origin of the measured symbols against the
-// reference symbols; returns the scale by which the reference waveform is multiplied.
+// reference symbols; returns the scale by which the reference waveform is multiplied. Its
+// three rounds of timing positions, each finer than the one before, fit only the positions on
+// the way down to each round's lowest error.
 double resultStage();
+// The same stage fitting every position of every round: the reference for resultStage.
+double exhaustiveResultStage();
 
 }  // namespace varnok

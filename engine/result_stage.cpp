@@ -173,9 +173,103 @@ class PositionFit {
   double* cq_;
 };
 
-}  // namespace
+// The timing positions of one round: centre + (j - kPositions / 2) * step, each fitted at most
+// once, and the lowest of those fitted.
+class Round {
+ public:
+  Round(PositionFit& position, double& scale, double centre, double step)
+      : position_(position), scale_(scale), centre_(centre), step_(step) {}
 
-double resultStage() {
+  double error(int j) {
+    if (!fitted_[j]) {
+      candidates_[j] = position_.evaluate(centre_ + (j - kPositions / 2) * step_, scale_);
+      fitted_[j] = true;
+      poll();
+    }
+    return candidates_[j].fit.error;
+  }
+
+  const Candidate& candidate(int j) const { return candidates_[j]; }
+
+  // The first fitted position of the lowest error.
+  const Candidate& lowest() const {
+    int best = -1;
+    for (int j = 0; j < kPositions; ++j) {
+      if (fitted_[j] && (best < 0 || candidates_[j].fit.error < candidates_[best].fit.error)) best = j;
+    }
+    return candidates_[best];
+  }
+
+ private:
+  PositionFit& position_;
+  double& scale_;
+  double centre_;
+  double step_;
+  Candidate candidates_[kPositions];
+  bool fitted_[kPositions] = {};
+};
+
+// Each round is kRoundRatio times finer than the one before.
+constexpr double kFirstStep = 0.05 / 8.0;
+constexpr int kRounds = 3;
+constexpr int kRoundRatio = 8;
+
+void keepIfLower(Candidate& best, const Candidate& candidate) {
+  if (candidate.fit.error < best.fit.error) best = candidate;
+}
+
+// Every position of every round fitted over all symbols.
+void fitEveryPosition(Candidate& best, PositionFit& position, double& scale) {
+  double step = kFirstStep;
+  for (int r = 0; r < kRounds; ++r, step /= kRoundRatio) {
+    Round round(position, scale, best.timing, step);
+    for (int j = 0; j < kPositions; ++j) {
+      round.error(j);
+      keepIfLower(best, round.candidate(j));
+    }
+  }
+}
+
+// Descends from start to the position whose neighbours both fit worse, fitting those
+// neighbours; over a round's short span the error has one minimum, which this finds.
+int descend(Round& round, int start) {
+  int at = start;
+  int direction = at > 0 && round.error(at - 1) < round.error(at) ? -1 : 1;
+  while (at + direction >= 0 && at + direction < kPositions && round.error(at + direction) < round.error(at))
+    at += direction;
+  if (at > 0) round.error(at - 1);
+  if (at + 1 < kPositions) round.error(at + 1);
+  return at;
+}
+
+// Where the next, kRoundRatio times finer round starts its descent: the vertex of the parabola
+// through the lowest position and its neighbours.
+int nextStart(Round& round, int at) {
+  if (at <= 0 || at + 1 >= kPositions) return kPositions / 2;
+  const double left = round.error(at - 1);
+  const double middle = round.error(at);
+  const double right = round.error(at + 1);
+  const double curvature = left - 2.0 * middle + right;
+  if (!(curvature > 0.0)) return kPositions / 2;
+  const double vertex = 0.5 * (left - right) / curvature;
+  return std::clamp(kPositions / 2 + static_cast<int>(std::lround(kRoundRatio * vertex)), 0, kPositions - 1);
+}
+
+// The rounds of fitEveryPosition, each fitting only the positions its descent visits.
+void descendEachRound(Candidate& best, PositionFit& position, double& scale) {
+  double step = kFirstStep;
+  int start = kPositions / 2;
+  for (int r = 0; r < kRounds; ++r, step /= kRoundRatio) {
+    Round round(position, scale, best.timing, step);
+    const int at = descend(round, start);
+    keepIfLower(best, round.lowest());
+    start = nextStart(round, at);
+  }
+}
+
+using TimingRounds = void (*)(Candidate& best, PositionFit& position, double& scale);
+
+double refineAgainstReference(TimingRounds rounds) {
   AnalysisContext& ctx = context();
   const int n = std::clamp(ctx.symbolCount, 0, kMaxSymbols);
   if (n <= 0) return 1.0;
@@ -185,14 +279,7 @@ double resultStage() {
   double scale = a;
   PositionFit position(n, scratch().take<double>(4 * n));
   Candidate best{ctx.timingOffset, {0.0, 0.0, kNoFit}, 0.0, 0.0, a};
-  for (const double step : {0.05 / 8.0, 0.05 / 64.0, 0.05 / 512.0}) {
-    const double centre = best.timing;
-    for (int j = 0; j < kPositions; ++j) {
-      const Candidate candidate = position.evaluate(centre + (j - kPositions / 2) * step, scale);
-      if (candidate.fit.error < best.fit.error) best = candidate;
-      poll();
-    }
-  }
+  rounds(best, position, scale);
   double* mi = ctx.measuredSymbolI;
   double* mq = ctx.measuredSymbolQ;
   sampleSplined(best.timing, mi, mq, n);
@@ -212,6 +299,16 @@ double resultStage() {
   const double reference = rootMeanSquare(ctx.referenceSymbolI, ctx.referenceSymbolQ, n);
   if (reference > 0.0) scaleBy(ctx.referenceSymbolI, ctx.referenceSymbolQ, n, measured / reference);
   return a > 0.0 ? measured / a : 1.0;
+}
+
+}  // namespace
+
+double resultStage() {
+  return refineAgainstReference(descendEachRound);
+}
+
+double exhaustiveResultStage() {
+  return refineAgainstReference(fitEveryPosition);
 }
 
 }  // namespace varnok

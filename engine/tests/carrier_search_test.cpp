@@ -1,7 +1,7 @@
-// The timing and carrier searches in passes over bounded and growing numbers of symbols give
-// the analyses that the exhaustive searches give: the same decided symbols, the frequency error
-// within 1 Hz and the EVM within 1 % of its value, on the records of the analysis tests and on
-// longer ones.
+// The timing and carrier searches in passes over bounded and growing numbers of symbols, and
+// the result stage that fits only the timing positions on its way down, give the analyses that
+// the exhaustive searches give: the same decided symbols, the frequency error within 1 Hz and
+// the EVM within 1 % of its value, on the records of the analysis tests and on longer ones.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 
 #include "analysis_stages.h"
 #include "carrier_search.h"
+#include "reference_regeneration.h"
 #include "synchronisation.h"
 #include "testing/engine/synthetic_records.h"
 #include "varnok.h"
@@ -44,10 +45,17 @@ struct Case {
 struct Searches {
   double (*timing)(int symbols, int pass);
   double (*carrier)(int symbols, int pass);
+  double (*result)();
 };
 
-constexpr Searches kPasses{symbolTimingSearch, carrierSearch};
-constexpr Searches kExhaustive{exhaustiveSymbolTimingSearch, exhaustiveCarrierSearch};
+constexpr Searches kPasses{symbolTimingSearch, carrierSearch, resultStage};
+constexpr Searches kExhaustive{exhaustiveSymbolTimingSearch, exhaustiveCarrierSearch, exhaustiveResultStage};
+
+void install(const Searches& searches) {
+  analysisStages().timingSearch = searches.timing;
+  analysisStages().carrierSearch = searches.carrier;
+  analysisStages().resultStage = searches.result;
+}
 
 Analysis analyse(const Case& c, const Searches& searches) {
   SyntheticRecord record = c.record();
@@ -63,12 +71,10 @@ Analysis analyse(const Case& c, const Searches& searches) {
   vxaSetAnalysisWindow(format.leadSymbols * format.samplesPerSymbol,
                        static_cast<int>(record.symbols.size()) * format.samplesPerSymbol);
   std::vector<double> refI(count), refQ(count);
-  analysisStages().timingSearch = searches.timing;
-  analysisStages().carrierSearch = searches.carrier;
+  install(searches);
   Analysis a;
   a.status = vxaAnalyzeIQData(record.i.data(), record.q.data(), refI.data(), refQ.data(), count);
-  analysisStages().timingSearch = kPasses.timing;
-  analysisStages().carrierSearch = kPasses.carrier;
+  install(kPasses);
   if (a.status != 0) return a;
   a.symbols = vxaGetDataLength();
   vxaGetFrequencyError(&a.frequencyError);
