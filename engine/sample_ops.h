@@ -16,7 +16,7 @@ void polarToCartesian(const double* magnitude, const double* phase, double* outI
 void subtractOrigin(double* i, double* q, int count, double oI, double oQ);
 
 // Magnitude and unwrapped phase of count samples. A sample at the origin keeps the previous
-// sample's phase (0 for the first).
+// sample's phase (0 for the first). The outputs must not overlap the inputs.
 void magnitudeAndPhase(const double* i, const double* q, int count, double* magnitude, double* phase);
 
 }  // namespace varnok

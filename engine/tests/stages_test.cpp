@@ -1,8 +1,9 @@
-// The engine's stages one at a time: splines, decisions, statistics, burst detection and the
-// coarse frequency search, on small hand-made inputs.
+// The engine's stages one at a time: splines, magnitude and phase, decisions, statistics, burst detection and
+// the coarse frequency search, on small hand-made inputs.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "analysis_buffers.h"
@@ -10,6 +11,7 @@
 #include "engine_state.h"
 #include "modulation_table.h"
 #include "natural_spline.h"
+#include "sample_ops.h"
 #include "scratch_arena.h"
 #include "signal_conditioning.h"
 #include "statistics.h"
@@ -34,6 +36,63 @@ TEST(NaturalSpline, PassesThroughItsPointsAndIsCubicBetween) {
   EXPECT_EQ(c[0], 0.0);
   EXPECT_EQ(c[8], 0.0);
   EXPECT_NEAR(splineValue(y.data(), c.data(), 9, 3.5), std::sin(0.7 * 3.5), 0.01);
+}
+
+// The library's arctangent unwrapped by the same steps: a reference for the engine's own.
+std::vector<double> referencePhase(const std::vector<double>& i, const std::vector<double>& q) {
+  std::vector<double> phase(i.size());
+  double previous = 0.0;
+  for (std::size_t n = 0; n < i.size(); ++n) {
+    const double wrapped = std::atan2(q[n], i[n]);
+    double step = n == 0 ? wrapped : wrapped - previous;
+    if (n > 0 && step > M_PI) step -= 2.0 * M_PI;
+    if (n > 0 && step < -M_PI) step += 2.0 * M_PI;
+    phase[n] = n == 0 ? wrapped : phase[n - 1] + step;
+    previous = wrapped;
+  }
+  return phase;
+}
+
+TEST(MagnitudeAndPhase, SinglePointsMatchTheLibraryToTwoUnitsInTheLastPlace) {
+  const double points[][2] = {{1, 1},      {-1, 1},     {-1, -1},   {1, -1},     {0, 1},
+                              {-0.0, -1},  {3, 1e-9},   {-3, 1e-9}, {-3, -1e-9}, {1e-300, 1},
+                              {0.4142, 1}, {1, 0.4143}, {2.5, 7.1}, {-7.1, 2.5}, {1e150, -3e149}};
+  for (const auto& p : points) {
+    double magnitude = 0.0, phase = 0.0;
+    magnitudeAndPhase(&p[0], &p[1], 1, &magnitude, &phase);
+    const double want = std::atan2(p[1], p[0]);
+    EXPECT_NEAR(phase, want, 2.0 * std::nextafter(std::fabs(want), 10.0) - 2.0 * std::fabs(want))
+        << p[0] << ", " << p[1];
+    EXPECT_EQ(magnitude, std::sqrt(p[0] * p[0] + p[1] * p[1]));
+  }
+}
+
+TEST(MagnitudeAndPhase, RecordsFollowTheLibraryAndKeepAxisAndOriginRules) {
+  std::mt19937 generator(7u);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  std::vector<double> i(4099), q(4099);
+  for (std::size_t n = 0; n < i.size(); ++n) {
+    const double scale = std::pow(10.0, 6.0 * value(generator));
+    i[n] = value(generator) * scale;
+    q[n] = value(generator) * scale;
+  }
+  std::vector<double> magnitude(i.size()), phase(i.size());
+  magnitudeAndPhase(i.data(), q.data(), static_cast<int>(i.size()), magnitude.data(), phase.data());
+  const std::vector<double> want = referencePhase(i, q);
+  for (std::size_t n = 0; n < i.size(); ++n) ASSERT_NEAR(phase[n], want[n], 1e-12) << n;
+
+  // On the real axis exactly 0 or pi; the origin keeps the phase before it; a step beyond
+  // half a turn wraps.
+  const std::vector<double> axisI{-2.0, 0.0, 3.0, 0.0, -1.0, -1.0};
+  const std::vector<double> axisQ{0.0, 0.0, 0.0, 0.0, 1.0, -1.0};
+  std::vector<double> axisMagnitude(6), axisPhase(6);
+  magnitudeAndPhase(axisI.data(), axisQ.data(), 6, axisMagnitude.data(), axisPhase.data());
+  EXPECT_EQ(axisPhase[0], M_PI);
+  EXPECT_EQ(axisPhase[1], M_PI);
+  EXPECT_EQ(axisPhase[2], 0.0);
+  EXPECT_EQ(axisPhase[3], 0.0);
+  EXPECT_NEAR(axisPhase[4], 0.75 * M_PI, 1e-15);
+  EXPECT_NEAR(axisPhase[5], 1.25 * M_PI, 1e-15);
 }
 
 struct Decision {
