@@ -14,10 +14,18 @@ class CopiedOutputSrun {
   CopiedOutputSrun(const CopiedOutputSrun&) = delete;
   CopiedOutputSrun& operator=(const CopiedOutputSrun&) = delete;
 
-  void put(char ch) { put(&ch, 1); }
+  void put(char ch) {
+    if (used_ == Capacity) flush();
+    text_[used_++] = ch;
+  }
 
   void put(const char* text, int length) {
-    if (used_ + length > Capacity) flush();
+    if (used_ + length <= Capacity) {
+      std::memcpy(text_ + used_, text, static_cast<std::size_t>(length));
+      used_ += length;
+      return;
+    }
+    flush();
     while (length > 0) {
       if (used_ == Capacity) flush();
       const int piece = length < Capacity - used_ ? length : Capacity - used_;

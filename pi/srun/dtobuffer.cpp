@@ -39,8 +39,6 @@ void DTOBufferSrun::create(int capacity, const char* source, int sourceLength, B
   data_ = static_cast<char*>(allocateDTOMemory(static_cast<std::size_t>(capacity_) + 1));
   if (data_ == nullptr) {
     capacity_ = 0;
-  } else {
-    std::memset(data_, 0, static_cast<std::size_t>(capacity_) + 1);
   }
   owns_ = owns;
   frees_ = true;
@@ -48,6 +46,10 @@ void DTOBufferSrun::create(int capacity, const char* source, int sourceLength, B
   length_ = 0;
   if (source != nullptr) {
     copyIn(source, sourceLength);
+  }
+  // The bytes behind the copied ones are zero.
+  if (data_ != nullptr) {
+    std::memset(data_ + length_, 0, static_cast<std::size_t>(capacity_ - length_) + 1);
   }
 }
 

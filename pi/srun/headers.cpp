@@ -52,6 +52,18 @@ const KeywordSrun& resetKeyword() {
 
 }  // namespace
 
+HeaderSrun& HeaderSrun::operator=(const HeaderSrun& other) {
+  if (this == &other) return *this;
+  absolute_ = other.absolute_;
+  query_ = other.query_;
+  common_ = other.common_;
+  count_ = other.count_;
+  const int differing = touched_ > other.touched_ ? touched_ : other.touched_;
+  for (int i = 0; i < differing; ++i) keywords_[i] = other.keywords_[i];
+  touched_ = other.touched_;
+  return *this;
+}
+
 void HeaderSrun::clear() {
   absolute_ = 0;
   query_ = 0;

@@ -74,6 +74,12 @@ StringBufDTO::StringBufDTO(const char* text, int length, BoolSrun copy, BoolSrun
   length_ = size;
 }
 
+StringBufDTO::StringBufDTO(int capacity, const char* text, int length) {
+  checkSrun(capacity >= 0 && text != nullptr && length >= 0);
+  buffer_.create(capacity, text, length, 1);
+  length_ = buffer_.length();
+}
+
 void StringBufDTO::setValue(const char* text, int length, BoolSrun copy, BoolSrun owns) {
   if (!checkSrun(text != nullptr)) {
     return;
@@ -232,13 +238,13 @@ void StringFftsDTO::writeResponse(DriverSrun* driver, ParseStatusSrun& status) {
 
 // The list's string helper: a dynamic StringBufDTO holding at most 256 characters.
 void DTOListSrun::addString(const char* text, ParseStatusSrun& status) {
-  StringBufDTO* item = new (std::nothrow) StringBufDTO();
+  const int length = text != nullptr ? static_cast<int>(strnlen(text, StringBufDTO::defaultCapacity)) : 0;
+  StringBufDTO* item =
+      new (std::nothrow) StringBufDTO(StringBufDTO::defaultCapacity, text != nullptr ? text : "", length);
   if (item == nullptr) {
     status.setError(225, "Out of memory");
     return;
   }
-  const int length = text != nullptr ? static_cast<int>(strnlen(text, StringBufDTO::defaultCapacity)) : 0;
-  item->setValue(text != nullptr ? text : "", length, 1, 1);
   item->makeDynamic();
   add(item, status);
   if (!status.isSuccess()) {

@@ -15,6 +15,10 @@ class HeaderSrun {
   static constexpr int kMaxHeaderCharacters = 100;
 
   HeaderSrun() : touched_(kMaxKeywords) { clear(); }
+  HeaderSrun(const HeaderSrun&) = default;
+  // Copies only the keywords that may differ from the reset state in either header: the rest
+  // are equal already.
+  HeaderSrun& operator=(const HeaderSrun& other);
 
   // The i-th keyword from the root (0 = first); the index is not checked.
   KeywordSrun* keyword(int i) {

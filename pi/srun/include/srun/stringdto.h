@@ -37,6 +37,9 @@ class StringBufDTO : public GenericStringSrun {
   // own buffer and copies the text into it; otherwise it uses the text itself, and owns
   // tells whether it frees it (new[] storage).
   StringBufDTO(const char* text, int length, BoolSrun copy, BoolSrun owns);
+  // An owned buffer of capacity characters holding a copy of the first length characters of
+  // text; length must not exceed capacity.
+  StringBufDTO(int capacity, const char* text, int length);
 
   // A length of -1 means the text's own length. With copy the characters are copied into
   // the buffer (at most its capacity); without, the text itself is used as above.
