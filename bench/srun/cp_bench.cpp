@@ -69,10 +69,7 @@ class ReplayDriver : public DriverSrun {
   }
   void responseUnitEnded(int) override {}
   void readElement(DriverMsgSrun& out) override {
-    if (position_ == length_ && repeat_ + 1 < repeats_) {
-      position_ = 0;
-      ++repeat_;
-    }
+    repeatAtEnd();
     out = position_ < length_ ? DriverMsgSrun(text_[position_++], 1) : DriverMsgSrun(EOFMsgSrun);
   }
   bool putBack(const DriverMsgSrun& element) override {
@@ -80,13 +77,23 @@ class ReplayDriver : public DriverSrun {
     if (element.isChar()) --position_;
     return true;
   }
-  // The rest of the text is in memory: the base reads it without a call per character.
+  // The rest of the text, or the next repetition, is in memory: the base reads it without a
+  // call per character.
   void offerBufferedInput() override {
+    repeatAtEnd();
+    if (position_ == length_) return;
     offerInput(text_ + position_, length_ - position_, 1);
     position_ = length_;
   }
 
  private:
+  void repeatAtEnd() {
+    if (position_ == length_ && repeat_ + 1 < repeats_) {
+      position_ = 0;
+      ++repeat_;
+    }
+  }
+
   const char* text_;
   int length_;
   int repeats_;
