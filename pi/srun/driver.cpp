@@ -80,12 +80,13 @@ void DriverSrun::releaseTag(int tag, DTO* keep) {
 }
 
 void DriverSrun::recordCharacters(const char* text, int count) {
-  int position = lastCharsPosition_;
+  static_assert((lastCharsCapacity & (lastCharsCapacity - 1)) == 0, "the record wraps by a mask");
+  auto position = static_cast<unsigned>(lastCharsPosition_);
   for (int i = 0; i < count; ++i) {
     lastChars_[position] = static_cast<char>(text[i] & 0x7F);
-    position = (position + 1) % lastCharsCapacity;
+    position = (position + 1) & (lastCharsCapacity - 1);
   }
-  lastCharsPosition_ = position;
+  lastCharsPosition_ = static_cast<int>(position);
   lastCharsCount_ = count < lastCharsCapacity - lastCharsCount_ ? lastCharsCount_ + count : lastCharsCapacity;
 }
 

@@ -22,16 +22,18 @@ bool endsHeader(const DriverMsgSrun& element) {
   return c < '!' || c == ';';
 }
 
-// Scans one keyword into the next slot; a keyword that begins badly is a header error.
-bool scanNextKeyword(TextCursor& cursor, KeywordSrun& keyword, ParseStatusSrun& status) {
+// Scans one keyword and appends it to the header; a keyword that begins badly is a header error.
+bool scanNextKeyword(TextCursor& cursor, HeaderSrun& header, ParseStatusSrun& status) {
   const char first = cursor.peek();
   const bool badLead = !cursor.atEnd() && first != ':' && !isAsciiLetter(first) && first != '*';
   if (badLead) {
     status.setError(110, "Illegal character in header", nullptr);
     return false;
   }
-  scanKeyword(cursor, keyword, status);
-  return status.isSuccess();
+  KeywordPartsSrun parts;
+  if (!scanKeywordParts(cursor, parts, status)) return false;
+  header.appendKeyword(parts.text, parts.textLength, parts.suffix, parts.explicitSuffix, false);
+  return true;
 }
 
 // After a keyword: ':' leads to the next keyword, '?' ends a query, the end of the run ends the header.
@@ -187,9 +189,7 @@ void scanHeaderText(const char* text, int length, HeaderSrun& header, ParseStatu
         break;
       case ScanState::common: {
         header.setCommon(true);
-        KeywordSrun keyword;
-        if (!scanNextKeyword(cursor, keyword, status)) return;
-        header.appendKeyword(keyword);
+        if (!scanNextKeyword(cursor, header, status)) return;
         state = afterKeyword(cursor);
         if (state == ScanState::colon) {
           status.setError(110, "Colons are not allowed in common commands", nullptr);
@@ -202,9 +202,7 @@ void scanHeaderText(const char* text, int length, HeaderSrun& header, ParseStatu
           status.setError(110, "Too many keywords in header", nullptr);
           return;
         }
-        KeywordSrun keyword;
-        if (!scanNextKeyword(cursor, keyword, status)) return;
-        header.appendKeyword(keyword);
+        if (!scanNextKeyword(cursor, header, status)) return;
         state = afterKeyword(cursor);
         break;
       }

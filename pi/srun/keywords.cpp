@@ -114,50 +114,69 @@ void KeywordSrun::checkInvariants() const {
   if (std::memchr(text_, '\0', kMaxTextLength + 1) == nullptr) assertFailedSrun();
 }
 
-void splitSuffix(const char* text, int length, KeywordSrun& keyword, ParseStatusSrun& status) {
+bool splitSuffixParts(const char* text, int length, KeywordPartsSrun& parts, ParseStatusSrun& status) {
   int digits = 0;
   while (digits < length && isAsciiDigit(text[length - 1 - digits])) ++digits;
   if (digits > KeywordSrun::kMaxSuffixDigits) {
     status.setError(112, "Suffix too long", nullptr);
-    return;
+    return false;
   }
   const int textLength = length - digits;
   if (textLength > KeywordSrun::kMaxTextLength) {
     status.setError(112, "Keyword exceeds 12 characters", nullptr);
-    return;
+    return false;
   }
   unsigned suffix = 0;
   for (int i = textLength; i < length; ++i) suffix = suffix * 10 + static_cast<unsigned>(text[i] - '0');
-  keyword.set(text, textLength, digits > 0 ? suffix : 1, digits > 0, false);
+  parts.text = text;
+  parts.textLength = textLength;
+  parts.suffix = digits > 0 ? suffix : 1;
+  parts.explicitSuffix = digits > 0;
+  return true;
+}
+
+void splitSuffix(const char* text, int length, KeywordSrun& keyword, ParseStatusSrun& status) {
+  KeywordPartsSrun parts;
+  if (!splitSuffixParts(text, length, parts, status)) return;
+  keyword.set(parts.text, parts.textLength, parts.suffix, parts.explicitSuffix, false);
   status.setSuccess();
 }
 
-void scanKeyword(TextCursor& cursor, KeywordSrun& keyword, ParseStatusSrun& status) {
+bool scanKeywordParts(TextCursor& cursor, KeywordPartsSrun& parts, ParseStatusSrun& status) {
   if (cursor.atEnd() || cursor.peek() == ':') {
     status.setError(102, "Illegal header", nullptr);
-    return;
+    return false;
   }
   const char first = cursor.peek();
   if (!isAsciiLetter(first) && first != '*') {
     status.setError(102, "Illegal leading character in keyword", nullptr);
-    return;
+    return false;
   }
-  // The keyword is split straight out of the cursor's text.
+  // The keyword is split straight out of the cursor's text; a refused character is consumed.
   const char* const text = cursor.text() + cursor.position();
+  const int available = cursor.length() - cursor.position();
   int length = 0;
-  while (!cursor.atEnd() && cursor.peek() != ':' && cursor.peek() != '?') {
-    const char c = cursor.next();
-    if (!isKeywordCharacter(c)) {
+  for (; length < available && text[length] != ':' && text[length] != '?'; ++length) {
+    if (!isKeywordCharacter(text[length])) {
+      cursor.skip(length + 1);
       status.setError(102, "Illegal character in keyword", nullptr);
-      return;
+      return false;
     }
     if (length == KeywordSrun::kMaxTextLength) {
+      cursor.skip(length + 1);
       status.setError(112, "Keyword exceeds 12 characters", nullptr);
-      return;
+      return false;
     }
-    ++length;
   }
-  splitSuffix(text, length, keyword, status);
+  cursor.skip(length);
+  return splitSuffixParts(text, length, parts, status);
+}
+
+void scanKeyword(TextCursor& cursor, KeywordSrun& keyword, ParseStatusSrun& status) {
+  KeywordPartsSrun parts;
+  if (!scanKeywordParts(cursor, parts, status)) return;
+  keyword.set(parts.text, parts.textLength, parts.suffix, parts.explicitSuffix, false);
+  status.setSuccess();
 }
 
 void readCharacterData(DriverSrun& driver, KeywordSrun& keyword, ParseStatusSrun& status) {

@@ -21,6 +21,8 @@ class TextCursor {
   char next() { return atEnd() ? nextPastEnd() : start_[position_++]; }
   char peek() const { return atEnd() ? '\0' : start_[position_]; }
   void back();
+  // Moves count characters on, at most to the end.
+  void skip(int count) { position_ = count < length_ - position_ ? position_ + count : length_; }
   bool atEnd() const { return position_ >= length_; }
   int position() const { return position_; }
   int length() const { return length_; }
@@ -76,11 +78,24 @@ class KeywordSrun {
   int notReceived_;
 };
 
+// A keyword as split out of a text, before it is stored: its characters without the numeric
+// suffix (as received) and the suffix.
+struct KeywordPartsSrun {
+  const char* text = nullptr;
+  int textLength = 0;
+  unsigned suffix = 1;
+  bool explicitSuffix = false;
+};
+
 // Scans one keyword from the cursor up to ':', '?' or the end of the text.
 void scanKeyword(TextCursor& cursor, KeywordSrun& keyword, ParseStatusSrun& status);
+// As scanKeyword, without storing: false, with the status set, when the keyword is refused.
+bool scanKeywordParts(TextCursor& cursor, KeywordPartsSrun& parts, ParseStatusSrun& status);
 
 // Splits trailing digits off text as the numeric suffix and stores the keyword.
 void splitSuffix(const char* text, int length, KeywordSrun& keyword, ParseStatusSrun& status);
+// As splitSuffix, without storing: false, with the status set, when a part is too long.
+bool splitSuffixParts(const char* text, int length, KeywordPartsSrun& parts, ParseStatusSrun& status);
 
 // Reads one item of character program data (a mnemonic) element by element.
 void readCharacterData(DriverSrun& driver, KeywordSrun& keyword, ParseStatusSrun& status);
