@@ -39,6 +39,8 @@ void DTOBufferSrun::create(int capacity, const char* source, int sourceLength, B
   data_ = static_cast<char*>(allocateDTOMemory(static_cast<std::size_t>(capacity_) + 1));
   if (data_ == nullptr) {
     capacity_ = 0;
+  } else {
+    std::memset(data_, 0, static_cast<std::size_t>(capacity_) + 1);
   }
   owns_ = owns;
   frees_ = true;
@@ -47,10 +49,16 @@ void DTOBufferSrun::create(int capacity, const char* source, int sourceLength, B
   if (source != nullptr) {
     copyIn(source, sourceLength);
   }
-  // The bytes behind the copied ones are zero.
-  if (data_ != nullptr) {
-    std::memset(data_ + length_, 0, static_cast<std::size_t>(capacity_ - length_) + 1);
-  }
+}
+
+void DTOBufferSrun::place(char* storage, int capacity, const char* source, int sourceLength, BoolSrun owns) {
+  freeStorage();
+  checkSrun(storage != nullptr && capacity >= 0);
+  data_ = storage;
+  capacity_ = capacity > 0 ? capacity : 0;
+  owns_ = owns;
+  copyIn(source, sourceLength);
+  data_[length_] = '\0';
 }
 
 void DTOBufferSrun::borrow(const char* data, int length, BoolSrun owns) {

@@ -71,6 +71,7 @@ void HeaderSrun::clear() {
   query_ = 0;
   common_ = 0;
   count_ = 0;
+  if (touched_ == 0) return;
   const KeywordSrun& reset = resetKeyword();
   for (int i = 0; i < touched_; ++i) keywords_[i] = reset;
   touched_ = 0;

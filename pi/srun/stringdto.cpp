@@ -4,6 +4,7 @@
 
 #include "srun/driver.h"
 #include "srun/dtolist.h"
+#include "srun/dtomemory.h"
 #include "srun/helpbuffer.h"
 
 #include <cstring>
@@ -74,10 +75,19 @@ StringBufDTO::StringBufDTO(const char* text, int length, BoolSrun copy, BoolSrun
   length_ = size;
 }
 
-StringBufDTO::StringBufDTO(int capacity, const char* text, int length) {
-  checkSrun(capacity >= 0 && text != nullptr && length >= 0);
-  buffer_.create(capacity, text, length, 1);
+StringBufDTO::StringBufDTO(char* storage, int capacity, const char* text, int length) {
+  buffer_.place(storage, capacity, text, length, 1);
   length_ = buffer_.length();
+}
+
+StringBufDTO* StringBufDTO::createDynamic(const char* text, int length) {
+  constexpr std::size_t kObjectBytes = sizeof(StringBufDTO);
+  void* block = allocateDTOMemory(kObjectBytes + defaultCapacity + 1);
+  if (block == nullptr) return nullptr;
+  char* const storage = static_cast<char*>(block) + kObjectBytes;
+  auto* item = ::new (block) StringBufDTO(storage, defaultCapacity, text, length);
+  item->makeDynamic();
+  return item;
 }
 
 void StringBufDTO::setValue(const char* text, int length, BoolSrun copy, BoolSrun owns) {
@@ -239,13 +249,11 @@ void StringFftsDTO::writeResponse(DriverSrun* driver, ParseStatusSrun& status) {
 // The list's string helper: a dynamic StringBufDTO holding at most 256 characters.
 void DTOListSrun::addString(const char* text, ParseStatusSrun& status) {
   const int length = text != nullptr ? static_cast<int>(strnlen(text, StringBufDTO::defaultCapacity)) : 0;
-  StringBufDTO* item =
-      new (std::nothrow) StringBufDTO(StringBufDTO::defaultCapacity, text != nullptr ? text : "", length);
+  StringBufDTO* item = StringBufDTO::createDynamic(text != nullptr ? text : "", length);
   if (item == nullptr) {
     status.setError(225, "Out of memory");
     return;
   }
-  item->makeDynamic();
   add(item, status);
   if (!status.isSuccess()) {
     item->deleteSelf(1);

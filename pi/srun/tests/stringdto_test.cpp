@@ -159,6 +159,8 @@ TEST(StringList, AddStringKeepsTheFirst256Characters) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(valueOf(*text), std::string(256, 'q'));
   EXPECT_EQ(text->storageClass(), DynamicDTOSrun);
+  EXPECT_EQ(text->capacity(), StringBufDTO::defaultCapacity);
+  EXPECT_EQ(text->owns(), 1);
   list.releaseAll();
 }
 

@@ -27,6 +27,10 @@ class DTOBufferSrun {
   // the number copied. The buffer is freed with the object whatever owns says; owns is
   // only the flag the object reports (a pooled object must not own its storage).
   void create(int capacity, const char* source, int sourceLength, BoolSrun owns);
+  // Uses capacity + 1 bytes at storage, which live as long as the owner (they lie behind it in
+  // its own block), and copies the first sourceLength bytes of source into them, followed by a
+  // zero byte. The storage is never freed on its own; owns is only the flag reported.
+  void place(char* storage, int capacity, const char* source, int sourceLength, BoolSrun owns);
   // Uses data itself, length bytes of it, as the storage (the capacity is the length).
   // With owns set the object frees it (it must come from new[]).
   void borrow(const char* data, int length, BoolSrun owns);

@@ -37,9 +37,10 @@ class StringBufDTO : public GenericStringSrun {
   // own buffer and copies the text into it; otherwise it uses the text itself, and owns
   // tells whether it frees it (new[] storage).
   StringBufDTO(const char* text, int length, BoolSrun copy, BoolSrun owns);
-  // An owned buffer of capacity characters holding a copy of the first length characters of
-  // text; length must not exceed capacity.
-  StringBufDTO(int capacity, const char* text, int length);
+  // A dynamic object with an owned buffer of defaultCapacity characters holding a copy of the
+  // first length characters of text (length at most defaultCapacity), made in one block of
+  // the data-object memory together with its buffer; null when memory is exhausted.
+  static StringBufDTO* createDynamic(const char* text, int length);
 
   // A length of -1 means the text's own length. With copy the characters are copied into
   // the buffer (at most its capacity); without, the text itself is used as above.
@@ -60,6 +61,9 @@ class StringBufDTO : public GenericStringSrun {
   virtual void makePooled();
 
  private:
+  // The buffer is the capacity + 1 bytes at storage, behind the object in its block.
+  StringBufDTO(char* storage, int capacity, const char* text, int length);
+
   void store(char ch, ParseStatusSrun& status);
 
   DTOBufferSrun buffer_;
