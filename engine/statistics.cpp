@@ -23,27 +23,27 @@ void sortBucket(double* v, int n) {
   }
 }
 
-// A distribution sort: the values go to n / 2 buckets over [lo, hi], those outside into the
-// end buckets, and every bucket is sorted. The bucket index grows with the value (subtraction,
-// a positive scale and clamping keep the order under rounding), so this sorts the whole; in
-// about linear time when few values lie outside the range.
-void distributionSort(double* v, int n, double lo, double hi) {
-  const int buckets = n / 2;
+// A distribution sort: the values go to `buckets` buckets over [lo, hi], those outside into
+// the end buckets, and every bucket is sorted. The bucket index grows with the value
+// (subtraction, a positive scale and clamping keep the order under rounding), so this sorts the
+// whole; in about linear time when few values lie outside the range. Each value's bucket is
+// found once, in a pass of its own that vectorises.
+void distributionSort(double* v, int n, double lo, double hi, int buckets) {
   const double scale = buckets / (hi - lo);
+  const double last = buckets - 1;
   ScratchScope scope;
   int* start = scratch().take<int>(buckets + 1);
+  int* bucket = scratch().take<int>(n);
   double* spread = scratch().take<double>(n);
+  for (int k = 0; k < n; ++k)
+    bucket[k] = static_cast<int>(std::min(std::max((v[k] - lo) * scale, 0.0), last));
   std::fill(start, start + buckets + 1, 0);
-  const auto bucketOf = [&](double x) {
-    const double position = (x - lo) * scale;
-    return position <= 0.0 ? 0 : position >= buckets - 1 ? buckets - 1 : static_cast<int>(position);
-  };
-  for (int k = 0; k < n; ++k) ++start[bucketOf(v[k]) + 1];
+  for (int k = 0; k < n; ++k) ++start[bucket[k] + 1];
   for (int b = 0; b < buckets; ++b) start[b + 1] += start[b];
-  for (int k = 0; k < n; ++k) spread[start[bucketOf(v[k])]++] = v[k];
+  for (int k = 0; k < n; ++k) spread[start[bucket[k]]++] = v[k];
   int first = 0;
   for (int b = 0; b < buckets; ++b) {
-    sortBucket(spread + first, start[b] - first);
+    if (start[b] - first > 1) sortBucket(spread + first, start[b] - first);
     first = start[b];
   }
   std::copy(spread, spread + n, v);
@@ -56,17 +56,19 @@ bool allFinite(const double* v, int n) {
   return true;
 }
 
-// Ascending sort of values that are all 0 or above and add up to `total`: the buckets span
-// eight times the mean of all but the largest, which holds all but the few largest of such
-// values as gaps between sorted neighbours or the bins of a density. The largest is left out
-// of the mean: a tight cluster's wrap gap alone may hold most of the total.
+// Ascending sort of values that are all 0 or above and add up to `total`: a bucket for every two
+// values over kGapRange times the mean of all but the largest, which holds all but the few
+// largest of such values as gaps between sorted neighbours or the bins of a density. The
+// largest is left out of the mean: a tight cluster's wrap gap alone may hold most of the total.
+constexpr double kGapRange = 3.0;
+
 void sortNonNegative(double* v, int n, double total) {
   if (n < 64 || !(total > 0.0) || !std::isfinite(total)) {
     std::sort(v, v + n);
     return;
   }
   const double rest = total - *std::max_element(v, v + n);
-  distributionSort(v, n, 0.0, 8.0 * (rest > 0.0 ? rest / (n - 1) : total / n));
+  distributionSort(v, n, 0.0, kGapRange * (rest > 0.0 ? rest / (n - 1) : total / n), n / 2);
 }
 
 }  // namespace
@@ -77,7 +79,7 @@ void sortAscending(double* v, int n) {
     return;
   }
   const auto [lo, hi] = std::minmax_element(v, v + n);
-  if (*hi > *lo) distributionSort(v, n, *lo, *hi);
+  if (*hi > *lo) distributionSort(v, n, *lo, *hi, n / 2);
 }
 
 namespace {
