@@ -25,8 +25,10 @@ namespace {
 // The process's host serving loopback TCP for the life of the benchmark program.
 class LoopbackHost {
  public:
-  LoopbackHost() : listener_(ListenAddress{"127.0.0.1", 0}) {
-    thread_ = std::thread([this] { Host::instance().serve(ServeSettings{}, &listener_, stop_); });
+  // The host is made before the thread that serves with it, so that it outlives this object
+  // (statics end in the reverse order of their making) and the thread is joined before it ends.
+  LoopbackHost() : host_(Host::instance()), listener_(ListenAddress{"127.0.0.1", 0}) {
+    thread_ = std::thread([this] { host_.serve(ServeSettings{}, &listener_, stop_); });
   }
   ~LoopbackHost() {
     stop_.raise();
@@ -36,6 +38,7 @@ class LoopbackHost {
   std::thread& thread() { return thread_; }
 
  private:
+  Host& host_;
   Listener listener_;
   StopSignal stop_;
   std::thread thread_;

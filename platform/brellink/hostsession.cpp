@@ -15,14 +15,16 @@ constexpr ErrorCodeSrun kTooMuchData = 223;
 class HostSession::Link final : public DriverLink {
  public:
   Link(HostSession& session, Connection& connection, MessageSource& messages)
-      : session_(session), connection_(connection), messages_(messages) {}
+      : session_(session),
+        connection_(connection),
+        messages_(messages),
+        whileIdle_([this] { session_.releaseEvents(); }) {}
 
   // At the end of each message the reports queued meanwhile are applied, then events released.
   bool nextMessage(std::string& bytes) override {
     applyReports();
-    const std::function<void()> whileIdle = [this] { session_.releaseEvents(); };
     FramedMessage message;
-    while (!connection_.broken() && messages_.next(message, whileIdle) == Arrival::Message) {
+    while (!connection_.broken() && messages_.next(message, whileIdle_) == Arrival::Message) {
       if (!message.oversized) {
         bytes = std::move(message.bytes);
         return true;
@@ -54,6 +56,7 @@ class HostSession::Link final : public DriverLink {
   HostSession& session_;
   Connection& connection_;
   MessageSource& messages_;
+  const std::function<void()> whileIdle_;
   std::string oversizedText_;
 };
 

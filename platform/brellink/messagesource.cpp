@@ -19,22 +19,22 @@ MessageSource::MessageSource(Connection& connection, ServerLoop& loop, std::size
       loop_(loop),
       framer_(maxMessageBytes),
       runUnterminatedRest_(runUnterminatedRest),
-      buffer_(kReadChunk) {}
+      buffer_(kReadChunk),
+      readAttempt_([this] { return readWithoutWaiting(); }) {}
 
 Arrival MessageSource::next(FramedMessage& out, const std::function<void()>& whileIdle) {
   const bool spins = connection_.isSocket();
-  while (ready_.empty() && !ended_) {
-    const Wake spun = spins ? loop_.spin(
-                                  kSpinBudget, [this] { return readWithoutWaiting(); }, whileIdle)
-                            : Wake::TimedOut;
+  while (!haveFramed() && !ended_) {
+    framed_.clear();
+    delivered_ = 0;
+    const Wake spun = spins ? loop_.spin(kSpinBudget, readAttempt_, whileIdle) : Wake::TimedOut;
     if (spun == Wake::Stopped) return Arrival::Stopped;
     if (spun == Wake::Ready) continue;
     if (loop_.waitReadable(connection_.inFd(), whileIdle) == Wake::Stopped) return Arrival::Stopped;
     if (!readMore()) ended_ = true;
   }
-  if (ready_.empty()) return Arrival::EndOfInput;
-  out = std::move(ready_.front());
-  ready_.pop_front();
+  if (!haveFramed()) return Arrival::EndOfInput;
+  out = std::move(framed_[delivered_++]);
   return Arrival::Message;
 }
 
@@ -53,12 +53,10 @@ bool MessageSource::take(long got) {
   if (got == Connection::kNothingYet) return true;
   if (got <= 0) {
     FramedMessage rest;
-    if (framer_.finish(rest) && runUnterminatedRest_ && got == 0) ready_.push_back(std::move(rest));
+    if (framer_.finish(rest) && runUnterminatedRest_ && got == 0) framed_.push_back(std::move(rest));
     return false;
   }
   framer_.feed(buffer_.data(), static_cast<std::size_t>(got), framed_);
-  for (auto& message : framed_) ready_.push_back(std::move(message));
-  framed_.clear();
   return true;
 }
 

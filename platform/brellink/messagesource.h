@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -36,14 +35,19 @@ class MessageSource {
   // Frames what a read answered; false when the input ended or failed.
   bool take(long got);
 
+  // True while framed messages wait to be delivered.
+  bool haveFramed() const { return delivered_ < framed_.size(); }
+
   Connection& connection_;
   ServerLoop& loop_;
   MessageFramer framer_;
   bool runUnterminatedRest_;
   bool ended_ = false;
-  std::deque<FramedMessage> ready_;
+  // The messages framed by the last read; those from delivered_ on wait to be delivered.
   std::vector<FramedMessage> framed_;
+  std::size_t delivered_ = 0;
   std::vector<char> buffer_;
+  const std::function<bool()> readAttempt_;
 };
 
 }  // namespace brellink
