@@ -27,6 +27,10 @@ namespace {
 
 using Complex = std::complex<double>;
 
+// How much the searches score: the grid's first round over the first symbols and the fine
+// timing at a subset of its offsets, or every round over all symbols and at every offset.
+enum class OqpskSearch { Subsets, Exhaustive };
+
 constexpr int kNoBurst = 10;
 constexpr int kMinSymbols = 15;
 constexpr int kMinScalingHalfSymbols = 48;
@@ -371,17 +375,17 @@ void gridCosts(const OnInstants& on, const double* phase, int phases, double* co
 }
 
 // The first symbols that the first, widest round of the timing and phase search scores.
-constexpr int kCoarseGridSymbols = 2048;
+constexpr int kCoarseGridSymbols = 4096;
 
 // Joint search of timing and phase in three rounds of shrinking steps, the first over the first
-// kCoarseGridSymbols symbols, the finer ones, each around the best before it (which is one of
-// its candidates), over all. The record is sampled once per timing and scored at every phase
-// from those samples.
-Grid searchGrid(const RecordSplines& s, double start, double sps, int symbols) {
+// coarseSymbols symbols, the finer ones, each around the best before it (which is one of its
+// candidates), over all. The record is sampled once per timing and scored at every phase from
+// those samples.
+Grid searchGrid(const RecordSplines& s, double start, double sps, int symbols, int coarseSymbols) {
   ScratchScope scope;
   OnInstants on{scratch().take<double>(symbols), scratch().take<double>(symbols),
                 scratch().take<double>(symbols), scratch().take<double>(symbols),
-                std::min(symbols, kCoarseGridSymbols)};
+                std::min(symbols, coarseSymbols)};
   Grid best{start, 0.0};
   double timeStep = sps / 2.0 / 16.0;
   double phaseStep = M_PI / 2.0 / 32.0;
@@ -492,8 +496,8 @@ Fit fitAgainst(const HalfSymbols& m, const HalfSymbols& r, int n, bool withFrequ
 
 class OqpskAnalysis {
  public:
-  OqpskAnalysis(double* i, double* q, double* refI, double* refQ, int count)
-      : i_(i), q_(q), refI_(refI), refQ_(refQ), count_(count) {}
+  OqpskAnalysis(double* i, double* q, double* refI, double* refQ, int count, OqpskSearch search)
+      : i_(i), q_(q), refI_(refI), refQ_(refQ), count_(count), search_(search) {}
 
   int run() {
     const double interval = analyser::samplingInterval();
@@ -547,7 +551,8 @@ class OqpskAnalysis {
     const int last = std::min(burst.end, window_.end);
     const int symbols = static_cast<int>((last - first - sps_) / sps_);
     if (!enoughSymbols(symbols)) return -1;
-    const Grid grid = searchGrid(splines, first, sps_, symbols);
+    const int coarseSymbols = search_ == OqpskSearch::Exhaustive ? symbols : kCoarseGridSymbols;
+    const Grid grid = searchGrid(splines, first, sps_, symbols, coarseSymbols);
     int* decisionsI = scratch().take<int>(symbols);
     int* decisionsQ = scratch().take<int>(symbols);
     decide(splines, grid, symbols, decisionsI, decisionsQ);
@@ -606,10 +611,11 @@ class OqpskAnalysis {
       r.re[h] = value.real();
       r.im[h] = value.imag();
     }
+    // The window's offsets j * 2^-9 samples, j from -16 to 16: every fourth, then those around
+    // the best of them; an exhaustive search scores all 33. The fit error is smooth in the
+    // offset, so these find the lowest of all 33.
+    const int coarseStep = search_ == OqpskSearch::Exhaustive ? 1 : 4;
     for (int moves = 0; moves <= static_cast<int>(4.0 * sps_); ++moves) {
-      // The window's offsets j * 2^-9 samples, j from -16 to 16: every fourth, then those
-      // around the best of them. The fit error is smooth in the offset, so these find the
-      // lowest of all 33.
       Fit windowBest{0.0, 0.0, HUGE_VAL, 0.0};
       int windowIndex = 0;
       const auto consider = [&](int j) {
@@ -625,10 +631,12 @@ class OqpskAnalysis {
           windowIndex = j;
         }
       };
-      for (int j = -16; j <= 16; j += 4) consider(j);
-      const int coarse = windowIndex;
-      for (int j = std::max(coarse - 3, -16); j <= std::min(coarse + 3, 16); ++j) {
-        if (j % 4 != 0) consider(j);
+      for (int j = -16; j <= 16; j += coarseStep) consider(j);
+      if (coarseStep > 1) {
+        const int coarse = windowIndex;
+        for (int j = std::max(coarse - 3, -16); j <= std::min(coarse + 3, 16); ++j) {
+          if (j % coarseStep != 0) consider(j);
+        }
       }
       int bestIndex = -1;
       if (windowBest.error < best.error) {
@@ -694,6 +702,7 @@ class OqpskAnalysis {
   double* refI_;
   double* refQ_;
   int count_;
+  OqpskSearch search_;
   double sps_ = 0.0;
   bool halfSine_ = false;
   Region window_{};
@@ -703,7 +712,11 @@ class OqpskAnalysis {
 }  // namespace
 
 int oqpskAnalyser(double* i, double* q, double* refI, double* refQ, int count) {
-  return OqpskAnalysis(i, q, refI, refQ, count).run();
+  return OqpskAnalysis(i, q, refI, refQ, count, OqpskSearch::Subsets).run();
+}
+
+int exhaustiveOqpskAnalyser(double* i, double* q, double* refI, double* refQ, int count) {
+  return OqpskAnalysis(i, q, refI, refQ, count, OqpskSearch::Exhaustive).run();
 }
 
 }  // namespace varnok

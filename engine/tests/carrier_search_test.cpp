@@ -1,17 +1,21 @@
 // The timing and carrier searches in passes over bounded and growing numbers of symbols, and
-// the result stage that fits only the timing positions on its way down, give the analyses that
-// the exhaustive searches give: the same decided symbols, the frequency error within 1 Hz and
-// the EVM within 1 % of its value, on the records of the analysis tests and on longer ones.
+// The timing and carrier searches in passes over bounded and growing numbers of symbols, the
+// result stage that fits only the timing positions on its way down, and the OQPSK analyser's
+// coarse rounds over its first symbols give the analyses that the exhaustive searches give: the
+// same decided symbols, the frequency error within 1 Hz and the EVM within 1 % of its value, on
+// the records of the analysis tests and on longer ones.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "analysis_stages.h"
 #include "carrier_search.h"
+#include "oqpsk_analyser.h"
 #include "reference_regeneration.h"
 #include "synchronisation.h"
 #include "testing/engine/synthetic_records.h"
@@ -46,15 +50,18 @@ struct Searches {
   double (*timing)(int symbols, int pass);
   double (*carrier)(int symbols, int pass);
   double (*result)();
+  int (*oqpsk)(double* i, double* q, double* refI, double* refQ, int count);
 };
 
-constexpr Searches kPasses{symbolTimingSearch, carrierSearch, resultStage};
-constexpr Searches kExhaustive{exhaustiveSymbolTimingSearch, exhaustiveCarrierSearch, exhaustiveResultStage};
+constexpr Searches kPasses{symbolTimingSearch, carrierSearch, resultStage, oqpskAnalyser};
+constexpr Searches kExhaustive{exhaustiveSymbolTimingSearch, exhaustiveCarrierSearch, exhaustiveResultStage,
+                               exhaustiveOqpskAnalyser};
 
 void install(const Searches& searches) {
   analysisStages().timingSearch = searches.timing;
   analysisStages().carrierSearch = searches.carrier;
   analysisStages().resultStage = searches.result;
+  analysisStages().oqpskAnalyser = searches.oqpsk;
 }
 
 Analysis analyse(const Case& c, const Searches& searches) {
@@ -127,6 +134,21 @@ std::function<SyntheticRecord()> frequency(double bt, int symbols, double offset
   };
 }
 
+// An offset-QPSK record at the given timing offset and carrier, with an origin offset.
+std::function<SyntheticRecord()> offsetQpsk(int symbols, double timing, double frequency, double snrDb,
+                                            std::uint32_t seed) {
+  return [=] {
+    engine_testing::Impairments value = impairments(frequency);
+    value.timingOffset = timing;
+    value.phaseOffset = 0.2;
+    value.snrDb = snrDb;
+    value.origin = Complex(0.03, 0.02);
+    const auto sent = engine_testing::randomSymbols(
+        {Complex(1, 1), Complex(1, -1), Complex(-1, 1), Complex(-1, -1)}, symbols, seed);
+    return engine_testing::offsetQpskRecord(sent, {}, value);
+  };
+}
+
 class SearchPasses : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SearchPasses, GiveTheAnalysisOfTheExhaustiveSearch) {
@@ -149,29 +171,34 @@ TEST_P(SearchPasses, GiveTheAnalysisOfTheExhaustiveSearch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, SearchPasses,
-    ::testing::Values(Case{"QPSK", "QPSK", "root nyquist", "nyquist", 0.35, 30000.0,
-                           linear(engine_testing::pskConstellation(4, M_PI / 4), 600, 1234.0)},
-                      Case{"BPSK", "BPSK", "root nyquist", "nyquist", 0.35, 30000.0,
-                           linear(engine_testing::pskConstellation(2, 0.0), 600, 1234.0)},
-                      Case{"EightPSK", "8PSK", "root nyquist", "nyquist", 0.35, 30000.0,
-                           linear(engine_testing::pskConstellation(8, 0.0), 600, 1234.0)},
-                      Case{"PiOver4QPSK", "1/4PI_QPSK", "root nyquist", "nyquist", 0.35, 30000.0,
-                           linear(engine_testing::pskConstellation(4, M_PI / 4), 600, 1234.0, M_PI / 4)},
-                      Case{"SixteenQAM", "16QAM", "root nyquist", "nyquist", 0.35, 30000.0,
-                           linear(engine_testing::qamConstellation(2), 600, 1234.0)},
-                      Case{"SixtyFourQAM", "64QAM", "root nyquist", "nyquist", 0.35, 30000.0,
-                           linear(engine_testing::qamConstellation(4), 600, 1234.0)},
-                      Case{"MSK", "MSK", "", "", 0.0, 30000.0, frequency(0.0, 500, 1500.0)},
-                      Case{"GMSK", "GMSK", "", "gauss", 0.5, 30000.0, frequency(0.5, 500, 1500.0)},
-                      Case{"LongQPSK", "QPSK", "root nyquist", "nyquist", 0.35, 5000.0,
-                           linear(engine_testing::pskConstellation(4, M_PI / 4), 3000, 700.0)},
-                      Case{"LongEightPSK", "8PSK", "root nyquist", "nyquist", 0.35, 5000.0,
-                           linear(engine_testing::pskConstellation(8, 0.0), 3000, -900.0)},
-                      Case{"LongSixteenQAM", "16QAM", "root nyquist", "nyquist", 0.35, 2000.0,
-                           linear(engine_testing::qamConstellation(2), 2000, 700.0)},
-                      Case{"LongSixtyFourQAM", "64QAM", "root nyquist", "nyquist", 0.35, 2000.0,
-                           linear(engine_testing::qamConstellation(4), 2000, -1100.0)},
-                      Case{"LongGMSK", "GMSK", "", "gauss", 0.5, 5000.0, frequency(0.5, 3000, 800.0)}),
+    ::testing::Values(
+        Case{"QPSK", "QPSK", "root nyquist", "nyquist", 0.35, 30000.0,
+             linear(engine_testing::pskConstellation(4, M_PI / 4), 600, 1234.0)},
+        Case{"BPSK", "BPSK", "root nyquist", "nyquist", 0.35, 30000.0,
+             linear(engine_testing::pskConstellation(2, 0.0), 600, 1234.0)},
+        Case{"EightPSK", "8PSK", "root nyquist", "nyquist", 0.35, 30000.0,
+             linear(engine_testing::pskConstellation(8, 0.0), 600, 1234.0)},
+        Case{"PiOver4QPSK", "1/4PI_QPSK", "root nyquist", "nyquist", 0.35, 30000.0,
+             linear(engine_testing::pskConstellation(4, M_PI / 4), 600, 1234.0, M_PI / 4)},
+        Case{"SixteenQAM", "16QAM", "root nyquist", "nyquist", 0.35, 30000.0,
+             linear(engine_testing::qamConstellation(2), 600, 1234.0)},
+        Case{"SixtyFourQAM", "64QAM", "root nyquist", "nyquist", 0.35, 30000.0,
+             linear(engine_testing::qamConstellation(4), 600, 1234.0)},
+        Case{"MSK", "MSK", "", "", 0.0, 30000.0, frequency(0.0, 500, 1500.0)},
+        Case{"GMSK", "GMSK", "", "gauss", 0.5, 30000.0, frequency(0.5, 500, 1500.0)},
+        Case{"LongQPSK", "QPSK", "root nyquist", "nyquist", 0.35, 5000.0,
+             linear(engine_testing::pskConstellation(4, M_PI / 4), 3000, 700.0)},
+        Case{"LongEightPSK", "8PSK", "root nyquist", "nyquist", 0.35, 5000.0,
+             linear(engine_testing::pskConstellation(8, 0.0), 3000, -900.0)},
+        Case{"LongSixteenQAM", "16QAM", "root nyquist", "nyquist", 0.35, 2000.0,
+             linear(engine_testing::qamConstellation(2), 2000, 700.0)},
+        Case{"LongSixtyFourQAM", "64QAM", "root nyquist", "nyquist", 0.35, 2000.0,
+             linear(engine_testing::qamConstellation(4), 2000, -1100.0)},
+        Case{"LongGMSK", "GMSK", "", "gauss", 0.5, 5000.0, frequency(0.5, 3000, 800.0)},
+        Case{"OQPSK", "OQPSK", "", "half sine", 0.0, 30000.0, offsetQpsk(600, 1.9, 2100.0, 35.0, 9)},
+        // The timing and phase grid's first round finds another optimum over the first 2,048
+        // symbols of this record than over all.
+        Case{"LongOQPSK", "OQPSK", "", "half sine", 0.0, 30000.0, offsetQpsk(5000, 2.04, -2200.0, 27.0, 22)}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace
