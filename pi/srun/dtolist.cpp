@@ -87,13 +87,6 @@ DTO* DTOListSrun::fetch(int i) const {
   return entries_[i];
 }
 
-void DTOListSrun::clear() {
-  for (int i = 0; i < count_; ++i) {
-    entries_[i] = nullptr;
-  }
-  count_ = 0;
-}
-
 void DTOListSrun::remove(DTO* dto) {
   for (int i = 0; i < count_; ++i) {
     if (entries_[i] == dto) {
@@ -141,8 +134,7 @@ void DTOListSrun::copyDistinct(const DTOListSrun& other) {
   count_ = other.collectDistinct(entries_);
 }
 
-void DTOListSrun::releaseAll() {
-  if (count_ == 0) return;
+void DTOListSrun::releaseEntries() {
   const int distinct = collectDistinct(entries_);
   for (int i = distinct; i < count_; ++i) {
     entries_[i] = nullptr;
@@ -181,9 +173,6 @@ void DTOListSrun::writeResponses(DriverSrun* driver, ParseStatusSrun& status, DT
   const int distinct = collectDistinct(entries_);
   for (int i = 0; i < distinct; ++i) {
     driver->deferRelease(entries_[i]);
-  }
-  for (int i = distinct; i < count_; ++i) {
-    entries_[i] = nullptr;
   }
   driver->endResponseUnit();
   clear();

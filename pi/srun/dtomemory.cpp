@@ -27,26 +27,40 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
+// This thread's kept blocks. Trivially destructible, so that reaching them needs no check of
+// their initialisation; the blocks go back to the heap when the thread ends (see keep).
 struct KeptBlocks {
-  FreeBlock* heads[kClasses] = {};
-  unsigned counts[kClasses] = {};
-
-  ~KeptBlocks();
+  FreeBlock* heads[kClasses];
+  unsigned counts[kClasses];
+  // The blocks are gone (the thread is ending): later blocks go straight back to the heap.
+  bool gone;
+  // The blocks' return at the end of the thread is arranged.
+  bool returnArranged;
 };
 
-// Whether this thread's kept blocks are gone (the thread is ending); trivially destructible,
-// so it can still be read while later thread-local destructors release objects.
-thread_local bool keptBlocksGone = false;
-thread_local KeptBlocks keptBlocks;
+thread_local KeptBlocks keptBlocks{};
 
-KeptBlocks::~KeptBlocks() {
-  keptBlocksGone = true;
-  for (std::size_t sizeClass = 0; sizeClass < kClasses; ++sizeClass) {
-    while (FreeBlock* block = heads[sizeClass]) {
-      heads[sizeClass] = block->next;
-      std::free(block);
+// Gives this thread's kept blocks back to the heap when the thread ends.
+struct KeptBlocksReturn {
+  KeptBlocksReturn() = default;
+  KeptBlocksReturn(const KeptBlocksReturn&) = delete;
+  KeptBlocksReturn& operator=(const KeptBlocksReturn&) = delete;
+  ~KeptBlocksReturn() {
+    keptBlocks.gone = true;
+    for (std::size_t sizeClass = 0; sizeClass < kClasses; ++sizeClass) {
+      while (FreeBlock* block = keptBlocks.heads[sizeClass]) {
+        keptBlocks.heads[sizeClass] = block->next;
+        std::free(block);
+      }
     }
   }
+};
+
+// Called before the thread keeps its first block.
+void arrangeReturn() {
+  static thread_local KeptBlocksReturn atThreadEnd;
+  static_cast<void>(atThreadEnd);
+  keptBlocks.returnArranged = true;
 }
 
 std::size_t sizeClassOf(std::size_t size) {
@@ -72,7 +86,7 @@ void* allocateDTOMemory(std::size_t size) noexcept {
 #else
   if (size > SIZE_MAX - kHeader - kGranule) return nullptr;
   const std::size_t sizeClass = sizeClassOf(size);
-  if (sizeClass != kUnkept && !keptBlocksGone) {
+  if (sizeClass != kUnkept && !keptBlocks.gone) {
     if (FreeBlock* block = keptBlocks.heads[sizeClass]) {
       keptBlocks.heads[sizeClass] = block->next;
       --keptBlocks.counts[sizeClass];
@@ -91,10 +105,11 @@ void freeDTOMemory(void* block) noexcept {
   if (block == nullptr) return;
   void* raw = static_cast<char*>(block) - kHeader;
   const std::size_t sizeClass = *static_cast<std::size_t*>(raw);
-  if (sizeClass == kUnkept || keptBlocksGone || keptBlocks.counts[sizeClass] == kKeptPerClass) {
+  if (sizeClass == kUnkept || keptBlocks.gone || keptBlocks.counts[sizeClass] == kKeptPerClass) {
     std::free(raw);
     return;
   }
+  if (!keptBlocks.returnArranged) arrangeReturn();
   auto* kept = static_cast<FreeBlock*>(raw);
   kept->next = keptBlocks.heads[sizeClass];
   keptBlocks.heads[sizeClass] = kept;

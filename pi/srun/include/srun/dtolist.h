@@ -21,7 +21,10 @@ class DTOListSrun {
   void addUnchecked(DTO* dto);
   DTO* fetch(int i) const;
   int size() const { return count_; }
-  void clear();
+  void clear() {
+    for (int i = 0; i < count_; ++i) entries_[i] = nullptr;
+    count_ = 0;
+  }
   // Removes the first entry equal to dto.
   void remove(DTO* dto);
   // Removes, for each entry of other in order, its first occurrence here.
@@ -31,7 +34,9 @@ class DTOListSrun {
   int collectDistinct(DTO** out) const;
   void copyDistinct(const DTOListSrun& other);
   // Releases each distinct object once, then clears the list.
-  void releaseAll();
+  void releaseAll() {
+    if (count_ != 0) releaseEntries();
+  }
   // Writes the response items separated by ',', hands every distinct object to the
   // driver's release queue, ends the response unit, removes the entries from remover
   // (when given) and clears the list.
@@ -48,6 +53,8 @@ class DTOListSrun {
   void addString(const char* text, ParseStatusSrun& status);
 
  private:
+  void releaseEntries();
+
   DTO* entries_[capacity];
   int count_;
 };
