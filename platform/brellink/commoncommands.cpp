@@ -88,9 +88,16 @@ void queryCondition(CPSrun* processor, DTOListSrun*, DTOListSrun* responses, Dri
   responses->addInt(statusOf(processor).readCondition(Selector, driver), status);
 }
 
+const std::string& identityText() {
+  static const std::string text = std::string("ORVANTA,QUORVA,") + kSerialNumber + "," + kVersion;
+  return text;
+}
+
+// The identity lives as long as the program: the answer refers to it instead of copying it.
 void queryIdentity(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
                    ParseStatusSrun& status) {
-  auto* answer = new ArbAsciiDTO(identity());
+  const std::string& text = identityText();
+  auto* answer = new ArbAsciiDTO(text.data(), static_cast<int>(text.size()));
   answer->makeDynamic();
   responses->add(answer, status);
 }
@@ -202,8 +209,7 @@ const std::array<GrammarTable, kCommandCount>& grammarTables() {
 }  // namespace
 
 const char* identity() {
-  static const std::string text = std::string("ORVANTA,QUORVA,") + kSerialNumber + "," + kVersion;
-  return text.c_str();
+  return identityText().c_str();
 }
 
 void registerCommonCommands(ParseTreeSrun* tree, int package, PTErrorSrun* error) {
