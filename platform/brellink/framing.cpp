@@ -26,9 +26,14 @@ void MessageFramer::feed(const char* data, std::size_t length, std::vector<Frame
       continue;
     }
     const std::size_t run = unmarkedRun(data + i, length - i);
-    append(data + i, run);
+    if (run == length - i) {
+      append(data + i, run);
+      return;
+    }
+    // The byte that stops the run is appended with it.
+    append(data + i, run + 1);
     i += run;
-    if (i < length) take(data[i++], out);
+    if (advance(data[i++])) endMessage(out);
   }
 }
 
@@ -57,9 +62,7 @@ bool MessageFramer::finish(FramedMessage& out) {
   return any;
 }
 
-void MessageFramer::take(char ch, std::vector<FramedMessage>& out) {
-  append(&ch, 1);
-  if (!advance(ch)) return;
+void MessageFramer::endMessage(std::vector<FramedMessage>& out) {
   out.push_back(std::move(current_));
   reset();
 }

@@ -35,7 +35,8 @@ class MessageFramer {
   // The bytes from data on that leave the state as it is and end no message: they are
   // appended in one run.
   std::size_t unmarkedRun(const char* data, std::size_t length) const;
-  void take(char ch, std::vector<FramedMessage>& out);
+  // Moves the message just ended to out.
+  void endMessage(std::vector<FramedMessage>& out);
   // Appends block data in one run; answers the bytes taken.
   std::size_t takeBlockData(const char* data, std::size_t length);
   // Runs the state machine for one byte; true when the byte ends the message.

@@ -108,9 +108,11 @@ int HostDriver::readCharacters(char* buffer, int max, const unsigned char* class
                                DriverMsgSrun& out) {
   int stored = 0;
   while (stored < max) {
-    if (takeAll && putBack_.empty() && sentUnits_.empty() && haveInput()) {
-      stored += copyInput(buffer + stored, max - stored);
-      continue;
+    if (putBack_.empty() && sentUnits_.empty() && haveInput()) {
+      const int copied = takeAll ? copyInput(buffer + stored, max - stored)
+                                 : copyClassRun(buffer + stored, max - stored, classTable, mask);
+      stored += copied;
+      if (copied > 0) continue;
     }
     DriverMsgSrun element;
     readElement(element);
@@ -132,6 +134,15 @@ int HostDriver::copyInput(char* buffer, int max) {
   std::memcpy(buffer, input_.data() + position_, run);
   position_ += run;
   return static_cast<int>(run);
+}
+
+int HostDriver::copyClassRun(char* buffer, int max, const unsigned char* classTable, int mask) {
+  int copied = 0;
+  while (copied < max && position_ < input_.size() &&
+         (classTable[static_cast<unsigned char>(input_[position_])] & mask) != 0) {
+    buffer[copied++] = input_[position_++];
+  }
+  return copied;
 }
 
 bool HostDriver::putBack(const DriverMsgSrun& element) {

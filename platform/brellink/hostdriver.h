@@ -65,6 +65,8 @@ class HostDriver final : public DriverSrun {
   bool haveInput();
   // Copies up to max characters of the current message at once; answers the count.
   int copyInput(char* buffer, int max);
+  // Copies up to max characters of the current message while they are in the class.
+  int copyClassRun(char* buffer, int max, const unsigned char* classTable, int mask);
 
   DriverLink& link_;
   std::string input_;
