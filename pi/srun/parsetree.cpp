@@ -51,13 +51,19 @@ ParseTreeNodeSrun* matchingDescendant(const ParseTreeNodeSrun* node, const Keywo
 // Below this many children a scan is as quick as the index.
 constexpr int kIndexedChildren = 8;
 
-// The key of a keyword's first length characters (FNV-1a over the length and the characters).
-std::uint64_t shortFormKey(const char* text, int length) {
-  std::uint64_t key = 14695981039346656037ull ^ static_cast<std::uint64_t>(length);
-  for (int i = 0; i < length; ++i) {
-    key = (key ^ static_cast<unsigned char>(text[i])) * 1099511628211ull;
-  }
-  return key;
+constexpr std::uint64_t kHashStart = 14695981039346656037ull;
+constexpr std::uint64_t kHashPrime = 1099511628211ull;
+
+// FNV-1a over the characters from..to of text, continued from hash: a lookup extends the hash
+// of a keyword's shorter prefix to the next short length instead of starting again.
+std::uint64_t continueHash(std::uint64_t hash, const char* text, int from, int to) {
+  for (int i = from; i < to; ++i) hash = (hash ^ static_cast<unsigned char>(text[i])) * kHashPrime;
+  return hash;
+}
+
+// The key of a keyword's first length characters, from the hash of those characters.
+std::uint64_t shortFormKey(std::uint64_t charactersHash, int length) {
+  return (charactersHash ^ static_cast<std::uint64_t>(length)) * kHashPrime;
 }
 
 std::uint32_t lengthBit(int length) {
@@ -229,11 +235,15 @@ ParseTreeNodeSrun* ParseTreeNodeSrun::scanChildren(const KeywordSrun& keyword) c
 ParseTreeNodeSrun* ParseTreeNodeSrun::matchingChild(const KeywordSrun& keyword) const {
   if (index_.empty()) return scanChildren(keyword);
   const std::size_t mask = index_.size() - 1;
+  std::uint64_t hash = kHashStart;
+  int hashed = 0;
   // The short lengths of the children that are not longer than the keyword, shortest first.
   for (std::uint32_t lengths = shortLengths_ & (lengthBit(keyword.textLength() + 1) - 1); lengths != 0;
        lengths &= lengths - 1) {
     const int shortLength = std::countr_zero(lengths);
-    const std::uint64_t key = shortFormKey(keyword.text(), shortLength);
+    hash = continueHash(hash, keyword.text(), hashed, shortLength);
+    hashed = shortLength;
+    const std::uint64_t key = shortFormKey(hash, shortLength);
     for (std::size_t slot = key & mask; index_[slot].child >= 0; slot = (slot + 1) & mask) {
       if (index_[slot].key != key) continue;
       ParseTreeNodeSrun* child = children_[static_cast<std::size_t>(index_[slot].child)];
@@ -264,7 +274,9 @@ void ParseTreeNodeSrun::indexChild(int child) {
   const auto addForm = [&](const KWDefSrun& form) {
     if (form.text()[0] == '\0') return;
     shortLengths_ |= lengthBit(form.shortLength());
-    addIndexKey(shortFormKey(form.text(), form.shortLength()), child);
+    addIndexKey(
+        shortFormKey(continueHash(kHashStart, form.text(), 0, form.shortLength()), form.shortLength()),
+        child);
   };
   addForm(definition);
   if (const AliasedKWDefSrun* aliased = definition.asAliased()) {
