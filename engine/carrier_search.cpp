@@ -317,14 +317,57 @@ double stagesInPasses(CarrierCost& cost, Stage first, Stage second) {
 // Fine steps of the final stage that each candidate of its first round spans.
 constexpr int kFineRound = 4;
 
+// The costs of the candidates centre + j * step of a grid, |j| <= reach, each scored once.
+class GridCosts {
+ public:
+  GridCosts(CarrierCost& cost, const Grid& grid, int reach)
+      : cost_(cost), grid_(grid), reach_(reach), values_(scratch().take<double>(2 * reach + 1)) {
+    std::fill(values_, values_ + 2 * reach + 1, NAN);
+  }
+
+  double at(int j) {
+    double& value = values_[j + reach_];
+    if (std::isnan(value)) {
+      value = cost_(grid_.centre + j * grid_.step, grid_.symbols);
+      poll();
+    }
+    return value;
+  }
+
+  // The strictly lowest of the candidates centre, centre -/+ spacing, ... up to reach spacings,
+  // in the order bestOnGrid scores them.
+  int lowestAround(int centre, int reach, int spacing) {
+    int best = centre;
+    double bestCost = at(centre);
+    for (int j = 1; j <= reach; ++j) {
+      for (const int candidate : {centre - j * spacing, centre + j * spacing}) {
+        const double value = at(candidate);
+        if (value < bestCost) {
+          bestCost = value;
+          best = candidate;
+        }
+      }
+    }
+    return best;
+  }
+
+ private:
+  CarrierCost& cost_;
+  Grid grid_;
+  int reach_;
+  double* values_;
+};
+
 // The final stage in two rounds over all symbols: its span at kFineRound steps, then the
-// steps around the best of those.
+// steps around the best of those, scoring none of them twice.
 double fineInRounds(CarrierCost& cost, const Stage& stage) {
   const Grid full = stageGrid(cost, stage);
   const int reach = full.reach / kFineRound;
   if (reach < 2) return bestOnGrid(cost, full);
-  const double centre = bestOnGrid(cost, {full.centre, full.step * kFineRound, reach, full.symbols});
-  return bestOnGrid(cost, {centre, full.step, kFineRound, full.symbols});
+  ScratchScope scope;
+  GridCosts costs(cost, full, reach * kFineRound + kFineRound);
+  const int coarse = costs.lowestAround(0, reach, kFineRound);
+  return full.centre + costs.lowestAround(coarse, kFineRound, 1) * full.step;
 }
 
 // The wide stages, then the final stage around their result; the PSK, MSK and GMSK estimators
