@@ -132,6 +132,18 @@ double clusteringScore(double* values, int n, double period) {
   return cumulativeSum(gaps, n) / n;
 }
 
+namespace {
+
+// std::lround without the library call: exact below 2^52, where the fraction x - trunc(x) is.
+long roundHalfAway(double x) {
+  if (!(std::fabs(x) < 0x1p52)) return std::lround(x);
+  const long whole = static_cast<long>(x);
+  const double fraction = x - static_cast<double>(whole);
+  return whole + (fraction >= 0.5) - (fraction <= -0.5);
+}
+
+}  // namespace
+
 double circularHistogramPeak(const double* values, int n, double period) {
   constexpr int kBins = 64;
   // Each value weighs 16 in its bin and 16 - j in the bins j away: the counts per bin, spread
@@ -139,7 +151,7 @@ double circularHistogramPeak(const double* values, int n, double period) {
   int counts[kBins] = {};
   const double width = period / kBins;
   for (int k = 0; k < n; ++k) {
-    const long rounded = std::lround(values[k] / width);
+    const long rounded = roundHalfAway(values[k] / width);
     ++counts[((rounded % kBins) + kBins) % kBins];
   }
   int bins[kBins] = {};

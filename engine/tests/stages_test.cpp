@@ -145,6 +145,11 @@ TEST(QamDecisions, UseTheGridAndReplaceTheRemovedCorners) {
 TEST(Statistics, CircularHistogramAndClusteringScore) {
   const std::vector<double> same(10, 0.3 * 8.0);
   EXPECT_DOUBLE_EQ(circularHistogramPeak(same.data(), 10, 8.0), 19 * 8.0 / 64.0);
+  // Values half-way between bins count in the bin away from zero.
+  for (const double bins : {2.5, -2.5}) {
+    const std::vector<double> halfway(3, bins * 8.0 / 64.0);
+    EXPECT_DOUBLE_EQ(circularHistogramPeak(halfway.data(), 3, 8.0), std::copysign(3.0, bins) * 8.0 / 64.0);
+  }
   std::vector<double> tight{0.1, 0.11, 0.09, 0.1};
   std::vector<double> loose{0.1, 1.1, 2.1, 3.1};
   EXPECT_LT(clusteringScore(tight.data(), 4, 4.0), clusteringScore(loose.data(), 4, 4.0));
