@@ -10,8 +10,10 @@
 #include "filter_block.h"
 #include "filter_stage.h"
 #include "modulation_table.h"
+#include "overlap_add.h"
 #include "run_control.h"
 #include "sample_ops.h"
+#include "synchronisation.h"
 
 namespace varnok {
 
@@ -150,14 +152,23 @@ class Driver {
     check(filterStage(i, q, mode, ctx_.oversampling, count_, b.oversampledI, b.oversampledQ));
   }
 
-  // Step 12.
+  // Step 12. Pass 0 reads the oversampled signal only as far as its reach, and beyond it only
+  // sub-sample 0, which is the record itself. So the record is resampled that far and one block
+  // beyond (every sample read then has all the blocks it has from the whole record) and copied
+  // into sub-sample 0 after that.
   void buildAnalysisSignal() {
-    if (ctx_.oversampling == 1) {
-      useRecord();
-    } else {
-      resampleInto(i_, q_, kResampleOnly);
-      useOversampled();
+    useRecord();
+    if (ctx_.oversampling == 1) return;
+    SignalBuffers& b = signalBuffers();
+    const int f = ctx_.oversampling;
+    const int blocks = (firstPassReach(count_) + kMaxTap + kBlockInput - 1) / kBlockInput;
+    const int input = static_cast<int>(std::min<long>(count_, static_cast<long>(blocks) * kBlockInput));
+    if (input > 0) check(filterStage(i_, q_, kResampleOnly, f, input, b.oversampledI, b.oversampledQ));
+    for (long n = input; n < count_; ++n) {
+      b.oversampledI[n * f] = i_[n];
+      b.oversampledQ[n * f] = q_[n];
     }
+    useOversampled();
   }
 
   // Steps 14.1 to 14.4: the record's phase, its differences filtered by the measurement filter,

@@ -41,16 +41,21 @@ int sampleRegion(const double* values, const double* coefficients, double start,
   return taken;
 }
 
+// Input samples splined for `symbols` symbols. The margin covers the timing offset and leaves the
+// spline's end condition far behind the symbols read: its effect shrinks by a factor of about
+// four per point.
+double coveredSamples(int symbols) {
+  constexpr int kMarginSymbols = 64;
+  return (static_cast<double>(symbols) + kMarginSymbols) * context().samplesPerSymbol;
+}
+
 }  // namespace
 
 void splineRegion(int symbols) {
   const AnalysisSignal& signal = analysisSignal();
   SignalBuffers& b = signalBuffers();
   const AnalysisContext& ctx = context();
-  // The margin covers the timing offset and leaves the spline's end condition far behind the
-  // symbols read: its effect shrinks by a factor of about four per point.
-  constexpr int kMarginSymbols = 64;
-  const double covered = (static_cast<double>(symbols) + kMarginSymbols) * ctx.samplesPerSymbol;
+  const double covered = coveredSamples(symbols);
   const int first = ctx.firstSample * signal.factor;
   region.points = std::max((ctx.lastSample - ctx.firstSample) * signal.factor + 1, 0);
   region.points = std::min(region.points, signal.count * signal.factor - first);
@@ -60,6 +65,10 @@ void splineRegion(int symbols) {
   region.magnitude = b.magnitude + first;
   region.phase = b.phase + first;
   splinePairSetUp(region.magnitude, region.phase, region.points, b.splineA, b.splineB);
+}
+
+int splinedReach(int symbols) {
+  return static_cast<int>(coveredSamples(symbols)) + 2;
 }
 
 int magnitudesAt(double start, double* values, int n) {

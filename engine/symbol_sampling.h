@@ -8,6 +8,8 @@ namespace varnok {
 // last sample of the context), or over its first `symbols` symbols and a margin where that is
 // shorter; a search that reads only those symbols then finds the same values.
 void splineRegion(int symbols);
+// Input samples past the region's first sample that splineRegion(symbols) reads at most.
+int splinedReach(int symbols);
 
 // Region samplers. Positions are input samples from the region's first sample. They return the
 // number of values taken: at most n, while the instant lies inside the region.

@@ -230,6 +230,14 @@ double fskSymbolRateSearch(double range, int symbols) {
   return ctx.samplingInterval * best;
 }
 
+int firstPassReach(int count) {
+  const AnalysisContext& ctx = context();
+  if (isQam()) return 0;
+  if (isFsk()) return count;
+  detectBurst(count);
+  return std::min(count, ctx.firstSample + splinedReach(kFirstPassSymbols));
+}
+
 int synchronisationPass(int count, int pass) {
   AnalysisContext& ctx = context();
   ctx.frequencyError = ctx.phaseOffset = ctx.symbolAmplitude = ctx.symbolFrequency = 0.0;

@@ -9,6 +9,11 @@ namespace varnok {
 // Pass 0 (coarsely corrected record) or 1 (filtered record) over the analysis signal; 0, or -1
 // after logging.
 int synchronisationPass(int count, int pass);
+// Input samples from the record's start whose analysis signal pass 0 reads beyond the one sample
+// of each that burst detection reads: none for QAM (pass 0 does not run), the whole record for
+// FSK, else as far as it splines from the region's first sample. The region comes from burst
+// detection on the current analysis signal, which must hold those samples (the record itself).
+int firstPassReach(int count);
 
 struct SearchRecord {
   double centre;
