@@ -26,18 +26,26 @@ struct FftSize {
 class FftTables {
  public:
   FftTables() {
-    for (int span = 1; span < kFftMaxSize; span <<= 1) {
-      const int stride = kFftMaxSize / (2 * span);
+    constexpr int kWidest = kFftMaxSize / 2;
+    for (int i = 0; i < kWidest; ++i) {
+      cosine_[kWidest + i] = sine(i + kQuarter);
+      sine_[kWidest + i] = sine(i);
+    }
+    // Narrower spans take every stride-th twiddle of the widest: the same points of the grid.
+    for (int span = 1; span < kWidest; span <<= 1) {
+      const int stride = kWidest / span;
       for (int i = 0; i < span; ++i) {
-        cosine_[span + i] = sine(i * stride + kQuarter);
-        sine_[span + i] = sine(i * stride);
+        cosine_[span + i] = cosine_[kWidest + i * stride];
+        sine_[span + i] = sine_[kWidest + i * stride];
       }
     }
     int* next = reversals_;
     for (int s = 0; s < kSizeCount; ++s) {
       const int log2n = 6 + s;
       const int n = 1 << log2n;
-      for (int i = 0; i < n; ++i) next[i] = reverseBits(i, log2n);
+      // The reversal of i is that of i / 2 moved down a bit, with i's lowest bit on top.
+      next[0] = 0;
+      for (int i = 1; i < n; ++i) next[i] = (next[i >> 1] >> 1) | ((i & 1) << (log2n - 1));
       sizes_[s] = {n, next};
       next += n;
     }
@@ -59,12 +67,6 @@ class FftTables {
 
  private:
   static double sine(int k) { return std::sin(2.0 * M_PI * k / kFftMaxSize); }
-
-  static int reverseBits(int value, int bits) {
-    int reversed = 0;
-    for (int b = 0; b < bits; ++b) reversed |= ((value >> b) & 1) << (bits - 1 - b);
-    return reversed;
-  }
 
   double cosine_[kFftMaxSize];
   double sine_[kFftMaxSize];

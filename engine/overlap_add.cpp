@@ -49,11 +49,22 @@ DelayTable delayTable;
 BlockBuffers buffers;
 OverlapAdd theOverlapAdd;
 
+// The block's c samples after kLead zeros, zeros after them; im may be null (zeros).
+void placeBlock(const double* re, const double* im, int c, double* outRe, double* outIm) {
+  std::fill(outRe, outRe + kLead, 0.0);
+  std::copy(re, re + c, outRe + kLead);
+  std::fill(outRe + kLead + c, outRe + kN, 0.0);
+  std::fill(outIm, outIm + kLead, 0.0);
+  if (im) {
+    std::copy(im, im + c, outIm + kLead);
+  } else {
+    std::fill(outIm + kLead, outIm + kLead + c, 0.0);
+  }
+  std::fill(outIm + kLead + c, outIm + kN, 0.0);
+}
+
 void loadSpectrum(const double* re, const double* im, int c, const ResponseSet& responses) {
-  std::fill(buffers.spectrumRe, buffers.spectrumRe + kN, 0.0);
-  std::fill(buffers.spectrumIm, buffers.spectrumIm + kN, 0.0);
-  std::copy(re, re + c, buffers.spectrumRe + kLead);
-  if (im) std::copy(im, im + c, buffers.spectrumIm + kLead);
+  placeBlock(re, im, c, buffers.spectrumRe, buffers.spectrumIm);
   fft(kN, buffers.spectrumRe, buffers.spectrumIm);
   for (int r = 0; r < responses.count; ++r)
     multiplySpectrum(buffers.spectrumRe, buffers.spectrumIm, responses.re[r], responses.im[r]);
@@ -68,10 +79,7 @@ void nextCopy(int j) {
 
 // Copy 0 of a block that no response filters: the block itself, without a transform.
 void unfilteredCopy(const double* re, const double* im, int c) {
-  std::fill(buffers.outputRe, buffers.outputRe + kN, 0.0);
-  std::fill(buffers.outputIm, buffers.outputIm + kN, 0.0);
-  std::copy(re, re + c, buffers.outputRe + kLead);
-  if (im) std::copy(im, im + c, buffers.outputIm + kLead);
+  placeBlock(re, im, c, buffers.outputRe, buffers.outputIm);
 }
 
 void transformBlock(const double* re, const double* im, int c, const ResponseSet& responses, int factor) {
