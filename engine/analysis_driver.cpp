@@ -13,6 +13,7 @@
 #include "overlap_add.h"
 #include "run_control.h"
 #include "sample_ops.h"
+#include "symbol_sampling.h"
 #include "synchronisation.h"
 
 namespace varnok {
@@ -296,6 +297,8 @@ class Driver {
         rotate(b.oversampledI, b.oversampledQ, count_ * ctx_.oversampling, std::cos(turn), std::sin(turn));
       }
       phaseAccumulator_ += turn;
+      // The result stage samples the turned signal; unturned, the symbols' spline still holds.
+      splineAnalysisSignal();
     }
     const double scale = required(stages_.resultStage)();
     for (int n = std::max(ctx_.firstSample, 0); n < std::min(ctx_.lastSample, count_); ++n) {

@@ -11,7 +11,8 @@ void regeneratePskQam(double* refI, double* refQ);
 void regenerateMskGmsk(double* refI, double* refQ);
 
 // Refines timing, residual frequency, phase and origin of the measured symbols against the
-// reference symbols; returns the scale by which the reference waveform is multiplied. Its
+// reference symbols, sampled from the last splineAnalysisSignal; returns the scale by which the
+// reference waveform is multiplied. Its
 // three rounds of timing positions, each finer than the one before, fit only the positions on
 // the way down to each round's lowest error.
 double resultStage();

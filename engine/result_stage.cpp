@@ -274,7 +274,6 @@ double refineAgainstReference(TimingRounds rounds) {
   const int n = std::clamp(ctx.symbolCount, 0, kMaxSymbols);
   if (n <= 0) return 1.0;
   ScratchScope scope;
-  splineAnalysisSignal();
   const double a = rootMeanSquare(ctx.referenceSymbolI, ctx.referenceSymbolQ, n);
   double scale = a;
   PositionFit position(n, scratch().take<double>(4 * n));
