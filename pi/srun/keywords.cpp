@@ -1,5 +1,6 @@
 #include "srun/keywords.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -16,9 +17,24 @@ void copyCut(const char* from, int length, char* buffer) {
   buffer[count] = '\0';
 }
 
-bool isKeywordCharacter(char c) {
+constexpr bool isKeywordCharacter(char c) {
   return isAsciiLetter(c) || isAsciiDigit(c) || c == '_' || c == '*';
 }
+
+// What a character is to the keyword scanner: one looked-up byte per character.
+enum class KeywordPart : unsigned char { refused, character, end };
+
+constexpr std::array<KeywordPart, 256> kKeywordParts = [] {
+  std::array<KeywordPart, 256> parts{};
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<char>(code);
+    if (c == ':' || c == '?')
+      parts[static_cast<std::size_t>(code)] = KeywordPart::end;
+    else if (isKeywordCharacter(c))
+      parts[static_cast<std::size_t>(code)] = KeywordPart::character;
+  }
+  return parts;
+}();
 
 bool isCharacterDataCharacter(char c) {
   return isAsciiLetter(c) || isAsciiDigit(c) || c == '_';
@@ -156,8 +172,10 @@ bool scanKeywordParts(TextCursor& cursor, KeywordPartsSrun& parts, ParseStatusSr
   const char* const text = cursor.text() + cursor.position();
   const int available = cursor.length() - cursor.position();
   int length = 0;
-  for (; length < available && text[length] != ':' && text[length] != '?'; ++length) {
-    if (!isKeywordCharacter(text[length])) {
+  for (; length < available; ++length) {
+    const KeywordPart part = kKeywordParts[static_cast<unsigned char>(text[length])];
+    if (part == KeywordPart::end) break;
+    if (part == KeywordPart::refused) {
       cursor.skip(length + 1);
       status.setError(102, "Illegal character in keyword", nullptr);
       return false;
