@@ -1,7 +1,8 @@
 // Vector add, multiply, sum and maximum of float and complex float vectors of 1k, 64k and 1M
 // elements: the library's vectors (DSPL) against Eigen arrays (Eigen) on the same data; the
 // library's in-place add and multiply and its magnitude also beside numpy, measured in the same
-// run (x_numpy: how many times faster than numpy).
+// run (x_numpy: how many times faster than numpy, both sides timed as bench/peers/peer.h
+// describes, on operands written once before the timing starts, as numpy's are).
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Core>
@@ -57,14 +58,13 @@ template <class Data, class Op>
 void Run(benchmark::State& state, Op op, const std::string& numpyCase = "") {
   const int n = static_cast<int>(state.range(0));
   Data data(n);
-  const bench_peers::LoopClock clock;
-  for (auto _ : state) {
+  const auto call = [&] {
     op(data);
     benchmark::ClobberMemory();
-  }
-  const double loop = clock.Seconds();
+  };
+  for (auto _ : state) call();
   state.SetItemsProcessed(state.iterations() * n);
-  if (!numpyCase.empty()) bench_peers::ReportPeer(state, "numpy", numpyCase + " " + std::to_string(n), loop);
+  if (!numpyCase.empty()) bench_peers::ReportPeer(state, "numpy", numpyCase + " " + std::to_string(n), call);
 }
 
 void Real_Add_DSPL(benchmark::State& s) {

@@ -26,11 +26,4 @@ double PeerSeconds(const std::string& caseAndArgs) {
   return found->second;
 }
 
-void ReportPeer(benchmark::State& state, const std::string& peer, const std::string& caseAndArgs,
-                double loopSeconds) {
-  const double seconds = PeerSeconds(caseAndArgs);
-  state.counters[peer + "_us"] = seconds * 1e6;
-  state.counters["x_" + peer] = seconds * static_cast<double>(state.iterations()) / loopSeconds;
-}
-
 }  // namespace bench_peers

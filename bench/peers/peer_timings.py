@@ -1,6 +1,6 @@
 """Times one numpy/scipy computation that a benchmark compares itself with.
 
-Usage: peer_timings.py CASE ARG... ; prints the best time of one call in seconds.
+Usage: peer_timings.py CASE ARG... ; prints the time of one call in seconds (best_seconds).
 Runs on one core: numpy's element-wise loops are single-threaded and scipy.fft is given one worker.
 """
 import sys
@@ -60,11 +60,18 @@ CASES = {"spectrum_db": spectrum_db, "fft": fft, "czt": czt, "add": add, "multip
          "magnitude": magnitude}
 
 
+ROUNDS = 7
+ROUND_SECONDS = 0.02
+
+
 def best_seconds(call):
+    """The best of ROUNDS rounds of `calls` calls, calls the smallest power of two for which one
+    round lasts ROUND_SECONDS, divided by calls: the timing peer.h gives the benchmark's side."""
     timer = timeit.Timer(call)
-    number, _ = timer.autorange()
-    number = max(1, number // 4)
-    return min(timer.repeat(repeat=7, number=number)) / number
+    calls = 1
+    while timer.timeit(calls) < ROUND_SECONDS:
+        calls *= 2
+    return min(timer.repeat(repeat=ROUNDS, number=calls)) / calls
 
 
 def main():

@@ -1,5 +1,6 @@
 // Whole sweeps of the stepped spectrum on pre-made records, against the chirp-z transforms'
-// FFTs that the sweep cannot avoid (two of length L per tuning), measured in the same run.
+// FFTs that the sweep cannot avoid (two of length L per tuning), measured in the same run; each
+// sweep prints its time in units of those FFTs' (per_fft).
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -8,6 +9,7 @@
 
 #include "dspl/stepped_spectrum.h"
 #include "dspl/transforms.h"
+#include "peer.h"
 
 namespace {
 
@@ -39,43 +41,62 @@ void Prepare(Prepared& p, const SweepPlan& plan) {
   }
 }
 
-void Sweep(benchmark::State& state, const SweepPlan& plan) {
-  Prepared p;
-  Prepare(p, plan);
-  DSPL::VecReal32 segment;
-  for (int step = 0; step < p.frequencies.GetSize(); ++step) p.spectrum.Apply(segment, p.records[step], step);
-  for (auto _ : state) {
-    for (int step = 0; step < p.frequencies.GetSize(); ++step) {
-      p.spectrum.Apply(segment, p.records[step], step);
-      benchmark::DoNotOptimize(segment.GetPtr());
-    }
+// One whole sweep: every tuning's record through Apply.
+void SweepOnce(Prepared& p, DSPL::VecReal32& segment) {
+  for (int step = 0; step < p.frequencies.GetSize(); ++step) {
+    p.spectrum.Apply(segment, p.records[step], step);
+    benchmark::DoNotOptimize(segment.GetPtr());
   }
-  state.counters["tunings"] = p.frequencies.GetSize();
 }
 
-// Two power-of-two transforms per tuning, of the chirp-z length L = bit_ceil(N + M' - 1).
-void ChirpZTransforms(benchmark::State& state, const SweepPlan& plan) {
-  Prepared p;
-  Prepare(p, plan);
-  int r, u;
-  p.spectrum.GetUpsampleRate(r, u);
-  const int n = p.lengths[0];
-  // The plan's M' is not public; the transform length follows from N and the points per tuning.
-  const int mPrime = (p.points[1 % p.points.GetSize()] * u) * r + 1;
-  const int L = static_cast<int>(std::bit_ceil(static_cast<unsigned>(n + mPrime - 1)));
-  DSPL::VecCplx32 x(L), y;
-  for (int k = 0; k < L; ++k) x[k] = {1, 0};
-  DSPL::FT ft;
-  ft.Forward(y, x);  // plans made once, outside the loop
-  ft.Inverse(y, y);
-  for (auto _ : state) {
-    for (int step = 0; step < p.frequencies.GetSize(); ++step) {
+// The transforms a sweep cannot avoid: two power-of-two transforms per tuning, of the chirp-z
+// length L = bit_ceil(N + M' - 1), on a vector of that length.
+struct ChirpZFfts {
+  explicit ChirpZFfts(const Prepared& p) : tunings(p.frequencies.GetSize()) {
+    int r, u;
+    p.spectrum.GetUpsampleRate(r, u);
+    const int n = p.lengths[0];
+    // The plan's M' is not public; the transform length follows from N and the points per tuning.
+    const int mPrime = (p.points[1 % p.points.GetSize()] * u) * r + 1;
+    L = static_cast<int>(std::bit_ceil(static_cast<unsigned>(n + mPrime - 1)));
+    x.Resize(L);
+    for (int k = 0; k < L; ++k) x[k] = {1, 0};
+    Run();  // plans made once, outside the timing
+  }
+  void Run() {
+    for (int step = 0; step < tunings; ++step) {
       ft.Forward(y, x);
       ft.Inverse(y, y);
       benchmark::DoNotOptimize(y.GetPtr());
     }
   }
-  state.counters["L"] = L;
+  int tunings;
+  int L = 0;
+  DSPL::VecCplx32 x, y;
+  DSPL::FT ft;
+};
+
+// per_fft: the sweep's time in units of its chirp-z transforms' (ChirpZFfts), both timed as
+// bench/peers/peer.h describes with their rounds taken in turn.
+void Sweep(benchmark::State& state, const SweepPlan& plan) {
+  Prepared p;
+  Prepare(p, plan);
+  DSPL::VecReal32 segment;
+  SweepOnce(p, segment);
+  for (auto _ : state) SweepOnce(p, segment);
+  ChirpZFfts ffts(p);
+  const auto [sweepSeconds, fftSeconds] =
+      bench_peers::BestSecondsPerCallInTurn([&] { SweepOnce(p, segment); }, [&] { ffts.Run(); });
+  state.counters["tunings"] = p.frequencies.GetSize();
+  state.counters["per_fft"] = sweepSeconds / fftSeconds;
+}
+
+void ChirpZTransforms(benchmark::State& state, const SweepPlan& plan) {
+  Prepared p;
+  Prepare(p, plan);
+  ChirpZFfts ffts(p);
+  for (auto _ : state) ffts.Run();
+  state.counters["L"] = ffts.L;
 }
 
 BENCHMARK_CAPTURE(Sweep, narrow, kNarrow)->Unit(benchmark::kMicrosecond);

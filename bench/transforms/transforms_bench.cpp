@@ -1,11 +1,11 @@
 // FT against raw FFTW plans (estimated and measured) on the same data, the block spectrum against
 // its transform alone, and the chirp-z transform; each beside its scipy peer measured in the same
-// run (x_scipy: how many times faster than scipy). Planning time is reported apart (plan_s: seconds
-// to plan in this process, 0 when the user's wisdom already held the plan).
+// run (x_scipy: how many times faster than scipy, both sides timed as peer.h describes). Planning
+// time is reported apart (plan_s: seconds to plan in this process, 0 when the user's wisdom
+// already held the plan).
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
@@ -29,21 +29,6 @@ DSPL::VecCplx64 Signal64(int n) {
   return x;
 }
 
-// Best time of one call over a few short rounds, for a figure that a benchmark divides by.
-template <class F>
-double SecondsPerCall(F call) {
-  call();
-  double best = 1e9;
-  for (int round = 0; round < 5; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    constexpr int kCalls = 20;
-    for (int i = 0; i < kCalls; ++i) call();
-    best = std::min(best,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kCalls);
-  }
-  return best;
-}
-
 void FTForward(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const DSPL::VecCplx32 x = Signal(n);
@@ -60,14 +45,13 @@ void FTForward(benchmark::State& state) {
   }
   ft.Forward(y, x);  // plan made once, outside the loop
   state.counters["plan_s"] = planSeconds[n];
-  const bench_peers::LoopClock clock;
-  for (auto _ : state) {
+  const auto call = [&] {
     ft.Forward(y, x);
     benchmark::DoNotOptimize(y.GetPtr());
-  }
-  const double loop = clock.Seconds();
+  };
+  for (auto _ : state) call();
   state.SetItemsProcessed(state.iterations() * n);
-  bench_peers::ReportPeer(state, "scipy", "fft " + std::to_string(n), loop);
+  bench_peers::ReportPeer(state, "scipy", "fft " + std::to_string(n), call);
 }
 
 void RawFftw(benchmark::State& state, unsigned flags) {
@@ -95,18 +79,19 @@ void SpectrumApply(benchmark::State& state) {
   spectrum.Apply(out, x);
   DSPL::FT ft;
   DSPL::VecCplx32 y(n);
-  // per_fft: the spectrum's time in units of its own transform's, both the best of the same
-  // rounds, so that other work on the machine weighs on neither side alone.
-  const double fftSeconds = SecondsPerCall([&] { ft.Forward(y, x); });
-  state.counters["per_fft"] = SecondsPerCall([&] { spectrum.Apply(out, x); }) / fftSeconds;
-  const bench_peers::LoopClock clock;
-  for (auto _ : state) {
+  const auto call = [&] {
     spectrum.Apply(out, x);
     benchmark::DoNotOptimize(out.GetPtr());
-  }
-  const double loop = clock.Seconds();
+  };
+  for (auto _ : state) call();
   state.SetItemsProcessed(state.iterations() * n);
-  bench_peers::ReportPeer(state, "scipy", "spectrum_db " + std::to_string(n), loop);
+  bench_peers::ReportPeer(state, "scipy", "spectrum_db " + std::to_string(n), call);
+  // per_fft: the spectrum's time in units of its own transform's, their rounds taken in turn.
+  const auto [spectrumSeconds, fftSeconds] = bench_peers::BestSecondsPerCallInTurn(call, [&] {
+    ft.Forward(y, x);
+    benchmark::DoNotOptimize(y.GetPtr());
+  });
+  state.counters["per_fft"] = spectrumSeconds / fftSeconds;
 }
 
 // N = 1393 samples to K = 4005 points, against scipy's CZT object made once and reused.
@@ -117,13 +102,12 @@ void ChirpZApply(benchmark::State& state, const Vec& x, bool doublePrecision) {
   DSPL::ChirpZ czt(kN, 1.0, kK, 0.0, 0.5 / kN, doublePrecision);
   Vec out;
   czt.Apply(out, x);
-  const bench_peers::LoopClock clock;
-  for (auto _ : state) {
+  const auto call = [&] {
     czt.Apply(out, x);
     benchmark::DoNotOptimize(out.GetPtr());
-  }
-  const double loop = clock.Seconds();
-  bench_peers::ReportPeer(state, "scipy", "czt " + std::to_string(kN) + " " + std::to_string(kK), loop);
+  };
+  for (auto _ : state) call();
+  bench_peers::ReportPeer(state, "scipy", "czt " + std::to_string(kN) + " " + std::to_string(kK), call);
 }
 
 void ChirpZDouble(benchmark::State& state) {
