@@ -50,7 +50,7 @@ void SweepOnce(Prepared& p, DSPL::VecReal32& segment) {
 }
 
 // The transforms a sweep cannot avoid: two power-of-two transforms per tuning, of the chirp-z
-// length L = bit_ceil(N + M' - 1), on a vector of that length.
+// length L = bit_ceil(N + M' - 1), unscaled and out of place as the chirp-z transform runs them.
 struct ChirpZFfts {
   explicit ChirpZFfts(const Prepared& p) : tunings(p.frequencies.GetSize()) {
     int r, u;
@@ -66,14 +66,14 @@ struct ChirpZFfts {
   void Run() {
     for (int step = 0; step < tunings; ++step) {
       ft.Forward(y, x);
-      ft.Inverse(y, y);
-      benchmark::DoNotOptimize(y.GetPtr());
+      ft.Inverse(z, y);
+      benchmark::DoNotOptimize(z.GetPtr());
     }
   }
   int tunings;
   int L = 0;
-  DSPL::VecCplx32 x, y;
-  DSPL::FT ft;
+  DSPL::VecCplx32 x, y, z;
+  DSPL::FT ft{DSPL::FT_NODIV_BY_ANY, DSPL::DSPL_ALG_HINT_ACCURATE};
 };
 
 // per_fft: the sweep's time in units of its chirp-z transforms' (ChirpZFfts), both timed as

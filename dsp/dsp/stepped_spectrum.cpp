@@ -30,6 +30,10 @@ void Assign(VecReal32& dst, const float* src, int count) {
 // group is dropped); with finishEdge that partial group is detected as one more group.
 void Detect(VecReal32& dst, VecReal32& scratch, const float* src, int count, int n, DetectorType d,
             bool finishEdge) {
+  if (n == 1 && d != DETECTOR_PEAK_AND_MINIMUM) {  // every value is its own group
+    Assign(dst, src, count);
+    return;
+  }
   Assign(scratch, src, count);
   DSPUtils::Detect(dst, scratch, n, d);
   const int rest = count >= n ? count % n : 0;
@@ -234,6 +238,9 @@ void SteppedSpectrum::MakeTransformAndDetector(double f0, double fstep) {
   if (stored.tablesOnly) return;
   window->SetParameters(N);
   chirpz.reset(new ChirpZ(N, stored.sampleRate, Mprime, f0, fstep, false));
+  VecReal32 coefficients;
+  window->GetCoefficients(coefficients);
+  chirpz->FoldWindow(coefficients);
   if (stored.windowType == WINDOW_CISPR_6DB) {
     cispr.reset(new CISPRDetector(stored.centerFrequency));
     cispr->GetHWAcqParameters(cisprCount, stored.rbw);
@@ -261,13 +268,8 @@ double SteppedSpectrum::GetNoiseMarkerCorrection() const {
 }
 
 void SteppedSpectrum::MagnitudeOfBlock(const Cplx32* samples, VecReal32& out, bool power) {
-  block.Resize(N);
-  std::copy(samples, samples + N, block.GetPtr());
-  window->Apply(windowed, block);
-  chirpz->Apply(czOut, windowed);
-  out.Resize(czOut.GetSize());
-  const numerics::ElementwiseKernels& kernels = numerics::Kernels();
-  (power ? kernels.power : kernels.magnitude)(&czOut.GetPtr()->re, out.GetPtr(), czOut.GetSize());
+  // The transform windows its input itself (its chirp holds the window).
+  chirpz->Magnitudes(out, samples, power);
 }
 
 int SteppedSpectrum::StepSpectrum(const VecCplx32& iq) {
@@ -316,11 +318,11 @@ void SteppedSpectrum::ConvertUnit(VecReal32& out, VecReal32& in, float factor) c
   // The logarithm and its scaling in double precision, rounded once: the dB of a magnitude
   // (20·log10) and of its power (10·log10) then agree to the last place of the float.
   constexpr float kTiny = 1e-40f;
-  const float offset = unit == POWER_UNIT_DB_PLUS_10 ? 10.0f : 0.0f;
   out.Resize(n);
   for (int i = 0; i < n; ++i) in[i] += kTiny;
   numerics::Kernels().scaledLog10(in.GetPtr(), out.GetPtr(), n, factor);
-  for (int i = 0; i < n; ++i) out[i] += offset;
+  if (unit == POWER_UNIT_DB_PLUS_10)
+    for (int i = 0; i < n; ++i) out[i] += 10.0f;
 }
 
 void SteppedSpectrum::Apply(VecReal32& trace, const VecCplx32& iq, int step) {

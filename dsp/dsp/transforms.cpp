@@ -289,6 +289,8 @@ void ChirpZ::Prepare(Chirps<Vec>& c, double theta, double omega0) {
   c.g.Resize(L);
   c.y.Resize(L);
   c.Y.Resize(L);
+  // The input's zero padding, which the out-of-place forward transform leaves as it is.
+  std::fill(c.y.GetPtr() + N, c.y.GetPtr() + L, C{0, 0});
   for (int i = 0; i < std::max(N2, L); ++i) {
     const double t = static_cast<double>(i) - (N - 1);
     const double phi = 0.5 * theta * t * t;
@@ -306,18 +308,33 @@ void ChirpZ::Prepare(Chirps<Vec>& c, double theta, double omega0) {
   }
 }
 
+template <class Vec, class C>
+void ChirpZ::Convolve(Chirps<Vec>& c, Vec& out, const C* in) {
+  MultiplyInto(c.y.GetPtr(), in, c.a.GetPtr(), N);
+  ft.Forward(c.Y, c.y);
+  MultiplyInto(c.Y.GetPtr(), c.Y.GetPtr(), c.G.GetPtr(), L);
+  ft.Inverse(out, c.Y);
+}
+
 template <class Vec>
 void ChirpZ::Run(Chirps<Vec>& c, Vec& out, const Vec& in) {
   if (c.a.GetSize() != N || in.GetSize() < N) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
-  using C = std::remove_reference_t<decltype(*c.a.GetPtr())>;
-  C* y = c.y.GetPtr();
-  MultiplyInto(y, in.GetPtr(), c.a.GetPtr(), N);
-  std::fill(y + N, y + L, C{0, 0});
-  ft.Forward(c.Y, c.y);
-  MultiplyInto(c.Y.GetPtr(), c.Y.GetPtr(), c.G.GetPtr(), L);
-  ft.Inverse(out, c.Y);  // out becomes L elements
+  Convolve(c, out, in.GetPtr());
   MultiplyInto(out.GetPtr() + (N - 1), out.GetPtr() + (N - 1), c.h.GetPtr() + (N - 1), K);
   out.Truncate(N - 1, K);
+}
+
+void ChirpZ::FoldWindow(const VecReal32& w) {
+  if (c32.a.GetSize() != N || w.GetSize() != N) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+  for (int n = 0; n < N; ++n) c32.a[n] = {c32.a[n].re * w[n], c32.a[n].im * w[n]};
+}
+
+void ChirpZ::Magnitudes(VecReal32& out, const Cplx32* in, bool power) {
+  if (c32.a.GetSize() != N) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+  Convolve(c32, c32.convolved, in);
+  out.Resize(K);
+  const numerics::ElementwiseKernels& kernels = numerics::Kernels();
+  (power ? kernels.power : kernels.magnitude)(&c32.convolved.GetPtr()[N - 1].re, out.GetPtr(), K);
 }
 
 void ChirpZ::Apply(VecCplx32& out, const VecCplx32& in) {

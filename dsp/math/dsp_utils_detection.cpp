@@ -37,6 +37,20 @@ double SumOfSquares(const float* x, int n) {
   return sum;
 }
 
+// The first largest (smallest) of n values, as std::max_element (min_element) finds it, in a
+// loop without branches.
+float LargestOf(const float* x, int n) {
+  float m = x[0];
+  for (int i = 1; i < n; ++i) m = m < x[i] ? x[i] : m;
+  return m;
+}
+
+float SmallestOf(const float* x, int n) {
+  float m = x[0];
+  for (int i = 1; i < n; ++i) m = x[i] < m ? x[i] : m;
+  return m;
+}
+
 void FoldByType(VecReal32& dst, const VecReal32& src, int n, DetectorType type) {
   switch (type) {
     case DETECTOR_AVERAGE:
@@ -46,15 +60,15 @@ void FoldByType(VecReal32& dst, const VecReal32& src, int n, DetectorType type) 
       return;
     case DETECTOR_PEAK:
     case DETECTOR_CISPR_PEAK:
-      FoldGroups(dst, src, n, 1, [n](const float* g, float* out) { *out = *std::max_element(g, g + n); });
+      FoldGroups(dst, src, n, 1, [n](const float* g, float* out) { *out = LargestOf(g, n); });
       return;
     case DETECTOR_MINIMUM:
-      FoldGroups(dst, src, n, 1, [n](const float* g, float* out) { *out = *std::min_element(g, g + n); });
+      FoldGroups(dst, src, n, 1, [n](const float* g, float* out) { *out = SmallestOf(g, n); });
       return;
     case DETECTOR_PEAK_AND_MINIMUM:
       FoldGroups(dst, src, n, 2, [n](const float* g, float* out) {
-        out[0] = *std::max_element(g, g + n);
-        out[1] = *std::min_element(g, g + n);
+        out[0] = LargestOf(g, n);
+        out[1] = SmallestOf(g, n);
       });
       return;
     case DETECTOR_RMS:

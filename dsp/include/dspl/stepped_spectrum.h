@@ -150,7 +150,6 @@ class DSPL_API SteppedSpectrum {
   int cisprCount = 0;
   bool planValid = false;
 
-  VecCplx32 block, windowed, czOut;
   VecReal32 blockMagnitude, stepSpectrum, accumulator, squared;
   VecReal32 selection, detected, remainder;
   VecReal32 uCarry, nextCarry, savedCarry, workSequence, detectScratch;

@@ -12,6 +12,7 @@ class Transform;
 
 namespace DSPL {
 
+class SteppedSpectrum;
 class UnitTestRecorder;
 
 // The kind of a cached plan.
@@ -147,12 +148,26 @@ class DSPL_API ChirpZ {
   static bool UnitTest(UnitTestRecorder& recorder);
 
  private:
+  // The stepped spectrum windows its records through the input chirp and takes only magnitudes.
+  friend class SteppedSpectrum;
+  // Multiplies the single-precision input chirp by the N window coefficients w once, so that every
+  // later transform is that of its input windowed.
+  void FoldWindow(const VecReal32& w);
+  // |X[k]| (or |X[k]|^2 with power) of the single-precision transform X of the N values at in, for
+  // k = 0 .. K-1: the output chirp, a phase of modulus one, is left out.
+  void Magnitudes(VecReal32& out, const Cplx32* in, bool power);
+
   template <class Vec>
   struct Chirps {
     Vec a, g, G, y, Y, h;
+    Vec convolved;  // the magnitudes' inverse transform
   };
   template <class Vec>
   void Prepare(Chirps<Vec>& c, double theta, double omega0);
+  // The inverse transform of the chirp-weighted input's convolution with the chirp, into out (L
+  // elements); the transform's K values are out[N-1 ..] times h[N-1 ..].
+  template <class Vec, class C>
+  void Convolve(Chirps<Vec>& c, Vec& out, const C* in);
   template <class Vec>
   void Run(Chirps<Vec>& c, Vec& out, const Vec& in);
 
