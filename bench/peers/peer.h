@@ -62,13 +62,15 @@ std::pair<double, double> BestSecondsPerCallInTurn(A a, B b) {
 // once per process and case; NaN when the peer cannot run.
 double PeerSeconds(const std::string& caseAndArgs);
 
-// Adds the peer's time of one call (<peer>_us) and how many times faster than the peer one call
-// of ours is (x_<peer>, above 1 when faster), ours timed by BestSecondsPerCall.
+// Adds the time of one call of ours (best_us, timed by BestSecondsPerCall) and of the peer's
+// (<peer>_us), and how many times faster than the peer ours is (x_<peer>, above 1 when faster).
 template <class F>
 void ReportPeer(benchmark::State& state, const std::string& peer, const std::string& caseAndArgs, F call) {
   const double peerSeconds = PeerSeconds(caseAndArgs);
+  const double ourSeconds = BestSecondsPerCall(call);
+  state.counters["best_us"] = ourSeconds * 1e6;
   state.counters[peer + "_us"] = peerSeconds * 1e6;
-  state.counters["x_" + peer] = peerSeconds / BestSecondsPerCall(call);
+  state.counters["x_" + peer] = peerSeconds / ourSeconds;
 }
 
 }  // namespace bench_peers
