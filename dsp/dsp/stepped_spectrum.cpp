@@ -55,6 +55,52 @@ void Concatenate(VecReal32& dst, const VecReal32& a, const VecReal32& b) {
   std::copy(b.GetPtr(), b.GetPtr() + b.GetSize(), dst.GetPtr() + a.GetSize());
 }
 
+// The power of a bin in double, as the magnitude kernel forms it.
+double PowerOf(const Cplx32& z) {
+  const double re = z.re, im = z.im;
+  return re * re + im * im;
+}
+
+// The largest power of the n bins at z, the first of equals (as a peak over the bins' magnitudes
+// takes it).
+double LargestPower(const Cplx32* z, int n) {
+  double m = PowerOf(z[0]);
+  for (int j = 1; j < n; ++j) {
+    const double p = PowerOf(z[j]);
+    m = m < p ? p : m;
+  }
+  return m;
+}
+
+float MagnitudeOfPower(double p) {
+  return static_cast<float>(std::sqrt(p));
+}
+
+// dst = the peak magnitude of each group of n bins of z[0 .. count-1] (a trailing partial group
+// dropped, or with finishEdge taken as one more group), as Detect gives it from the bins'
+// magnitudes: the square root and its rounding never change the order of two powers. Four groups
+// at a time, so that their comparisons overlap.
+void PeakMagnitudes(VecReal32& dst, const Cplx32* z, int count, int n, bool finishEdge) {
+  const int groups = count / n;
+  const int rest = finishEdge && groups > 0 ? count % n : 0;
+  dst.Resize(groups + (rest > 0 ? 1 : 0));
+  float* out = dst.GetPtr();
+  int g = 0;
+  for (; g + 4 <= groups; g += 4) {
+    const Cplx32* b = z + static_cast<std::ptrdiff_t>(g) * n;
+    double m[4];
+    for (int q = 0; q < 4; ++q) m[q] = PowerOf(b[q * n]);
+    for (int j = 1; j < n; ++j)
+      for (int q = 0; q < 4; ++q) {
+        const double p = PowerOf(b[q * n + j]);
+        m[q] = m[q] < p ? p : m[q];
+      }
+    for (int q = 0; q < 4; ++q) out[g + q] = MagnitudeOfPower(m[q]);
+  }
+  for (; g < groups; ++g) out[g] = MagnitudeOfPower(LargestPower(z + static_cast<std::ptrdiff_t>(g) * n, n));
+  if (rest > 0) out[groups] = MagnitudeOfPower(LargestPower(z + count - rest, rest));
+}
+
 template <class Vec>
 void CopyTable(Vec& dst, const Vec& src) {
   dst.Resize(src.GetSize());
@@ -269,7 +315,10 @@ double SteppedSpectrum::GetNoiseMarkerCorrection() const {
 
 void SteppedSpectrum::MagnitudeOfBlock(const Cplx32* samples, VecReal32& out, bool power) {
   // The transform windows its input itself (its chirp holds the window).
-  chirpz->Magnitudes(out, samples, power);
+  const Cplx32* bins = chirpz->Unrotated(samples);
+  out.Resize(Mprime);
+  const numerics::ElementwiseKernels& kernels = numerics::Kernels();
+  (power ? kernels.power : kernels.magnitude)(&bins->re, out.GetPtr(), Mprime);
 }
 
 int SteppedSpectrum::StepSpectrum(const VecCplx32& iq) {
@@ -325,26 +374,34 @@ void SteppedSpectrum::ConvertUnit(VecReal32& out, VecReal32& in, float factor) c
     for (int i = 0; i < n; ++i) out[i] += 10.0f;
 }
 
+SteppedSpectrum::BinRange SteppedSpectrum::DetectedRange(int count, int step) const {
+  const int T = Tunings();
+  if (T == 1) return {0, count, false};
+  if (step == 0) return {0, std::min(count, points[0] * R), false};
+  if (step == T - 1) {
+    const int c = std::min(count, (points[T - 1] - 1) * R + 1);
+    return {count - c, c, true};
+  }
+  // The last bin of an inner step lies in the overlap with the next tuning.
+  return {0, std::min(count, (K - 1) * R), false};
+}
+
 void SteppedSpectrum::Apply(VecReal32& trace, const VecCplx32& iq, int step) {
   const DetectorType d = stored.detector;
   if (d == DETECTOR_CISPR_QUASI_PEAK) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
   if (step == 0) uCarry.Resize(0);
-  const int blocks = StepSpectrum(iq);
-  if (multiBlock)
-    Detect(stepSpectrum, detectScratch, accumulator.GetPtr(), accumulator.GetSize(), blocks, d, false);
-  const int T = Tunings();
-  const float* bins = stepSpectrum.GetPtr();
-  const int count = stepSpectrum.GetSize();
-  if (T == 1) {
-    Detect(detected, detectScratch, bins, count, R, d, false);
-  } else if (step == 0) {
-    Detect(detected, detectScratch, bins, std::min(count, points[0] * R), R, d, false);
-  } else if (step == T - 1) {
-    const int c = std::min(count, (points[T - 1] - 1) * R + 1);
-    Detect(detected, detectScratch, bins + count - c, c, R, d, true);
+  if (!multiBlock && !vbwAveraging && (d == DETECTOR_PEAK || d == DETECTOR_CISPR_PEAK)) {
+    // The peak of a group's magnitudes is the magnitude of its largest power: one square root per
+    // group instead of one per bin.
+    if (!chirpz || iq.GetSize() < N) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+    const BinRange range = DetectedRange(Mprime, step);
+    PeakMagnitudes(detected, chirpz->Unrotated(iq.GetPtr()) + range.start, range.count, R, range.finishEdge);
   } else {
-    // The last bin of an inner step lies in the overlap with the next tuning.
-    Detect(detected, detectScratch, bins, std::min(count, (K - 1) * R), R, d, false);
+    const int blocks = StepSpectrum(iq);
+    if (multiBlock)
+      Detect(stepSpectrum, detectScratch, accumulator.GetPtr(), accumulator.GetSize(), blocks, d, false);
+    const BinRange range = DetectedRange(stepSpectrum.GetSize(), step);
+    Detect(detected, detectScratch, stepSpectrum.GetPtr() + range.start, range.count, R, d, range.finishEdge);
   }
   if (U > 1) {
     Concatenate(remainder, uCarry, detected);

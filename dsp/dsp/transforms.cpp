@@ -329,12 +329,10 @@ void ChirpZ::FoldWindow(const VecReal32& w) {
   for (int n = 0; n < N; ++n) c32.a[n] = {c32.a[n].re * w[n], c32.a[n].im * w[n]};
 }
 
-void ChirpZ::Magnitudes(VecReal32& out, const Cplx32* in, bool power) {
+const Cplx32* ChirpZ::Unrotated(const Cplx32* in) {
   if (c32.a.GetSize() != N) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
   Convolve(c32, c32.convolved, in);
-  out.Resize(K);
-  const numerics::ElementwiseKernels& kernels = numerics::Kernels();
-  (power ? kernels.power : kernels.magnitude)(&c32.convolved.GetPtr()[N - 1].re, out.GetPtr(), K);
+  return c32.convolved.GetPtr() + (N - 1);
 }
 
 void ChirpZ::Apply(VecCplx32& out, const VecCplx32& in) {

@@ -85,6 +85,13 @@ class DSPL_API SteppedSpectrum {
                      VecInt32& tuningPoints);
   int Tunings() const { return frequencies.GetSize(); }
 
+  // The bins of a step's spectrum of count bins that Apply detects into trace points, and whether
+  // a trailing partial group is detected too.
+  struct BinRange {
+    int start, count;
+    bool finishEdge;
+  };
+  BinRange DetectedRange(int count, int step) const;
   // The spectrum of one step: the block matrix (multi-block, returns the block count) or M' bins.
   int StepSpectrum(const VecCplx32& iq);
   void MagnitudeOfBlock(const Cplx32* samples, VecReal32& out, bool power);

@@ -153,9 +153,9 @@ class DSPL_API ChirpZ {
   // Multiplies the single-precision input chirp by the N window coefficients w once, so that every
   // later transform is that of its input windowed.
   void FoldWindow(const VecReal32& w);
-  // |X[k]| (or |X[k]|^2 with power) of the single-precision transform X of the N values at in, for
-  // k = 0 .. K-1: the output chirp, a phase of modulus one, is left out.
-  void Magnitudes(VecReal32& out, const Cplx32* in, bool power);
+  // The K values of the single-precision transform X of the N values at in, each without the output
+  // chirp, a phase of modulus one: their magnitudes are those of X. Valid until the next call.
+  const Cplx32* Unrotated(const Cplx32* in);
 
   template <class Vec>
   struct Chirps {
