@@ -81,6 +81,11 @@ float MagnitudeOfPower(double p) {
 // magnitudes: the square root and its rounding never change the order of two powers. Four groups
 // at a time, so that their comparisons overlap.
 void PeakMagnitudes(VecReal32& dst, const Cplx32* z, int count, int n, bool finishEdge) {
+  if (n == 1) {  // every bin is its own group
+    dst.Resize(count);
+    numerics::Kernels().magnitude(&z->re, dst.GetPtr(), count);
+    return;
+  }
   const int groups = count / n;
   const int rest = finishEdge && groups > 0 ? count % n : 0;
   dst.Resize(groups + (rest > 0 ? 1 : 0));
