@@ -55,55 +55,21 @@ void Concatenate(VecReal32& dst, const VecReal32& a, const VecReal32& b) {
   std::copy(b.GetPtr(), b.GetPtr() + b.GetSize(), dst.GetPtr() + a.GetSize());
 }
 
-// The power of a bin in double, as the magnitude kernel forms it.
-double PowerOf(const Cplx32& z) {
-  const double re = z.re, im = z.im;
-  return re * re + im * im;
-}
-
-// The largest power of the n bins at z, the first of equals (as a peak over the bins' magnitudes
-// takes it).
-double LargestPower(const Cplx32* z, int n) {
-  double m = PowerOf(z[0]);
-  for (int j = 1; j < n; ++j) {
-    const double p = PowerOf(z[j]);
-    m = m < p ? p : m;
-  }
-  return m;
-}
-
-float MagnitudeOfPower(double p) {
-  return static_cast<float>(std::sqrt(p));
-}
-
 // dst = the peak magnitude of each group of n bins of z[0 .. count-1] (a trailing partial group
 // dropped, or with finishEdge taken as one more group), as Detect gives it from the bins'
-// magnitudes: the square root and its rounding never change the order of two powers. Four groups
-// at a time, so that their comparisons overlap.
+// magnitudes.
 void PeakMagnitudes(VecReal32& dst, const Cplx32* z, int count, int n, bool finishEdge) {
+  const numerics::ElementwiseKernels& kernels = numerics::Kernels();
   if (n == 1) {  // every bin is its own group
     dst.Resize(count);
-    numerics::Kernels().magnitude(&z->re, dst.GetPtr(), count);
+    kernels.magnitude(&z->re, dst.GetPtr(), count);
     return;
   }
   const int groups = count / n;
   const int rest = finishEdge && groups > 0 ? count % n : 0;
   dst.Resize(groups + (rest > 0 ? 1 : 0));
-  float* out = dst.GetPtr();
-  int g = 0;
-  for (; g + 4 <= groups; g += 4) {
-    const Cplx32* b = z + static_cast<std::ptrdiff_t>(g) * n;
-    double m[4];
-    for (int q = 0; q < 4; ++q) m[q] = PowerOf(b[q * n]);
-    for (int j = 1; j < n; ++j)
-      for (int q = 0; q < 4; ++q) {
-        const double p = PowerOf(b[q * n + j]);
-        m[q] = m[q] < p ? p : m[q];
-      }
-    for (int q = 0; q < 4; ++q) out[g + q] = MagnitudeOfPower(m[q]);
-  }
-  for (; g < groups; ++g) out[g] = MagnitudeOfPower(LargestPower(z + static_cast<std::ptrdiff_t>(g) * n, n));
-  if (rest > 0) out[groups] = MagnitudeOfPower(LargestPower(z + count - rest, rest));
+  kernels.groupPeakMagnitudes(&z->re, groups, n, dst.GetPtr());
+  if (rest > 0) kernels.groupPeakMagnitudes(&z[count - rest].re, 1, rest, dst.GetPtr() + groups);
 }
 
 template <class Vec>
@@ -396,8 +362,7 @@ void SteppedSpectrum::Apply(VecReal32& trace, const VecCplx32& iq, int step) {
   if (d == DETECTOR_CISPR_QUASI_PEAK) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
   if (step == 0) uCarry.Resize(0);
   if (!multiBlock && !vbwAveraging && (d == DETECTOR_PEAK || d == DETECTOR_CISPR_PEAK)) {
-    // The peak of a group's magnitudes is the magnitude of its largest power: one square root per
-    // group instead of one per bin.
+    // The peaks straight from the bins: one square root per group instead of one per bin.
     if (!chirpz || iq.GetSize() < N) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
     const BinRange range = DetectedRange(Mprime, step);
     PeakMagnitudes(detected, chirpz->Unrotated(iq.GetPtr()) + range.start, range.count, R, range.finishEdge);

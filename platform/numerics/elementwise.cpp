@@ -123,6 +123,33 @@ using FourComplex = float __attribute__((vector_size(32)));
   for (int i = 0; i < n; ++i) out[i] = static_cast<float>(std::sqrt(SquaredMagnitude(z, i)));
 }
 
+// The largest power of the n bins from bin i on, compared as the magnitudes would be: the square
+// root and its rounding never change the order of two powers.
+[[gnu::always_inline]] inline double LargestPower(const float* z, int i, int n) {
+  double m = SquaredMagnitude(z, i);
+  for (int j = 1; j < n; ++j) {
+    const double p = SquaredMagnitude(z, i + j);
+    m = m < p ? p : m;
+  }
+  return m;
+}
+
+// Four groups at a time, so that their comparisons overlap.
+[[gnu::always_inline]] inline void GroupPeakMagnitudesBody(const float* z, int groups, int n, float* out) {
+  int g = 0;
+  for (; g + 4 <= groups; g += 4) {
+    double m[4];
+    for (int q = 0; q < 4; ++q) m[q] = SquaredMagnitude(z, (g + q) * n);
+    for (int j = 1; j < n; ++j)
+      for (int q = 0; q < 4; ++q) {
+        const double p = SquaredMagnitude(z, (g + q) * n + j);
+        m[q] = m[q] < p ? p : m[q];
+      }
+    for (int q = 0; q < 4; ++q) out[g + q] = static_cast<float>(std::sqrt(m[q]));
+  }
+  for (; g < groups; ++g) out[g] = static_cast<float>(std::sqrt(LargestPower(z, g * n, n)));
+}
+
 [[gnu::always_inline]] inline void PowerBody(const float* z, float* out, int n) {
   for (int i = 0; i < n; ++i) out[i] = static_cast<float>(SquaredMagnitude(z, i));
 }
@@ -265,44 +292,56 @@ template <class Term>
 }
 
 // One build of every kernel for the instruction set that target names (empty: the baseline).
-#define NUMERICS_ELEMENTWISE_BUILD(set, target)                                           \
-  namespace set {                                                                         \
-  target void Add(float* x, const float* y, int n) {                                      \
-    AddBody(x, y, n);                                                                     \
-  }                                                                                       \
-  target void Multiply(const float* a, const float* b, float* out, int n) {               \
-    MultiplyBody(a, b, out, n);                                                           \
-  }                                                                                       \
-  target void ComplexMultiply(const float* a, const float* b, float* out, int n) {        \
-    ComplexMultiplyBody(a, b, out, n);                                                    \
-  }                                                                                       \
-  target void Magnitude(const float* z, float* out, int n) {                              \
-    MagnitudeBody(z, out, n);                                                             \
-  }                                                                                       \
-  target void Log10(const float* in, float* out, int n) {                                 \
-    Log10Body(in, out, n);                                                                \
-  }                                                                                       \
-  target void Power(const float* z, float* out, int n) {                                  \
-    PowerBody(z, out, n);                                                                 \
-  }                                                                                       \
-  target void ScaledLog10(const float* in, float* out, int n, double factor) {            \
-    ScaledLog10Body(in, out, n, factor);                                                  \
-  }                                                                                       \
-  target void PowerDecibels(const float* z, float* out, int n, double floor) {            \
-    PowerDecibelsBody(z, out, n, floor);                                                  \
-  }                                                                                       \
-  target double Sum(const float* x, int n) {                                              \
-    return SumBody(x, n);                                                                 \
-  }                                                                                       \
-  target void SumParts(const float* z, int n, double* sums) {                             \
-    SumPartsBody(z, n, sums);                                                             \
-  }                                                                                       \
-  target double SquaredDeviations(const float* x, int n, double mean) {                   \
-    return SquaredDeviationsBody(x, n, mean);                                             \
-  }                                                                                       \
-  constexpr ElementwiseKernels kKernels{Add,   Multiply, ComplexMultiply,  Magnitude,     \
-                                        Power, Log10,    ScaledLog10,      PowerDecibels, \
-                                        Sum,   SumParts, SquaredDeviations};              \
+#define NUMERICS_ELEMENTWISE_BUILD(set, target)                                    \
+  namespace set {                                                                  \
+  target void Add(float* x, const float* y, int n) {                               \
+    AddBody(x, y, n);                                                              \
+  }                                                                                \
+  target void Multiply(const float* a, const float* b, float* out, int n) {        \
+    MultiplyBody(a, b, out, n);                                                    \
+  }                                                                                \
+  target void ComplexMultiply(const float* a, const float* b, float* out, int n) { \
+    ComplexMultiplyBody(a, b, out, n);                                             \
+  }                                                                                \
+  target void Magnitude(const float* z, float* out, int n) {                       \
+    MagnitudeBody(z, out, n);                                                      \
+  }                                                                                \
+  target void GroupPeakMagnitudes(const float* z, int groups, int n, float* out) { \
+    GroupPeakMagnitudesBody(z, groups, n, out);                                    \
+  }                                                                                \
+  target void Log10(const float* in, float* out, int n) {                          \
+    Log10Body(in, out, n);                                                         \
+  }                                                                                \
+  target void Power(const float* z, float* out, int n) {                           \
+    PowerBody(z, out, n);                                                          \
+  }                                                                                \
+  target void ScaledLog10(const float* in, float* out, int n, double factor) {     \
+    ScaledLog10Body(in, out, n, factor);                                           \
+  }                                                                                \
+  target void PowerDecibels(const float* z, float* out, int n, double floor) {     \
+    PowerDecibelsBody(z, out, n, floor);                                           \
+  }                                                                                \
+  target double Sum(const float* x, int n) {                                       \
+    return SumBody(x, n);                                                          \
+  }                                                                                \
+  target void SumParts(const float* z, int n, double* sums) {                      \
+    SumPartsBody(z, n, sums);                                                      \
+  }                                                                                \
+  target double SquaredDeviations(const float* x, int n, double mean) {            \
+    return SquaredDeviationsBody(x, n, mean);                                      \
+  }                                                                                \
+  constexpr ElementwiseKernels kKernels{Add,                                       \
+                                        Multiply,                                  \
+                                        ComplexMultiply,                           \
+                                        Magnitude,                                 \
+                                        Power,                                     \
+                                        Log10,                                     \
+                                        GroupPeakMagnitudes,                       \
+                                        ScaledLog10,                               \
+                                        PowerDecibels,                             \
+                                        Sum,                                       \
+                                        SumParts,                                  \
+                                        SquaredDeviations};                        \
   }
 
 NUMERICS_ELEMENTWISE_BUILD(baseline, )

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -123,6 +124,12 @@ const KernelCase kKernelCases[] = {
      [](const ElementwiseKernels& k, const std::vector<float>& x) {
        std::vector<float> out(kCount);
        k.log10(x.data(), out.data(), kCount);
+       return out;
+     }},
+    {"group peak magnitudes",
+     [](const ElementwiseKernels& k, const std::vector<float>& x) {
+       std::vector<float> out(kCount / 2 / 7);
+       k.groupPeakMagnitudes(x.data(), kCount / 2 / 7, 7, out.data());
        return out;
      }},
     {"scaled log10",
@@ -263,6 +270,29 @@ TEST(ElementwiseKernels, MagnitudeAndPowerRoundTheDoubleResultOnce) {
   Kernels().power(w, out, 2);
   EXPECT_EQ(out[0], static_cast<float>((1.0 + 0x1p-23) * (1.0 + 0x1p-23) + 0x1p-24));
   EXPECT_EQ(out[1], static_cast<float>(1e-60));
+}
+
+TEST(ElementwiseKernels, GroupPeakMagnitudesArePeaksOfTheMagnitudes) {
+  // Bins near 1, where powers that differ in double can round to one float, the awkward values,
+  // and groups of one to nine bins.
+  std::vector<float> z = Awkward(kCount);
+  std::mt19937 gen(4);
+  std::uniform_real_distribution<float> part(0.7f, 0.7f + 1e-6f);
+  for (int i = 0; i < kCount; ++i) z.push_back(part(gen));
+  const int bins = static_cast<int>(z.size()) / 2;
+  std::vector<float> magnitudes(bins);
+  Kernels().magnitude(z.data(), magnitudes.data(), bins);
+  for (int n = 1; n <= 9; ++n) {
+    const int groups = bins / n;
+    std::vector<float> peaks(groups);
+    Kernels().groupPeakMagnitudes(z.data(), groups, n, peaks.data());
+    for (int g = 0; g < groups; ++g) {
+      const float* group = magnitudes.data() + g * n;
+      const float expected = *std::max_element(group, group + n);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(peaks[g]), std::bit_cast<std::uint32_t>(expected))
+          << "group " << g << " of " << n;
+    }
+  }
 }
 
 }  // namespace

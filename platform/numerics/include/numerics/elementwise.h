@@ -30,6 +30,10 @@ struct ElementwiseKernels {
   void (*power)(const float* z, float* out, int n);
   // out[i] = log10(in[i]); see Log10 below.
   void (*log10)(const float* in, float* out, int n);
+  // out[g] = the largest of the magnitudes of z[g n .. g n + n-1] (magnitudes as above; the first
+  // of equals, a NaN only where the group's first bin is one), for g < groups: the magnitude of the
+  // group's largest power, one square root per group.
+  void (*groupPeakMagnitudes)(const float* z, int groups, int n, float* out);
   // out[i] = factor log10(in[i]), formed in double (within 1e-11 relative) and rounded once to
   // float; zero, negative, infinite and not-a-number inputs give what std::log10 gives. in may
   // not be out.
