@@ -92,7 +92,7 @@ void DriverSrun::recordCharacters(const char* text, int count) {
 
 void DriverSrun::forgetLastCharacter() {
   if (lastCharsCount_ > 0) {
-    lastCharsPosition_ = (lastCharsPosition_ + lastCharsCapacity - 1) % lastCharsCapacity;
+    lastCharsPosition_ = (lastCharsPosition_ - 1) & kLastCharsMask;
     --lastCharsCount_;
   }
 }

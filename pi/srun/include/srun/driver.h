@@ -142,10 +142,11 @@ class DriverSrun {
   int offeredCount() const { return static_cast<int>(offeredEnd_ - offered_); }
   void recordCharacter(char ch) {
     lastChars_[lastCharsPosition_] = static_cast<char>(ch & 0x7F);
-    lastCharsPosition_ = (lastCharsPosition_ + 1) % lastCharsCapacity;
+    lastCharsPosition_ = (lastCharsPosition_ + 1) & kLastCharsMask;
     if (lastCharsCount_ < lastCharsCapacity) ++lastCharsCount_;
   }
   void recordCharacters(const char* text, int count);
+  static constexpr int kLastCharsMask = lastCharsCapacity - 1;
   void forgetLastCharacter();
 
   DriverMsgSrun held_;
