@@ -417,6 +417,25 @@ class NrfScanner {
   const char* message_ = nullptr;
 };
 
+// A sign, then digits with at most one point among them, at most kMaxExactDigits digits and
+// nothing else: the scanner accepts such a text as it stands (its redundant leading zeros
+// change no value), and it converts exactly.
+bool isShortPlainDecimal(const char* text, int length) {
+  int i = length > 0 && isSign(text[0]) ? 1 : 0;
+  int digits = 0;
+  bool point = false;
+  for (; i < length; ++i) {
+    if (isAsciiDigit(text[i])) {
+      ++digits;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0 && digits <= kMaxExactDigits;
+}
+
 // Reads the characters of the number class (digits, '+', '-', '.', blanks and control
 // characters) element by element, at most max. A carriage return that ends the message
 // under the driver's qualifier ends the run, so that the message boundary is kept.
@@ -573,10 +592,16 @@ bool NrfDTO::readNumber(DriverSrun& driver, ParseStatusSrun& status) {
     const char c = static_cast<char>(text[i] & 0x7f);
     text[i] = c <= ' ' ? ' ' : c;
   }
-  NrfScanner scanner(text, length);
-  if (!scanner.run(status)) return false;
+  int compactLength = length;
+  if (isShortPlainDecimal(text, length)) {
+    text[length] = '\0';
+  } else {
+    NrfScanner scanner(text, length);
+    if (!scanner.run(status)) return false;
+    compactLength = scanner.compactLength();
+  }
   double value = 0;
-  if (!convertDecimal(text, scanner.compactLength(), value)) {
+  if (!convertDecimal(text, compactLength, value)) {
     status.setError(120, kUnrecognizedNrf);
     return false;
   }

@@ -126,6 +126,9 @@ TEST(NrfDTO, ConversionRoundsAsStrtod) {
       "3E23",
       "2.5E-23",
       "0.30000000000000004",
+      "+0009.750",
+      "-.000000000000001",
+      "00000000000000000001.5",
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
