@@ -33,6 +33,15 @@ const MultiplierPrefix* prefixOfValue(double value) {
   return nullptr;
 }
 
+// Units are a few letters long: compared in place rather than through a library call.
+bool sameWord(const char* a, const char* b) {
+  while (*a != '\0' && *a == *b) {
+    ++a;
+    ++b;
+  }
+  return *a == *b;
+}
+
 bool isLetterElement(const DriverMsgSrun& element) {
   return element.isChar() && isAsciiLetter(element.character());
 }
@@ -59,7 +68,7 @@ SuffixListSrun::~SuffixListSrun() = default;
 
 int SuffixListSrun::find(const char* word) const {
   for (int i = 0; i < count_; ++i)
-    if (std::strcmp(units_[i], word) == 0) return i;
+    if (sameWord(units_[i], word)) return i;
   return -1;
 }
 
