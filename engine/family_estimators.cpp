@@ -31,12 +31,13 @@ int phaseSteps(double timing, int symbols, double* steps) {
 
 double pskStepCost(const double* steps, int n, double c) {
   const int m = row().levels;
-  const double unit = rotating() ? kTwoPi / m : M_PI / m;
+  const bool turning = rotating();
+  const double unit = turning ? kTwoPi / m : M_PI / m;
   double cost = 0.0;
   for (int k = 0; k < n; ++k) {
     double e = std::fabs(steps[k] - c);
     const int t = static_cast<int>(e / unit);
-    const int j = rotating() ? std::min(2 * (t / 2) + 1, m / 2 - 1) : std::min(((t + 1) / 2) * 2, m);
+    const int j = turning ? std::min(2 * (t / 2) + 1, m / 2 - 1) : std::min(((t + 1) / 2) * 2, m);
     e -= unit * j;
     cost += e * e;
   }
