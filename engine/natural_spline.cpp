@@ -18,8 +18,11 @@ void setUp(const double* const (&y)[Curves], int n, double* const (&c)[Curves]) 
   double* diagonal = scratch().take<double>(n);
   diagonal[0] = 1.0;
   double previousRight[Curves] = {};
+  double factor = 0.0;
   for (int i = 1; i < n - 1; ++i) {
-    const double factor = i == 1 ? 0.0 : 1.0 / diagonal[i - 1];
+    // The diagonal settles on a fixed point within a few dozen rows; from there on each row's
+    // factor is the one before, and the division that would give it again is skipped.
+    if (i == 2 || (i > 2 && diagonal[i - 1] != diagonal[i - 2])) factor = 1.0 / diagonal[i - 1];
     diagonal[i] = 4.0 - factor;
     for (int k = 0; k < Curves; ++k) {
       const double right = y[k][i + 1] - 2.0 * y[k][i] + y[k][i - 1];
