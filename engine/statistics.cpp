@@ -23,30 +23,28 @@ void sortBucket(double* v, int n) {
   }
 }
 
-// A distribution sort: the values go to `buckets` buckets over [lo, hi], those outside into
-// the end buckets, and every bucket is sorted. The bucket index grows with the value
-// (subtraction, a positive scale and clamping keep the order under rounding), so this sorts the
-// whole; in about linear time when few values lie outside the range. Each value's bucket is
+// A distribution sort of v into out (not v): the values go to `buckets` buckets over [lo, hi],
+// those outside into the end buckets, and every bucket is sorted. The bucket index grows with the
+// value (subtraction, a positive scale and clamping keep the order under rounding), so this sorts
+// the whole; in about linear time when few values lie outside the range. Each value's bucket is
 // found once, in a pass of its own that vectorises.
-void distributionSort(double* v, int n, double lo, double hi, int buckets) {
+void distributionSort(const double* v, int n, double lo, double hi, int buckets, double* out) {
   const double scale = buckets / (hi - lo);
   const double last = buckets - 1;
   ScratchScope scope;
   int* start = scratch().take<int>(buckets + 1);
   int* bucket = scratch().take<int>(n);
-  double* spread = scratch().take<double>(n);
   for (int k = 0; k < n; ++k)
     bucket[k] = static_cast<int>(std::min(std::max((v[k] - lo) * scale, 0.0), last));
   std::fill(start, start + buckets + 1, 0);
   for (int k = 0; k < n; ++k) ++start[bucket[k] + 1];
   for (int b = 0; b < buckets; ++b) start[b + 1] += start[b];
-  for (int k = 0; k < n; ++k) spread[start[bucket[k]]++] = v[k];
+  for (int k = 0; k < n; ++k) out[start[bucket[k]]++] = v[k];
   int first = 0;
   for (int b = 0; b < buckets; ++b) {
-    if (start[b] - first > 1) sortBucket(spread + first, start[b] - first);
+    if (start[b] - first > 1) sortBucket(out + first, start[b] - first);
     first = start[b];
   }
-  std::copy(spread, spread + n, v);
 }
 
 bool allFinite(const double* v, int n) {
@@ -62,13 +60,26 @@ bool allFinite(const double* v, int n) {
 // largest is left out of the mean: a tight cluster's wrap gap alone may hold most of the total.
 constexpr double kGapRange = 3.0;
 
-void sortNonNegative(double* v, int n, double total) {
+// v sorted into out (not v); `largest` is the largest of v.
+void sortNonNegative(const double* v, int n, double total, double largest, double* out) {
   if (n < 64 || !(total > 0.0) || !std::isfinite(total)) {
-    std::sort(v, v + n);
+    std::copy(v, v + n, out);
+    std::sort(out, out + n);
     return;
   }
-  const double rest = total - *std::max_element(v, v + n);
-  distributionSort(v, n, 0.0, kGapRange * (rest > 0.0 ? rest / (n - 1) : total / n), n / 2);
+  const double rest = total - largest;
+  distributionSort(v, n, 0.0, kGapRange * (rest > 0.0 ? rest / (n - 1) : total / n), n / 2, out);
+}
+
+// v sorted ascending into out (not v).
+void sortAscending(const double* v, int n, double* out) {
+  const auto [lo, hi] = std::minmax_element(v, v + n);
+  if (n >= 64 && *hi > *lo && allFinite(v, n)) {
+    distributionSort(v, n, *lo, *hi, n / 2, out);
+    return;
+  }
+  std::copy(v, v + n, out);
+  std::sort(out, out + n);
 }
 
 }  // namespace
@@ -78,24 +89,33 @@ void sortAscending(double* v, int n) {
     std::sort(v, v + n);
     return;
   }
-  const auto [lo, hi] = std::minmax_element(v, v + n);
-  if (*hi > *lo) distributionSort(v, n, *lo, *hi, n / 2);
+  ScratchScope scope;
+  double* sorted = scratch().take<double>(n);
+  sortAscending(v, n, sorted);
+  std::copy(sorted, sorted + n, v);
 }
 
 namespace {
 
-// Sum over i of the running sums of the first i values (all 0 or above), in ascending order.
-double cumulativeSum(double* v, int n) {
+// Sum over i of the running sums of the first i of the n values in v (all 0 or above, adding up
+// to `total`, the largest `largest`), in ascending order.
+double cumulativeSum(const double* v, int n, double total, double largest) {
+  ScratchScope scope;
+  double* sorted = scratch().take<double>(n);
+  sortNonNegative(v, n, total, largest, sorted);
+  double running = 0.0;
+  double sum = 0.0;
+  for (int k = 0; k < n; ++k) {
+    running += sorted[k];
+    sum += running;
+  }
+  return sum;
+}
+
+double cumulativeSum(const double* v, int n) {
   double sum = 0.0;
   for (int k = 0; k < n; ++k) sum += v[k];
-  sortNonNegative(v, n, sum);
-  double running = 0.0;
-  double total = 0.0;
-  for (int k = 0; k < n; ++k) {
-    running += v[k];
-    total += running;
-  }
-  return total;
+  return cumulativeSum(v, n, sum, n > 0 ? *std::max_element(v, v + n) : 0.0);
 }
 
 }  // namespace
@@ -122,14 +142,22 @@ double rootMeanSquare(const double* i, const double* q, int n) {
   return std::sqrt(sum / n);
 }
 
-double clusteringScore(double* values, int n, double period) {
+double clusteringScore(const double* values, int n, double period) {
   if (n <= 0) return 0.0;
   ScratchScope scope;
+  // The sorted values become their gaps in place, the wrap gap first.
   double* gaps = scratch().take<double>(n);
-  sortAscending(values, n);
-  gaps[0] = values[0] + period - values[n - 1];
-  for (int k = 1; k < n; ++k) gaps[k] = values[k] - values[k - 1];
-  return cumulativeSum(gaps, n) / n;
+  sortAscending(values, n, gaps);
+  const double wrap = gaps[0] + period - gaps[n - 1];
+  double total = wrap;
+  double largest = wrap;
+  for (int k = n - 1; k > 0; --k) {
+    gaps[k] -= gaps[k - 1];
+    total += gaps[k];
+    largest = std::max(largest, gaps[k]);
+  }
+  gaps[0] = wrap;
+  return cumulativeSum(gaps, n, total, largest) / n;
 }
 
 namespace {

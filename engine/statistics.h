@@ -21,8 +21,8 @@ inline double reduce(double v, double period) {
 
 // Gap clustering score of n values on a circle of the given period: the sorted gaps between
 // neighbours (the wrap gap included) summed cumulatively, divided by n. Tight clusters score
-// low. The values are reordered.
-double clusteringScore(double* values, int n, double period);
+// low.
+double clusteringScore(const double* values, int n, double period);
 
 // Peak of a circular histogram of 64 triangular-weighted bins over one period: the peak's
 // position, in (-period/2, period/2].
