@@ -38,6 +38,15 @@ TEST(NaturalSpline, PassesThroughItsPointsAndIsCubicBetween) {
   EXPECT_NEAR(splineValue(y.data(), c.data(), 9, 3.5), std::sin(0.7 * 3.5), 0.01);
 }
 
+TEST(NaturalSpline, PositionsFarOutsideOrNotANumberStayOnTheCurve) {
+  const std::vector<double> y{3.0, 2.75};
+  std::vector<double> c(2);
+  splineSetUp(y.data(), 2, c.data());
+  EXPECT_TRUE(std::isnan(splineValue(y.data(), c.data(), 2, std::nan(""))));
+  EXPECT_DOUBLE_EQ(splineValue(y.data(), c.data(), 2, 1e12), 3.0 - 0.25e12);
+  EXPECT_DOUBLE_EQ(splineValue(y.data(), c.data(), 2, -1e12), 3.0 + 0.25e12);
+}
+
 // The library's arctangent unwrapped by the same steps: a reference for the engine's own.
 std::vector<double> referencePhase(const std::vector<double>& i, const std::vector<double>& q) {
   std::vector<double> phase(i.size());
