@@ -74,46 +74,4 @@ std::shared_ptr<Shared::IBooleanParameter> SimResultsTableParameters::GetEnableP
   return index < enables_.size() ? enables_[index] : nullptr;
 }
 
-std::shared_ptr<SimResultsTableMeasurement> SimResultsTableMeasurement::Start(
-    Kestra::Simulation::SimSystem& system, Kestra::Simulation::SimAnalysis& analysis,
-    long long completionDelayMilliseconds) {
-  auto parameters = analysis.Parameters();
-  const std::string analysisName = analysis.SimObject::Name();
-  auto shared = SharedPulseParameters(analysis);
-  std::shared_ptr<SimResultsTableMeasurement> measurement(new SimResultsTableMeasurement(
-      parameters->SharedControl(), analysisName + "." + kIdentifier, parameters, std::move(shared)));
-  measurement->rounds_.Follow(
-      parameters->AddResultsCollection(kIdentifier, true, completionDelayMilliseconds), measurement,
-      [](SimResultsTableMeasurement& self) {
-        self.rounds_.Next();
-        self.results_->Produce(*self.shared_);
-      });
-  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
-}
-
-SimResultsTableMeasurement::SimResultsTableMeasurement(
-    std::shared_ptr<SimControl> control, std::string name,
-    std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
-    std::shared_ptr<SimPulseParameters> shared)
-    : SimMeasurementOf(control, name, kIdentifier, analysis),
-      shared_(std::move(shared)),
-      parameters_(std::make_shared<SimResultsTableParameters>(control, name + ".Parameters")),
-      results_(std::make_shared<SimResultsTableResults>(control, name + ".Results")) {}
-
-std::shared_ptr<IResultsTableParameters> SimResultsTableMeasurement::Parameters() {
-  return parameters_;
-}
-std::shared_ptr<IResultsTableResults> SimResultsTableMeasurement::Results() {
-  return results_;
-}
-std::shared_ptr<IPulseParameters> SimResultsTableMeasurement::SharedParameters() {
-  return shared_;
-}
-std::shared_ptr<SimPulseParameters> SimResultsTableMeasurement::SimShared() const {
-  return shared_;
-}
-std::shared_ptr<SimResultsTableResults> SimResultsTableMeasurement::SimResults() const {
-  return results_;
-}
-
 }  // namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation

@@ -15,7 +15,6 @@ namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation {
 namespace {
 
 using Measurements::Simulation::Boolean;
-using Measurements::Simulation::DisplayCollection;
 using Measurements::Simulation::Enumeration;
 using Measurements::Simulation::Numeric;
 using Values = std::vector<double>;
@@ -263,49 +262,6 @@ void SimStatisticsResults::Produce(IPulseParameters& shared, IStatisticsParamete
   }
   totalNumOfPulses_->SetValue(count);
   readoutPulse_->SetValue(readout);
-}
-
-std::shared_ptr<SimStatisticsMeasurement> SimStatisticsMeasurement::Start(
-    Kestra::Simulation::SimSystem& system, Kestra::Simulation::SimAnalysis& analysis,
-    long long completionDelayMilliseconds) {
-  auto parameters = analysis.Parameters();
-  std::shared_ptr<SimStatisticsMeasurement> measurement(new SimStatisticsMeasurement(
-      parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters,
-      SharedPulseParameters(analysis)));
-  measurement->rounds_.Follow(DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds),
-                              measurement, [](SimStatisticsMeasurement& self) {
-                                self.rounds_.Next();
-                                self.results_->Produce(*self.shared_, *self.parameters_);
-                              });
-  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
-}
-
-SimStatisticsMeasurement::SimStatisticsMeasurement(
-    std::shared_ptr<SimControl> control, std::string name,
-    std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
-    std::shared_ptr<SimPulseParameters> shared)
-    : SimMeasurementOf(control, name, kIdentifier, analysis),
-      shared_(std::move(shared)),
-      parameters_(std::make_shared<SimStatisticsParameters>(control, name + ".Parameters")),
-      results_(std::make_shared<SimStatisticsResults>(control, name + ".Results")) {}
-
-std::shared_ptr<IStatisticsParameters> SimStatisticsMeasurement::Parameters() {
-  return parameters_;
-}
-std::shared_ptr<IStatisticsResults> SimStatisticsMeasurement::Results() {
-  return results_;
-}
-std::shared_ptr<IPulseParameters> SimStatisticsMeasurement::SharedParameters() {
-  return shared_;
-}
-std::shared_ptr<SimStatisticsParameters> SimStatisticsMeasurement::SimParameters() const {
-  return parameters_;
-}
-std::shared_ptr<SimStatisticsResults> SimStatisticsMeasurement::SimResults() const {
-  return results_;
-}
-std::shared_ptr<SimPulseParameters> SimStatisticsMeasurement::SimShared() const {
-  return shared_;
 }
 
 }  // namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation

@@ -11,7 +11,6 @@ namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation {
 namespace {
 
 using Measurements::Simulation::Boolean;
-using Measurements::Simulation::DisplayCollection;
 using Measurements::Simulation::Enumeration;
 using Measurements::Simulation::Numeric;
 
@@ -91,46 +90,6 @@ void SimPulseTraceResults::Produce(IPulseParameters& shared) {
     }
   }
   trace_->Set(std::move(points));
-}
-
-std::shared_ptr<SimPulseTraceMeasurement> SimPulseTraceMeasurement::Start(
-    Kestra::Simulation::SimSystem& system, Kestra::Simulation::SimAnalysis& analysis,
-    long long completionDelayMilliseconds) {
-  auto parameters = analysis.Parameters();
-  std::shared_ptr<SimPulseTraceMeasurement> measurement(new SimPulseTraceMeasurement(
-      parameters->SharedControl(), analysis.SimObject::Name() + "." + kIdentifier, parameters,
-      SharedPulseParameters(analysis)));
-  measurement->rounds_.Follow(DisplayCollection(*parameters, kIdentifier, completionDelayMilliseconds),
-                              measurement, [](SimPulseTraceMeasurement& self) {
-                                self.rounds_.Next();
-                                self.results_->Produce(*self.shared_);
-                              });
-  return Kestra::Simulation::JoinAnalysis(system, analysis, measurement, kIdentifier);
-}
-
-SimPulseTraceMeasurement::SimPulseTraceMeasurement(
-    std::shared_ptr<SimControl> control, std::string name,
-    std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
-    std::shared_ptr<SimPulseParameters> shared)
-    : SimMeasurementOf(control, name, kIdentifier, analysis),
-      shared_(std::move(shared)),
-      parameters_(std::make_shared<SimPulseTraceParameters>(control, name + ".Parameters")),
-      results_(std::make_shared<SimPulseTraceResults>(control, name + ".Results")) {}
-
-std::shared_ptr<IPulseTraceParameters> SimPulseTraceMeasurement::Parameters() {
-  return parameters_;
-}
-std::shared_ptr<IPulseTraceResults> SimPulseTraceMeasurement::Results() {
-  return results_;
-}
-std::shared_ptr<IPulseParameters> SimPulseTraceMeasurement::SharedParameters() {
-  return shared_;
-}
-std::shared_ptr<SimPulseTraceResults> SimPulseTraceMeasurement::SimResults() const {
-  return results_;
-}
-std::shared_ptr<SimPulseParameters> SimPulseTraceMeasurement::SimShared() const {
-  return shared_;
 }
 
 }  // namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation

@@ -17,10 +17,11 @@ namespace {
 
 using namespace PulseAnalysis;
 using Orvanta::RF::Pelvane::PulseAnalysis::PulseMeasurementTimeType;
-using Orvanta::RF::Pelvane::PulseAnalysis::Simulation::SimResultsTableMeasurement;
+using ResultsTable = Orvanta::RF::Pelvane::PulseAnalysis::Simulation::SimPulseDisplay<
+    Orvanta::RF::Pelvane::PulseAnalysis::Simulation::ResultsTableDisplay>;
 using solvane_testing::Outcome;
 
-class MeasurementTime : public solvane_testing::SimulatedMeasurement<SimResultsTableMeasurement> {
+class MeasurementTime : public solvane_testing::SimulatedMeasurement<ResultsTable> {
  protected:
   std::string TimeType() const { return measurement->SimShared()->MeasTimeType()->ValueString(); }
 

@@ -19,7 +19,8 @@ namespace {
 
 using namespace PulseAnalysis;
 using Orvanta::RF::Pelvane::PulseAnalysis::PulseResultType;
-using Orvanta::RF::Pelvane::PulseAnalysis::Simulation::SimResultsTableMeasurement;
+using ResultsTable = Orvanta::RF::Pelvane::PulseAnalysis::Simulation::SimPulseDisplay<
+    Orvanta::RF::Pelvane::PulseAnalysis::Simulation::ResultsTableDisplay>;
 using Orvanta::RF::Pelvane::PulseAnalysis::Simulation::SimResultsTableResults;
 using solvane_testing::error;
 using solvane_testing::Outcome;
@@ -47,7 +48,7 @@ TEST(ColumnLength, CountsThatAreNotCountsAreRefusedAndLargeOnesCapped) {
   }
 }
 
-class Column : public solvane_testing::SimulatedMeasurement<SimResultsTableMeasurement> {
+class Column : public solvane_testing::SimulatedMeasurement<ResultsTable> {
  protected:
   Outcome Fetch(PulseResultType type) {
     HeaderSrun header;

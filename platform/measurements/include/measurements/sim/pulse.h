@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kestra/event.h"
@@ -144,36 +145,59 @@ class PELGRIN_API SimResultsTableParameters final : public SimObject, public IRe
   std::vector<std::shared_ptr<SimBooleanParameter>> enables_;
 };
 
-// The measurement "pulseresultstable", named "<analysis>.pulseresultstable".
-class PELGRIN_API SimResultsTableMeasurement final
-    : public Kestra::Simulation::SimMeasurementOf<IResultsTableMeasurement>,
-      public IPulseMeasurementBase {
+// What tells the pulse displays apart: the measurement interface, the simulation of its parameters
+// and results, and its identifier.
+template <class Measurement, class ParametersSim, class ResultsSim>
+struct PulseDisplayKind {
+  using Interface = Measurement;
+  using Parameters = ParametersSim;
+  using Results = ResultsSim;
+};
+
+// The pulse display of Kind, named "<analysis>.<identifier>", on the analysis's shared pulse
+// parameters (SharedPulseParameters).
+template <class Kind>
+class SimPulseDisplay final : public Kestra::Simulation::SimMeasurementOf<typename Kind::Interface>,
+                              public IPulseMeasurementBase {
  public:
-  static constexpr const char* kIdentifier = "pulseresultstable";
+  static constexpr const char* kIdentifier = Kind::kIdentifier;
+  using ParametersInterface =
+      typename decltype(std::declval<typename Kind::Interface&>().Parameters())::element_type;
+  using ResultsInterface =
+      typename decltype(std::declval<typename Kind::Interface&>().Results())::element_type;
 
-  // Runs the results table in `analysis` of `system` on the analysis's shared pulse parameters
-  // (SharedPulseParameters) and opens its window "pulseresultstable|0". The analysis gains
-  // the result collection "pulseresultstable", complete `completionDelayMilliseconds` into each
-  // acquisition round, after the table has produced the round's results.
-  static std::shared_ptr<SimResultsTableMeasurement> Start(Kestra::Simulation::SimSystem& system,
-                                                           Kestra::Simulation::SimAnalysis& analysis,
-                                                           long long completionDelayMilliseconds = 20);
+  // Runs the display in `analysis` of `system` and opens its window "<identifier>|0". The
+  // analysis's result collection "<identifier>" completes `completionDelayMilliseconds` into each
+  // acquisition round, after the display has produced the round's results.
+  static std::shared_ptr<SimPulseDisplay> Start(Kestra::Simulation::SimSystem& system,
+                                                Kestra::Simulation::SimAnalysis& analysis,
+                                                long long completionDelayMilliseconds = 20);
 
-  std::shared_ptr<IResultsTableParameters> Parameters() override;
-  std::shared_ptr<IResultsTableResults> Results() override;
+  std::shared_ptr<ParametersInterface> Parameters() override;
+  std::shared_ptr<ResultsInterface> Results() override;
   std::shared_ptr<IPulseParameters> SharedParameters() override;
 
+  std::shared_ptr<typename Kind::Parameters> SimParameters() const;
+  std::shared_ptr<typename Kind::Results> SimResults() const;
   std::shared_ptr<SimPulseParameters> SimShared() const;
-  std::shared_ptr<SimResultsTableResults> SimResults() const;
 
  private:
-  SimResultsTableMeasurement(std::shared_ptr<SimControl> control, std::string name,
-                             std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
-                             std::shared_ptr<SimPulseParameters> shared);
+  SimPulseDisplay(std::shared_ptr<SimControl> control, std::string name,
+                  std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
+                  std::shared_ptr<SimPulseParameters> shared);
+  void Produce();
 
   std::shared_ptr<SimPulseParameters> shared_;
-  std::shared_ptr<SimResultsTableParameters> parameters_;
-  std::shared_ptr<SimResultsTableResults> results_;
+  std::shared_ptr<typename Kind::Parameters> parameters_;
+  std::shared_ptr<typename Kind::Results> results_;
 };
+
+// The measurement "pulseresultstable"; each start adds the analysis's result collection anew.
+struct ResultsTableDisplay
+    : PulseDisplayKind<IResultsTableMeasurement, SimResultsTableParameters, SimResultsTableResults> {
+  static constexpr const char* kIdentifier = "pulseresultstable";
+  static constexpr bool kReusesCollection = false;
+};
+extern template class PELGRIN_API SimPulseDisplay<ResultsTableDisplay>;
 
 }  // namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation

@@ -86,36 +86,12 @@ class PELGRIN_API SimStatisticsResults final : public SimObject, public IStatist
   std::shared_ptr<SimPulseTrainResults> train_;
 };
 
-// The measurement "pulsestatistics", named "<analysis>.pulsestatistics".
-class PELGRIN_API SimStatisticsMeasurement final
-    : public Kestra::Simulation::SimMeasurementOf<IStatisticsMeasurement>,
-      public IPulseMeasurementBase {
- public:
+// The measurement "pulsestatistics"; a display started again takes its earlier result collection.
+struct StatisticsDisplay
+    : PulseDisplayKind<IStatisticsMeasurement, SimStatisticsParameters, SimStatisticsResults> {
   static constexpr const char* kIdentifier = "pulsestatistics";
-
-  // Runs the display in `analysis` of `system` on the analysis's shared pulse parameters and
-  // opens its window "pulsestatistics|0". The analysis's result collection "pulsestatistics"
-  // completes `completionDelayMilliseconds` into each round, after the display produced its results.
-  static std::shared_ptr<SimStatisticsMeasurement> Start(Kestra::Simulation::SimSystem& system,
-                                                         Kestra::Simulation::SimAnalysis& analysis,
-                                                         long long completionDelayMilliseconds = 20);
-
-  std::shared_ptr<IStatisticsParameters> Parameters() override;
-  std::shared_ptr<IStatisticsResults> Results() override;
-  std::shared_ptr<IPulseParameters> SharedParameters() override;
-
-  std::shared_ptr<SimStatisticsParameters> SimParameters() const;
-  std::shared_ptr<SimStatisticsResults> SimResults() const;
-  std::shared_ptr<SimPulseParameters> SimShared() const;
-
- private:
-  SimStatisticsMeasurement(std::shared_ptr<SimControl> control, std::string name,
-                           std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
-                           std::shared_ptr<SimPulseParameters> shared);
-
-  std::shared_ptr<SimPulseParameters> shared_;
-  std::shared_ptr<SimStatisticsParameters> parameters_;
-  std::shared_ptr<SimStatisticsResults> results_;
+  static constexpr bool kReusesCollection = true;
 };
+extern template class PELGRIN_API SimPulseDisplay<StatisticsDisplay>;
 
 }  // namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation

@@ -53,35 +53,12 @@ class PELGRIN_API SimPulseTraceResults final : public SimObject, public IPulseTr
   std::shared_ptr<Kestra::Simulation::SimWaveformResult> trace_;
 };
 
-// The measurement "pulsetrace", named "<analysis>.pulsetrace".
-class PELGRIN_API SimPulseTraceMeasurement final
-    : public Kestra::Simulation::SimMeasurementOf<IPulseTraceMeasurement>,
-      public IPulseMeasurementBase {
- public:
+// The measurement "pulsetrace"; a display started again takes its earlier result collection.
+struct PulseTraceDisplay
+    : PulseDisplayKind<IPulseTraceMeasurement, SimPulseTraceParameters, SimPulseTraceResults> {
   static constexpr const char* kIdentifier = "pulsetrace";
-
-  // Runs the display in `analysis` of `system` on the analysis's shared pulse parameters and
-  // opens its window "pulsetrace|0". The analysis's result collection "pulsetrace" completes
-  // `completionDelayMilliseconds` into each round, after the display produced its trace.
-  static std::shared_ptr<SimPulseTraceMeasurement> Start(Kestra::Simulation::SimSystem& system,
-                                                         Kestra::Simulation::SimAnalysis& analysis,
-                                                         long long completionDelayMilliseconds = 20);
-
-  std::shared_ptr<IPulseTraceParameters> Parameters() override;
-  std::shared_ptr<IPulseTraceResults> Results() override;
-  std::shared_ptr<IPulseParameters> SharedParameters() override;
-
-  std::shared_ptr<SimPulseTraceResults> SimResults() const;
-  std::shared_ptr<SimPulseParameters> SimShared() const;
-
- private:
-  SimPulseTraceMeasurement(std::shared_ptr<SimControl> control, std::string name,
-                           std::shared_ptr<Kestra::Simulation::SimAnalysisParameters> analysis,
-                           std::shared_ptr<SimPulseParameters> shared);
-
-  std::shared_ptr<SimPulseParameters> shared_;
-  std::shared_ptr<SimPulseTraceParameters> parameters_;
-  std::shared_ptr<SimPulseTraceResults> results_;
+  static constexpr bool kReusesCollection = true;
 };
+extern template class PELGRIN_API SimPulseDisplay<PulseTraceDisplay>;
 
 }  // namespace Orvanta::RF::Pelvane::PulseAnalysis::Simulation
