@@ -93,12 +93,15 @@ const std::string& identityText() {
   return text;
 }
 
-// The identity lives as long as the program: the answer refers to it instead of copying it.
+// The identity lives as long as the program: every query answers with the same object, which
+// refers to the text instead of copying it. The object is never deleted, so output of it that
+// the host has not sent yet stays valid whatever the release queue holds.
 void queryIdentity(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
                    ParseStatusSrun& status) {
-  const std::string& text = identityText();
-  auto* answer = new ArbAsciiDTO(text.data(), static_cast<int>(text.size()));
-  answer->makeDynamic();
+  static ArbAsciiDTO* const answer = [] {
+    const std::string& text = identityText();
+    return new ArbAsciiDTO(text.data(), static_cast<int>(text.size()));
+  }();
   responses->add(answer, status);
 }
 

@@ -207,9 +207,12 @@ void clearStatus(CPSrun* processor, DTOListSrun*, DriverSrun* driver, HeaderSrun
   processor->errorSystem()->clear(driver);
 }
 
+// The identity never changes: every query answers with the same constant-string object, which
+// copies its text into the response and so is idle again once written.
 void queryIdentity(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
                    ParseStatusSrun& status) {
-  responses->addString("QUORVA,FIXTURE,0,1.0", status);
+  static StringConstDTO identity("QUORVA,FIXTURE,0,1.0", -1);
+  responses->add(&identity, status);
 }
 
 void queryLearn(CPSrun* processor, DTOListSrun*, DTOListSrun*, DriverSrun* driver, HeaderSrun&,
