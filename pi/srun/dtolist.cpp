@@ -170,7 +170,7 @@ void DTOListSrun::writeResponses(DriverSrun* driver, ParseStatusSrun& status, DT
   if (remover != nullptr) {
     remover->removeAll(*this);
   }
-  const int distinct = collectDistinct(entries_);
+  const int distinct = count_ == 1 ? 1 : collectDistinct(entries_);
   for (int i = 0; i < distinct; ++i) {
     driver->deferRelease(entries_[i]);
   }

@@ -16,7 +16,35 @@ int textLength(const char* text, int length) {
   return length == -1 && text != nullptr ? static_cast<int>(std::strlen(text)) : length;
 }
 
-using CopiedOutput = CopiedOutputSrun<512>;
+constexpr int kPieceCapacity = 512;
+using CopiedOutput = CopiedOutputSrun<kPieceCapacity>;
+
+// Writes the text between double quotes, each quote in it twice. A text without quotes that
+// fits one piece goes out with its quotes in a single copy; otherwise runs between quotes go
+// out in pieces.
+void writeQuoted(DriverSrun& driver, const char* text, int length) {
+  const auto size = static_cast<std::size_t>(length);
+  if (length <= kPieceCapacity - 2 && std::memchr(text, '"', size) == nullptr) {
+    char piece[kPieceCapacity];
+    piece[0] = '"';
+    std::memcpy(piece + 1, text, size);
+    piece[length + 1] = '"';
+    driver.putBufCopy(piece, length + 2);
+    return;
+  }
+  CopiedOutput output(driver);
+  output.put('"');
+  const char* const end = text + length;
+  while (text != end) {
+    const char* quote =
+        static_cast<const char*>(std::memchr(text, '"', static_cast<std::size_t>(end - text)));
+    const char* runEnd = quote != nullptr ? quote + 1 : end;
+    output.put(text, static_cast<int>(runEnd - text));
+    if (quote != nullptr) output.put('"');
+    text = runEnd;
+  }
+  output.put('"');
+}
 
 }  // namespace
 
@@ -35,22 +63,7 @@ void GenericStringSrun::writeResponse(DriverSrun* driver, ParseStatusSrun& statu
   if (!checkSrun(driver != nullptr)) {
     return;
   }
-  {
-    // Runs between double quotes go out in one piece; each quote is written twice.
-    CopiedOutput output(*driver);
-    output.put('"');
-    const char* text = length_ > 0 ? characters() : "";
-    const char* const end = text + length_;
-    while (text != end) {
-      const char* quote =
-          static_cast<const char*>(std::memchr(text, '"', static_cast<std::size_t>(end - text)));
-      const char* runEnd = quote != nullptr ? quote + 1 : end;
-      output.put(text, static_cast<int>(runEnd - text));
-      if (quote != nullptr) output.put('"');
-      text = runEnd;
-    }
-    output.put('"');
-  }
+  writeQuoted(*driver, length_ > 0 ? characters() : "", length_);
   setBusy(0);
   status.setSuccess();
 }
