@@ -27,22 +27,20 @@ struct CPSrun::Unit {
 // The working storage of one processInput or processNested call: its lists, the header
 // handed to handlers and the status. Nothing of it is allocated per unit.
 struct CPSrun::Run {
-  Run(DriverSrun& runDriver, ParseStatusSrun& runStatus, int runDepth)
-      : driver(runDriver), status(runStatus), depth(runDepth) {}
+  Run(DriverSrun& runDriver, ParseStatusSrun& runStatus, int runDepth, ListPair& lists)
+      : driver(runDriver),
+        status(runStatus),
+        depth(runDepth),
+        parameters(lists.parameters),
+        responses(lists.responses) {}
 
   DriverSrun& driver;
   ParseStatusSrun& status;
   int depth;
-  DTOListSrun parameters;
-  DTOListSrun responses;
+  DTOListSrun& parameters;
+  DTOListSrun& responses;
   HeaderSrun header;
   Unit unit;
-};
-
-// The empty parameter list and the response list of a branch-query or *LRN walk.
-struct CPSrun::AnswerLists {
-  DTOListSrun parameters;
-  DTOListSrun responses;
 };
 
 namespace {
@@ -139,7 +137,7 @@ void CPSrun::checkInvariants() const {
 void CPSrun::processInput(DriverSrun* driver, int depth) {
   if (!checkSrun(driver != nullptr && tree_ != nullptr)) return;
   ParseStatusSrun status;
-  Run run(*driver, status, depth);
+  Run run(*driver, status, depth, inputLists_);
   // The start of the input is the start of a message, as after every message end.
   messageEnded_ = true;
   messageCompleted_ = false;
@@ -166,7 +164,8 @@ void CPSrun::processInput(DriverSrun* driver, int depth) {
 
 void CPSrun::processNested(DriverSrun* driver, ParseStatusSrun& status, int depth) {
   if (!checkSrun(driver != nullptr && tree_ != nullptr)) return;
-  Run run(*driver, status, depth);
+  ListPair lists;
+  Run run(*driver, status, depth, lists);
   forgetPath(run);
   processUnits(run);
   finishRun(run, false);
@@ -428,8 +427,8 @@ void CPSrun::runBranchQuery(Run& run, Unit& unit) {
   parametersParsed_ = false;
   run.driver.setResponsePending(1);
   learnHeader_.clear();
-  AnswerLists lists;
-  AnswerLists* const enclosing = answerLists_;
+  ListPair lists;
+  ListPair* const enclosing = answerLists_;
   answerLists_ = &lists;
   const bool answered = tree_->branchWalk(unit.found, run.header, *this, run.driver, status);
   answerLists_ = enclosing;
@@ -656,8 +655,8 @@ void CPSrun::writeResponseUnit(DTOListSrun& responses, const HeaderSrun& header,
 void CPSrun::learn(DriverSrun* driver, ParseStatusSrun& status) {
   if (!checkSrun(driver != nullptr && tree_ != nullptr)) return;
   learnHeader_.clear();
-  AnswerLists lists;
-  AnswerLists* const enclosing = answerLists_;
+  ListPair lists;
+  ListPair* const enclosing = answerLists_;
   answerLists_ = &lists;
   tree_->learnWalk(*this, *driver, status);
   answerLists_ = enclosing;
@@ -745,7 +744,7 @@ bool CPSrun::answerInstance(DriverSrun& driver, IABSrun& entry, HeaderSrun& comm
   ParseStatusSrun verdict;
   entry.verifyHeader(this, command, verdict);
   if (!verdict.isSuccess()) return true;
-  AnswerLists& lists = *answerLists_;
+  ListPair& lists = *answerLists_;
   unsigned suffixes[HeaderSrun::kMaxKeywords];
   for (int i = 0; i < command.keywordCount(); ++i) suffixes[i] = command.keyword(i)->suffix();
   HeaderSrun responseHead;

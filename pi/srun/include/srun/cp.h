@@ -73,7 +73,12 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
  private:
   struct Run;
   struct Unit;
-  struct AnswerLists;
+  // A parameter list and a response list: those of a run, or the empty parameter list and the
+  // response list of a branch-query or *LRN walk.
+  struct ListPair {
+    DTOListSrun parameters;
+    DTOListSrun responses;
+  };
   // The header handed to the handlers of the last set or query, with what it was built from.
   struct CommandHeaderMemo {
     const IABSrun* entry = nullptr;
@@ -167,5 +172,8 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
   std::unique_ptr<AliasTableSrun> ownedAliasTable_;
   DTOListSrun usedList_;
   // The lists of the tree walk in progress (branch query or *LRN).
-  AnswerLists* answerLists_ = nullptr;
+  ListPair* answerLists_ = nullptr;
+  // The lists of processInput's runs, empty again after every run: kept here, they spare each
+  // run the clearing of two lists of 2,048 entries.
+  ListPair inputLists_;
 };
