@@ -21,6 +21,8 @@ struct CPSrun::Unit {
   ParseTreeNodeSrun* found = nullptr;
   // The header was looked up from the current node rather than from the root.
   bool relative = false;
+  // The memo slot that holds this unit's header, or null.
+  UnitMemo* memo = nullptr;
   AliasEntrySrun alias;
 };
 
@@ -84,6 +86,20 @@ bool startsHeader(const DriverMsgSrun& element) {
   const char ch = element.character();
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == ':' ||
          ch == '*';
+}
+
+// The memo slot of a header text, picked by its length and end characters.
+std::size_t unitMemoSlot(const char* text, int length, std::size_t slots) {
+  const auto first = static_cast<unsigned char>(text[0]);
+  const auto last = static_cast<unsigned char>(text[length - 1]);
+  return (static_cast<std::size_t>(length) * 7 + first + last) % slots;
+}
+
+bool sameText(const char* a, const char* b, int length) {
+  for (int i = 0; i < length; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 bool isCommandError(const ParseStatusSrun& status) {
@@ -225,8 +241,7 @@ void CPSrun::processUnits(Run& run) {
     const NextUnit next = nextUnit(run, unit.currentNode);
     if (next == NextUnit::Stop) return;
     if (next == NextUnit::Nothing) continue;
-    readHeader(unit.received, run.driver, run.status);
-    if (!run.status.isSuccess()) return;
+    if (!readUnit(run, unit)) return;
     if (unit.received.keywordCount() == 0) continue;
     runUnit(run, unit);
     if (!run.status.isSuccess()) return;
@@ -318,26 +333,87 @@ void CPSrun::endUnit(Run& run) {
   // A bus message (where an unknown query skipped to) stays held: the next unit reports it.
 }
 
-// Looks the received header up: a common command from the root without touching the current
-// node; a relative header after ';' from the current node; anything else from the root.
-void CPSrun::findUnit(Unit& unit) {
+// A header received before in the same place is neither scanned nor looked up again.
+bool CPSrun::readUnit(Run& run, Unit& unit) {
+  char buffer[HeaderSrun::kMaxHeaderCharacters];
+  int length = 0;
+  const char* text = readHeaderText(run.driver, buffer, length, run.status);
+  if (text == nullptr) {
+    unit.received.clear();
+    return false;
+  }
+  if (length > 0 && recallUnit(text, length, unit)) {
+    run.status.setSuccess();
+    return true;
+  }
+  unit.received.clear();
+  scanHeaderText(text, length, unit.received, run.status);
+  if (!run.status.isSuccess()) return false;
+  if (unit.received.keywordCount() == 0) return true;
+  const ParseTreeNodeSrun* start = findUnit(unit);
+  rememberUnit(text, length, start, unit);
+  return true;
+}
+
+bool CPSrun::recallUnit(const char* text, int length, Unit& unit) {
+  UnitMemo& slot = unitMemo_[unitMemoSlot(text, length, kUnitMemoSlots)];
+  if (slot.length != length || slot.treeGeneration != tree_->generation() ||
+      !sameText(slot.text, text, length))
+    return false;
+  const ParseTreeNodeSrun* start = lookupStart(slot.received, unit);
+  if (start != slot.start) return false;
+  unit.received = slot.received;
+  unit.relative = start != nullptr;
+  unit.found = slot.found;
+  if (!slot.received.isCommon()) unit.currentNode = slot.currentNode;
+  unit.memo = &slot;
+  currentEntry_ = slot.entry;
+  return true;
+}
+
+// Only headers that name a node are kept.
+void CPSrun::rememberUnit(const char* text, int length, const ParseTreeNodeSrun* start, Unit& unit) {
+  if (unit.found == nullptr) {
+    unit.memo = nullptr;
+    return;
+  }
+  UnitMemo& slot = unitMemo_[unitMemoSlot(text, length, kUnitMemoSlots)];
+  std::memcpy(slot.text, text, static_cast<std::size_t>(length));
+  slot.length = length;
+  slot.start = start;
+  slot.treeGeneration = tree_->generation();
+  slot.received = unit.received;
+  slot.found = unit.found;
+  slot.currentNode = unit.currentNode;
+  slot.entry = currentEntry_;
+  slot.headerKept = false;
+  unit.memo = &slot;
+}
+
+// A relative header after ';' is looked up from the current node; a common command and any other
+// header from the root (null).
+ParseTreeNodeSrun* CPSrun::lookupStart(const HeaderSrun& received, const Unit& unit) const {
+  const bool relative = separatorSeen_ && !received.isCommon() && !received.isAbsolute();
+  return relative ? unit.currentNode : nullptr;
+}
+
+// A common command is looked up without touching the current node.
+const ParseTreeNodeSrun* CPSrun::findUnit(Unit& unit) {
   const HeaderSrun& received = unit.received;
-  unit.relative = false;
+  ParseTreeNodeSrun* const start = lookupStart(received, unit);
+  unit.relative = start != nullptr;
   if (received.isCommon()) {
     ParseTreeNodeSrun* unused = nullptr;
     unit.found = tree_->lookup(nullptr, received, unused);
-  } else if (separatorSeen_ && unit.currentNode != nullptr && !received.isAbsolute()) {
-    unit.relative = true;
-    unit.found = tree_->lookup(unit.currentNode, received, unit.currentNode);
   } else {
-    unit.currentNode = nullptr;
-    unit.found = tree_->lookup(nullptr, received, unit.currentNode);
+    unit.currentNode = start;
+    unit.found = tree_->lookup(start, received, unit.currentNode);
   }
   currentEntry_ = unit.found != nullptr ? ParseTreeSrun::commandOf(unit.found) : nullptr;
+  return start;
 }
 
 void CPSrun::runUnit(Run& run, Unit& unit) {
-  findUnit(unit);
   const HeaderSrun& received = unit.received;
   if (unit.found != nullptr) {
     if (currentEntry_ == nullptr) {
@@ -506,6 +582,16 @@ void CPSrun::prepare(Run& run, Unit& unit, Mode mode) {
 }
 
 void CPSrun::commandHeader(const Unit& unit, const HeaderSrun& received, HeaderSrun& out) {
+  // The received header of a unit looked up from the root is its memo slot's one.
+  if (unit.memo != nullptr && !unit.relative) {
+    UnitMemo& slot = *unit.memo;
+    if (!slot.headerKept) {
+      canonicalHeader(entryDefinitions(*currentEntry_, *unit.found), &received, slot.header, true);
+      slot.headerKept = true;
+    }
+    out = slot.header;
+    return;
+  }
   CommandHeaderMemo& memo = commandHeader_;
   const bool kept = memo.entry == currentEntry_ && memo.found == unit.found &&
                     memo.treeGeneration == tree_->generation() && memo.received.sameAs(received);

@@ -218,6 +218,26 @@ int DriverSrun::readCharacterRun(char* buffer, int max, int mask, bool takeAll, 
   return stored;
 }
 
+const char* DriverSrun::takeOfferedRun(int max, int mask, int& length) {
+  if (!heldOffered_) return nullptr;
+  const unsigned char* const classes = charClassTableSrun();
+  const char* const start = offered_ - 1;
+  const char* const limit = offeredEnd_ - start > max ? start + max : offeredEnd_;
+  const char* next = start;
+  unsigned eighthBits = 0;
+  while (next != limit && (classes[static_cast<unsigned char>(*next)] & mask) != 0) {
+    eighthBits |= static_cast<unsigned char>(*next);
+    ++next;
+  }
+  if (next == limit || (eighthBits & 0x80) != 0) return nullptr;
+  length = static_cast<int>(next - start);
+  // The held first character is recorded already.
+  recordCharacters(start + 1, length - 1);
+  offered_ = next;
+  holdOffered();
+  return start;
+}
+
 bool DriverSrun::putBackElement(const DriverMsgSrun& element) {
   const bool returned = returnHeld();
   held_ = element;

@@ -231,32 +231,42 @@ void scanHeaderText(const char* text, int length, HeaderSrun& header, ParseStatu
   status.setSuccess();
 }
 
-void readHeader(HeaderSrun& header, DriverSrun& driver, ParseStatusSrun& status) {
-  header.clear();
+const char* readHeaderText(DriverSrun& driver, char* buffer, int& length, ParseStatusSrun& status) {
   const DriverMsgSrun& first = driver.heldElement();
   if (!first.isChar() || !isLeadingHeaderCharacter(first.character())) {
     status.setError(110, "Illegal leading character", nullptr);
-    return;
+    return nullptr;
   }
-  char run[HeaderSrun::kMaxHeaderCharacters];
-  const int length =
-      driver.readCharacterRun(run, HeaderSrun::kMaxHeaderCharacters, HeaderCharsMaskSrun, false, true);
-  if (length >= HeaderSrun::kMaxHeaderCharacters) {
-    status.setError(112, "Command header too long", nullptr);
-    return;
+  const char* text = driver.takeOfferedRun(HeaderSrun::kMaxHeaderCharacters, HeaderCharsMaskSrun, length);
+  if (text == nullptr) {
+    length =
+        driver.readCharacterRun(buffer, HeaderSrun::kMaxHeaderCharacters, HeaderCharsMaskSrun, false, true);
+    if (length >= HeaderSrun::kMaxHeaderCharacters) {
+      status.setError(112, "Command header too long", nullptr);
+      return nullptr;
+    }
+    for (int i = 0; i < length; ++i) buffer[i] = static_cast<char>(buffer[i] & 0x7f);
+    text = buffer;
   }
-  for (int i = 0; i < length; ++i) run[i] = static_cast<char>(run[i] & 0x7f);
   const DriverMsgSrun& after = driver.heldElement();
   if (!after.isDataStream()) {
     status.setFromElement(after);
     driver.consume();
-    return;
+    return nullptr;
   }
   if (!endsHeader(after)) {
     status.setError(110, "Illegal character in header", nullptr);
-    return;
+    return nullptr;
   }
-  scanHeaderText(run, length, header, status);
+  return text;
+}
+
+void readHeader(HeaderSrun& header, DriverSrun& driver, ParseStatusSrun& status) {
+  header.clear();
+  char buffer[HeaderSrun::kMaxHeaderCharacters];
+  int length = 0;
+  const char* text = readHeaderText(driver, buffer, length, status);
+  if (text != nullptr) scanHeaderText(text, length, header, status);
 }
 
 bool mergeInto(HeaderSrun& path, const HeaderSrun& received) {

@@ -56,7 +56,7 @@ SuffixListSrun::SuffixListSrun(const char* u1, const char* u2, const char* u3, c
   for (const char* unit : given) {
     if (unit == nullptr) break;
     const int length = static_cast<int>(std::strlen(unit));
-    checkSrun(length <= kMaxUnitLength);
+    checkSrun(length > 0 && length <= kMaxUnitLength);
     for (int i = 0; i < length && i < kMaxUnitLength; ++i) units_[count_][i] = toAsciiUpper(unit[i]);
     if (std::strcmp(units_[count_], "HZ") == 0 && hertzIndex_ < 0) hertzIndex_ = count_;
     if (std::strcmp(units_[count_], "OHM") == 0 && ohmIndex_ < 0) ohmIndex_ = count_;
@@ -102,7 +102,8 @@ SuffixDTO::SuffixDTO(const char* u1, const char* u2, const char* u3, const char*
 
 SuffixDTO::SuffixDTO(SuffixListSrun* list) : multiplier_(1.0), unitIndex_(-1), list_(list) {
   if (!checkSrun(list_ != nullptr)) return;
-  list_->checkInvariants();
+  // The list's units were checked when it was made; a shared list must still be in use.
+  checkSrun(list_->useCount() > 0);
   list_->addUse();
 }
 

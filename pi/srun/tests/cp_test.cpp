@@ -186,6 +186,27 @@ const MessageCase kMessageCases[] = {
      0,
      {},
      {"108 Too many parameters", "113 Command not found"}},
+    // A header met before is looked up again where its place differs.
+    {"SameRelativeHeaderUnderAnotherNode",
+     "SENS:FREQ:STAR 1;STOP 2;:DISP:TRAC2:STAT ON;STOP 3\nFREQ:STOP?\n",
+     0,
+     {"2.0000"},
+     {"113 Command not found"}},
+    {"RepeatedHeaderAsRelative",
+     "COUN:INCR;COUN:INCR\nCOUN:INCR\nCOUN?\n",
+     0,
+     {"2"},
+     {"113 Command not found"}},
+    {"RelativeHeaderAtMessageStart",
+     "FREQ:STAR 1;STOP 2\nSTOP 3\nFREQ:STOP?\n",
+     0,
+     {"2.0000"},
+     {"113 Command not found"}},
+    {"SuffixedHeadersInResponses",
+     "DISP:TRAC2:MODE?\nDISP:TRAC3:MODE?\nDISP:TRAC2:MODE?\n",
+     kHeaders,
+     {":DISPLAY:TRACE2:MODE WRIT", ":DISPLAY:TRACE3:MODE WRIT", ":DISPLAY:TRACE2:MODE WRIT"},
+     {}},
     {"SetFormNotAllowed", "DIAG:FAULT 1\n", 0, {}, {"100 Command not allowed"}},
     {"QueryFormNotAllowed", "COUN:INCR?\n", 0, {}, {"100 Query not allowed"}},
     {"EchoWithHeaders",
@@ -378,6 +399,29 @@ TEST(ProcessorTest, PreparationFailuresRunTheCleanupRoutineAndSkipTheHandler) {
                                       "108 Too many parameters"}));
   EXPECT_EQ(setCalls, 1);
   EXPECT_EQ(cleanups, 3);
+}
+
+// A header met before names what the tree holds now.
+TEST(ProcessorTest, RepeatedHeaderFollowsTheTreeWhenItChanges) {
+  ParseTreeSrun tree;
+  PTErrorSrun error;
+  tree.addCommand(":VERified9", kVerifiedTable, CRRInheritSrun, 1, &error);
+  ASSERT_FALSE(error.hasError());
+  CPSrun processor(&tree, 0, nullptr, nullptr, false, 0);
+  const auto run = [&processor](const char* text) {
+    TestDriverSrun driver;
+    driver.play(text);
+    processor.processInput(&driver, 0);
+    return readEvents(processor, driver);
+  };
+  setCalls = 0;
+  EXPECT_EQ(run("VER 1\n"), std::vector<std::string>{});
+  tree.removePackage(1);
+  EXPECT_EQ(run("VER 1\n"), std::vector<std::string>{"113 Command not found"});
+  tree.addCommand(":VERified9:DEEP", kVerifiedTable, CRRInheritSrun, 2, &error);
+  ASSERT_FALSE(error.hasError());
+  EXPECT_EQ(run("VER:DEEP 1\nVER 1\n"), std::vector<std::string>{"113 Command not found"});
+  EXPECT_EQ(setCalls, 2);
 }
 
 }  // namespace

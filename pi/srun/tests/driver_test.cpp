@@ -123,6 +123,46 @@ TEST(Driver, CharacterRunReadsTheClassAndHoldsTheEndingElement) {
   EXPECT_TRUE(driver.heldElement().isCharacter('6'));
 }
 
+// The run is read in place only where it ends inside the offered text with 7-bit characters;
+// otherwise nothing is read and readCharacterRun gives the run.
+TEST(Driver, OfferedRunIsTakenInPlaceOnlyWhenItEndsInsideTheOfferedText) {
+  struct Case {
+    const char* input;
+    bool offers;
+    int max;
+    bool inPlace;
+  };
+  const Case cases[] = {
+      {"FREQ:CENT 1", true, 16, true}, {"FREQ:CENT", true, 16, false},      {"FREQ:CENT 1", true, 9, false},
+      {"FREQ:CENT 1", true, 10, true}, {"FR\xc5Q:CENT 1", true, 16, false}, {"FREQ:CENT 1", false, 16, false},
+  };
+  for (const Case& c : cases) {
+    TestDriverSrun driver;
+    driver.setOffersInput(c.offers);
+    driver.play(c.input).playEOI();
+    driver.peek();
+    int length = -1;
+    const char* text = driver.takeOfferedRun(c.max, HeaderCharsMaskSrun, length);
+    const std::string input(c.input);
+    const std::string run = input.substr(0, input.find_first_of(" "));
+    EXPECT_EQ(text != nullptr, c.inPlace) << c.input << " " << c.max;
+    if (text != nullptr) {
+      EXPECT_EQ(std::string(text, static_cast<std::size_t>(length)), run);
+    } else {
+      char buffer[32];
+      const int count = driver.readCharacterRun(buffer, c.max, HeaderCharsMaskSrun, false, true);
+      EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(count)),
+                run.substr(0, static_cast<std::size_t>(c.max)));
+    }
+    if (run.size() < static_cast<std::size_t>(c.max)) {
+      std::string recorded = input.substr(0, run.size() + 1);
+      for (char& ch : recorded) ch = static_cast<char>(ch & 0x7f);
+      EXPECT_EQ(lastCharactersOf(driver), recorded) << c.input;
+      EXPECT_EQ(driver.heldElement().isCharacter(' '), run.size() < input.size()) << c.input;
+    }
+  }
+}
+
 TEST(Driver, CharacterRunReportsARefusedPutBack) {
   TestDriverSrun driver;
   driver.setOffersInput(false);

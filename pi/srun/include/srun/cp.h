@@ -87,6 +87,24 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
     HeaderSrun received;
     HeaderSrun header;
   };
+  // A header read before, with what its scan and lookup gave: a unit with the same header text
+  // and lookup start in the unchanged tree takes them from here instead.
+  struct UnitMemo {
+    int length = -1;
+    char text[HeaderSrun::kMaxHeaderCharacters];
+    const ParseTreeNodeSrun* start = nullptr;
+    unsigned long long treeGeneration = 0;
+    HeaderSrun received;
+    ParseTreeNodeSrun* found = nullptr;
+    ParseTreeNodeSrun* currentNode = nullptr;
+    IABSrun* entry = nullptr;
+    // The canonical header of a header looked up from the root, once it is built.
+    bool headerKept = false;
+    HeaderSrun header;
+  };
+  // The units of a message usually differ in their header texts' lengths and end characters,
+  // which pick the slot.
+  static constexpr int kUnitMemoSlots = 8;
   enum class NextUnit { Nothing, Header, Stop };
   enum class Mode { Set, Query, Branch, Alias };
 
@@ -108,8 +126,14 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
   void endUnit(Run& run);
   void skipRestOfMessage(DriverSrun& driver);
 
+  // Reads the unit's header and looks it up; false when the header is refused.
+  bool readUnit(Run& run, Unit& unit);
+  bool recallUnit(const char* text, int length, Unit& unit);
+  void rememberUnit(const char* text, int length, const ParseTreeNodeSrun* start, Unit& unit);
+  ParseTreeNodeSrun* lookupStart(const HeaderSrun& received, const Unit& unit) const;
   void runUnit(Run& run, Unit& unit);
-  void findUnit(Unit& unit);
+  // Answers where the lookup started (null: the root).
+  const ParseTreeNodeSrun* findUnit(Unit& unit);
   void runSet(Run& run, Unit& unit);
   void runQuery(Run& run, Unit& unit);
   void runBranchQuery(Run& run, Unit& unit);
@@ -163,6 +187,7 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
   HeaderSrun currentPath_;
   HeaderSrun learnHeader_;
   CommandHeaderMemo commandHeader_;
+  std::array<UnitMemo, kUnitMemoSlots> unitMemo_;
   bool separatorSeen_ = false;
   bool unitWritten_ = false;
   bool parametersParsed_ = false;

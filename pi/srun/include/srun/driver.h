@@ -104,6 +104,12 @@ class DriverSrun {
   // Reads a run of characters of the mask's classes into buffer (see readCharacters); the
   // element that ended the run becomes the held element. Answers the characters stored.
   int readCharacterRun(char* buffer, int max, int mask, bool takeAll, bool record);
+  // When the held element is an offered character: the run of 7-bit characters of the mask's
+  // classes that begins with it, read in place from the offered text (length gives its size).
+  // The run is recorded and the character after it becomes the held element, as after
+  // readCharacterRun. Null, with nothing read, when the held element is not offered or the run
+  // reaches max characters, the end of the offered text or a character with its eighth bit set.
+  const char* takeOfferedRun(int max, int mask, int& length);
   // Gives the held element back to the host and holds element instead; false when refused.
   bool putBackElement(const DriverMsgSrun& element);
   // Copies the recorded characters, oldest first, into buffer; answers their number.

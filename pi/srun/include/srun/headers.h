@@ -77,6 +77,12 @@ class HeaderSrun {
 // Reads one program header from the driver. On success the element after the header is held.
 void readHeader(HeaderSrun& header, DriverSrun& driver, ParseStatusSrun& status);
 
+// Reads the header-class characters of one program header, as readHeader does before it scans
+// them: in place from the driver's offered text where they lie there, otherwise into buffer (of
+// kMaxHeaderCharacters), 7-bit either way. Null, with the status set, when they are refused; on
+// success the status is not changed and the element after them is held.
+const char* readHeaderText(DriverSrun& driver, char* buffer, int& length, ParseStatusSrun& status);
+
 // Scans the header-class characters of one program header (without the driver).
 void scanHeaderText(const char* text, int length, HeaderSrun& header, ParseStatusSrun& status);
 
