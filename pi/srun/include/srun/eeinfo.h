@@ -42,14 +42,14 @@ class EEInfoSrun {
   void fillTernaryFromDriver(DriverSrun& driver);
   // Makes the record hold its own copy of the secondary text (the queue stores records so).
   void copySecondary();
+  // The text buffers keep their bytes: they are read only while the copied flag or the ternary
+  // length says they hold a text.
   void clear() {
     kind_ = EmptyInfoSrun;
     code_ = 0;
     secondary_ = nullptr;
-    secondaryBuffer_[0] = '\0';
     secondaryCopied_ = 0;
     ternaryLength_ = 0;
-    ternaryBuffer_[0] = '\0';
   }
   void checkInvariants() const;
 
