@@ -209,9 +209,10 @@ void clearStatus(CPSrun* processor, DTOListSrun*, DriverSrun* driver, HeaderSrun
 
 // The identity never changes: every query answers with the same constant-string object, which
 // copies its text into the response and so is idle again once written.
+StringConstDTO identity("QUORVA,FIXTURE,0,1.0", -1);
+
 void queryIdentity(CPSrun*, DTOListSrun*, DTOListSrun* responses, DriverSrun*, HeaderSrun&,
                    ParseStatusSrun& status) {
-  static StringConstDTO identity("QUORVA,FIXTURE,0,1.0", -1);
   responses->add(&identity, status);
 }
 
