@@ -894,7 +894,7 @@ void CPSrun::addCoupled(CoupledRoutineSrun routine, ParseStatusSrun& status) {
   status.setError(200, "Too many coupled commands");
 }
 
-void CPSrun::applyCoupled(ParseStatusSrun& status) {
+void CPSrun::applyPendingCoupled(ParseStatusSrun& status) {
   status.setSuccess();
   bool failed = false;
   for (CoupledRoutineSrun routine : std::span(coupledList_.data(), coupledCount_)) {

@@ -113,7 +113,12 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
                      TreeWalkModeSrun mode) override;
   // Coupled routines: an entry adds its routine here.
   void addCoupled(CoupledRoutineSrun routine, ParseStatusSrun& status) override;
-  void applyCoupled(ParseStatusSrun& status);
+  // Applies the pending coupled routines. A successful status with nothing pending stays as it
+  // is: applying would only set it to success again.
+  void applyCoupled(ParseStatusSrun& status) {
+    if (coupledCount_ != 0 || !status.isSuccess()) applyPendingCoupled(status);
+  }
+  void applyPendingCoupled(ParseStatusSrun& status);
   void discardCoupled();
 
   void finishRun(Run& run, bool clearUsedElements);
