@@ -170,12 +170,19 @@ void DTOListSrun::writeResponses(DriverSrun* driver, ParseStatusSrun& status, DT
   if (remover != nullptr) {
     remover->removeAll(*this);
   }
+  // The list empties while its objects go to the release queue. collectDistinct moved the
+  // distinct objects to the front and left the places behind them as they were.
   const int distinct = count_ == 1 ? 1 : collectDistinct(entries_);
+  for (int i = distinct; i < count_; ++i) {
+    entries_[i] = nullptr;
+  }
+  count_ = 0;
   for (int i = 0; i < distinct; ++i) {
-    driver->deferRelease(entries_[i]);
+    DTO* const dto = entries_[i];
+    entries_[i] = nullptr;
+    driver->deferRelease(dto);
   }
   driver->endResponseUnit();
-  clear();
 }
 
 void DTOListSrun::checkInvariants() const {
