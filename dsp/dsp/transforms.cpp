@@ -245,26 +245,39 @@ constexpr double kTwoPiSingle = 6.2831854820251465;
 
 constexpr std::int64_t kLongestTransform = std::int64_t{1} << 30;
 
+// The smallest length not below n (1 <= n <= 2^30) with no prime factor above 5. FFTW transforms
+// such lengths about as fast per element as powers of two, and one lies much closer above n than
+// the next power of two does (5400 against 8192 for n = 5397).
+int SmoothLength(std::int64_t n) {
+  std::int64_t best = std::bit_ceil(static_cast<std::uint64_t>(n));
+  for (std::int64_t fives = 1; fives < best; fives *= 5)
+    for (std::int64_t odd = fives; odd < best; odd *= 3) {
+      std::int64_t length = odd;
+      while (length < n) length *= 2;
+      best = std::min(best, length);
+    }
+  return static_cast<int>(best);
+}
+
 template <class C>
 C Phasor(double phase, double sign) {
   using T = decltype(C::re);
   return {static_cast<T>(std::cos(phase)), static_cast<T>(sign * std::sin(phase))};
 }
 
-// out[i] = a[i] * b[i]; out may be a or b. Single precision runs on the vectorised kernel, which
-// forms the same products.
+// out[i] = a[i] * b[i]; out may be a or b. The vectorised kernels form the same products.
 void MultiplyInto(Cplx32* out, const Cplx32* a, const Cplx32* b, int n) {
   numerics::Kernels().complexMultiply(&a->re, &b->re, &out->re, n);
 }
 void MultiplyInto(Cplx64* out, const Cplx64* a, const Cplx64* b, int n) {
-  for (int i = 0; i < n; ++i) out[i] = a[i] * b[i];
+  numerics::Kernels().complexMultiply64(&a->re, &b->re, &out->re, n);
 }
 
 }  // namespace
 
 ChirpZ::ChirpZ(int N, double sampleRate, int K, double startFrequency, double frequencyStep,
                bool doublePrecision)
-    : N(N), K(K), L(0), N2(0), precision(doublePrecision), ft(FT_NODIV_BY_ANY, DSPL_ALG_HINT_ACCURATE) {
+    : N(N), K(K), L(0), M(0), N2(0), precision(doublePrecision), ft(FT_NODIV_BY_ANY, DSPL_ALG_HINT_ACCURATE) {
   if (N < 1 || K < 1 || !(sampleRate > 0)) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
   // Lengths formed in 64 bits before any is used: the chirp length N + max(N, K) - 1, which is at
   // least the convolution length N + K - 1, must not pass the longest transform, 2^30.
@@ -272,6 +285,10 @@ ChirpZ::ChirpZ(int N, double sampleRate, int K, double startFrequency, double fr
   const std::int64_t chirp = std::int64_t{N} + std::max(N, K) - 1;
   if (chirp > kLongestTransform) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
   L = static_cast<int>(std::bit_ceil(static_cast<std::uint64_t>(span)));
+  // Double precision transforms at the closer length of factors 2, 3 and 5. Single precision keeps
+  // the power of two, which FFTW's single-precision transforms favour at the stepped spectrum's
+  // short lengths (512 against 480).
+  M = doublePrecision ? SmoothLength(span) : L;
   N2 = static_cast<int>(chirp);
   const double theta = kTwoPiSingle * frequencyStep / sampleRate;
   const double omega0 = kTwoPiSingle * startFrequency / sampleRate;
@@ -286,22 +303,22 @@ void ChirpZ::Prepare(Chirps<Vec>& c, double theta, double omega0) {
   using C = std::remove_reference_t<decltype(*c.a.GetPtr())>;
   c.h.Resize(N2);
   c.a.Resize(N);
-  c.g.Resize(L);
-  c.y.Resize(L);
-  c.Y.Resize(L);
+  c.g.Resize(M);
+  c.y.Resize(M);
+  c.Y.Resize(M);
   // The input's zero padding, which the out-of-place forward transform leaves as it is.
-  std::fill(c.y.GetPtr() + N, c.y.GetPtr() + L, C{0, 0});
-  for (int i = 0; i < std::max(N2, L); ++i) {
+  std::fill(c.y.GetPtr() + N, c.y.GetPtr() + M, C{0, 0});
+  for (int i = 0; i < std::max(N2, M); ++i) {
     const double t = static_cast<double>(i) - (N - 1);
     const double phi = 0.5 * theta * t * t;
     if (i < N2) c.h[i] = Phasor<C>(phi, -1);
-    if (i < L) c.g[i] = Phasor<C>(phi, +1);
+    if (i < M) c.g[i] = Phasor<C>(phi, +1);
   }
-  // The inverse transform's division by L, a power of two, is exact in G: Run's inverse is
-  // left unscaled.
+  // The inverse transform's division by M is made in G (exact when M is a power of two): Run's
+  // inverse is left unscaled.
   ft.Forward(c.G, c.g);
-  const auto scale = static_cast<decltype(C::re)>(1.0 / L);
-  for (int i = 0; i < L; ++i) c.G[i] = {c.G[i].re * scale, c.G[i].im * scale};
+  const auto scale = static_cast<decltype(C::re)>(1.0 / M);
+  for (int i = 0; i < M; ++i) c.G[i] = {c.G[i].re * scale, c.G[i].im * scale};
   for (int n = 0; n < N; ++n) {
     const double psi = 0.5 * theta * n * n + omega0 * n;
     c.a[n] = Phasor<C>(psi, -1);
@@ -312,13 +329,14 @@ template <class Vec, class C>
 void ChirpZ::Convolve(Chirps<Vec>& c, Vec& out, const C* in) {
   MultiplyInto(c.y.GetPtr(), in, c.a.GetPtr(), N);
   ft.Forward(c.Y, c.y);
-  MultiplyInto(c.Y.GetPtr(), c.Y.GetPtr(), c.G.GetPtr(), L);
+  MultiplyInto(c.Y.GetPtr(), c.Y.GetPtr(), c.G.GetPtr(), M);
   ft.Inverse(out, c.Y);
 }
 
 template <class Vec>
 void ChirpZ::Run(Chirps<Vec>& c, Vec& out, const Vec& in) {
   if (c.a.GetSize() != N || in.GetSize() < N) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
+  out.Resize(L);  // the block of L elements, of which the transform fills the first M
   Convolve(c, out, in.GetPtr());
   MultiplyInto(out.GetPtr() + (N - 1), out.GetPtr() + (N - 1), c.h.GetPtr() + (N - 1), K);
   out.Truncate(N - 1, K);

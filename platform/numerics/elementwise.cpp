@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 namespace numerics {
 namespace {
@@ -85,9 +86,10 @@ constexpr float kTwentyLog10OfE = static_cast<float>(2 * 10 * kLog10OfE);
 
 // The product in the order of the library's complex product, whose imaginary part of b is
 // turned first so that both parts are sums.
-[[gnu::always_inline]] inline void ComplexProduct(const float* a, const float* b, float* out) {
-  const float ar = a[0], ai = a[1], br = b[0], bi = b[1];
-  const float turned = -bi;
+template <class T>
+[[gnu::always_inline]] inline void ComplexProduct(const T* a, const T* b, T* out) {
+  const T ar = a[0], ai = a[1], br = b[0], bi = b[1];
+  const T turned = -bi;
   out[0] = ar * br + ai * turned;
   out[1] = ai * br + ar * bi;
 }
@@ -95,21 +97,34 @@ constexpr float kTwentyLog10OfE = static_cast<float>(2 * 10 * kLog10OfE);
 // Four interleaved complex values; the compiler splits a vector wider than the set's registers.
 using FourComplex = float __attribute__((vector_size(32)));
 
-// Four products at a time with in-lane shuffles (the loop over interleaved parts vectorises
-// poorly): each part is the same two products and sum as ComplexProduct's.
-[[gnu::always_inline]] inline void ComplexMultiplyBody(const float* a, const float* b, float* out, int n) {
-  const FourComplex turn = {-1, 1, -1, 1, -1, 1, -1, 1};
+// 32 bytes of interleaved complex values, as FourComplex: two in double.
+template <class T>
+using ComplexLanes [[gnu::vector_size(32)]] = T;
+
+// The products of one vector of complex values at a and b into out, with in-lane shuffles (the
+// loop over interleaved parts vectorises poorly): each part is the same two products and sum as
+// ComplexProduct's. I... numbers the vector's scalars.
+template <class T, int... I>
+[[gnu::always_inline]] inline void ComplexProducts(const T* a, const T* b, T* out,
+                                                   std::integer_sequence<int, I...>) {
+  using V = ComplexLanes<T>;
+  V va, vb;
+  std::memcpy(&va, a, sizeof va);
+  std::memcpy(&vb, b, sizeof vb);
+  const V turn = {((I & 1) ? T{1} : T{-1})...};
+  const V real = __builtin_shufflevector(vb, vb, (I & ~1)...);
+  const V imaginary = __builtin_shufflevector(vb, vb, (I | 1)...);
+  const V swapped = __builtin_shufflevector(va, va, (I ^ 1)...);
+  const V product = va * real + swapped * (imaginary * turn);
+  std::memcpy(out, &product, sizeof product);
+}
+
+template <class T>
+[[gnu::always_inline]] inline void ComplexMultiplyBody(const T* a, const T* b, T* out, int n) {
+  constexpr int kScalars = sizeof(ComplexLanes<T>) / sizeof(T);
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    FourComplex va, vb;
-    std::memcpy(&va, a + 2 * i, sizeof va);
-    std::memcpy(&vb, b + 2 * i, sizeof vb);
-    const FourComplex real = __builtin_shufflevector(vb, vb, 0, 0, 2, 2, 4, 4, 6, 6);
-    const FourComplex imaginary = __builtin_shufflevector(vb, vb, 1, 1, 3, 3, 5, 5, 7, 7);
-    const FourComplex swapped = __builtin_shufflevector(va, va, 1, 0, 3, 2, 5, 4, 7, 6);
-    const FourComplex product = va * real + swapped * (imaginary * turn);
-    std::memcpy(out + 2 * i, &product, sizeof product);
-  }
+  for (; i + kScalars / 2 <= n; i += kScalars / 2)
+    ComplexProducts(a + 2 * i, b + 2 * i, out + 2 * i, std::make_integer_sequence<int, kScalars>());
   for (; i < n; ++i) ComplexProduct(a + 2 * i, b + 2 * i, out + 2 * i);
 }
 
@@ -292,56 +307,51 @@ template <class Term>
 }
 
 // One build of every kernel for the instruction set that target names (empty: the baseline).
-#define NUMERICS_ELEMENTWISE_BUILD(set, target)                                    \
-  namespace set {                                                                  \
-  target void Add(float* x, const float* y, int n) {                               \
-    AddBody(x, y, n);                                                              \
-  }                                                                                \
-  target void Multiply(const float* a, const float* b, float* out, int n) {        \
-    MultiplyBody(a, b, out, n);                                                    \
-  }                                                                                \
-  target void ComplexMultiply(const float* a, const float* b, float* out, int n) { \
-    ComplexMultiplyBody(a, b, out, n);                                             \
-  }                                                                                \
-  target void Magnitude(const float* z, float* out, int n) {                       \
-    MagnitudeBody(z, out, n);                                                      \
-  }                                                                                \
-  target void GroupPeakMagnitudes(const float* z, int groups, int n, float* out) { \
-    GroupPeakMagnitudesBody(z, groups, n, out);                                    \
-  }                                                                                \
-  target void Log10(const float* in, float* out, int n) {                          \
-    Log10Body(in, out, n);                                                         \
-  }                                                                                \
-  target void Power(const float* z, float* out, int n) {                           \
-    PowerBody(z, out, n);                                                          \
-  }                                                                                \
-  target void ScaledLog10(const float* in, float* out, int n, double factor) {     \
-    ScaledLog10Body(in, out, n, factor);                                           \
-  }                                                                                \
-  target void PowerDecibels(const float* z, float* out, int n, double floor) {     \
-    PowerDecibelsBody(z, out, n, floor);                                           \
-  }                                                                                \
-  target double Sum(const float* x, int n) {                                       \
-    return SumBody(x, n);                                                          \
-  }                                                                                \
-  target void SumParts(const float* z, int n, double* sums) {                      \
-    SumPartsBody(z, n, sums);                                                      \
-  }                                                                                \
-  target double SquaredDeviations(const float* x, int n, double mean) {            \
-    return SquaredDeviationsBody(x, n, mean);                                      \
-  }                                                                                \
-  constexpr ElementwiseKernels kKernels{Add,                                       \
-                                        Multiply,                                  \
-                                        ComplexMultiply,                           \
-                                        Magnitude,                                 \
-                                        Power,                                     \
-                                        Log10,                                     \
-                                        GroupPeakMagnitudes,                       \
-                                        ScaledLog10,                               \
-                                        PowerDecibels,                             \
-                                        Sum,                                       \
-                                        SumParts,                                  \
-                                        SquaredDeviations};                        \
+#define NUMERICS_ELEMENTWISE_BUILD(set, target)                                         \
+  namespace set {                                                                       \
+  target void Add(float* x, const float* y, int n) {                                    \
+    AddBody(x, y, n);                                                                   \
+  }                                                                                     \
+  target void Multiply(const float* a, const float* b, float* out, int n) {             \
+    MultiplyBody(a, b, out, n);                                                         \
+  }                                                                                     \
+  target void ComplexMultiply(const float* a, const float* b, float* out, int n) {      \
+    ComplexMultiplyBody(a, b, out, n);                                                  \
+  }                                                                                     \
+  target void ComplexMultiply64(const double* a, const double* b, double* out, int n) { \
+    ComplexMultiplyBody(a, b, out, n);                                                  \
+  }                                                                                     \
+  target void Magnitude(const float* z, float* out, int n) {                            \
+    MagnitudeBody(z, out, n);                                                           \
+  }                                                                                     \
+  target void GroupPeakMagnitudes(const float* z, int groups, int n, float* out) {      \
+    GroupPeakMagnitudesBody(z, groups, n, out);                                         \
+  }                                                                                     \
+  target void Log10(const float* in, float* out, int n) {                               \
+    Log10Body(in, out, n);                                                              \
+  }                                                                                     \
+  target void Power(const float* z, float* out, int n) {                                \
+    PowerBody(z, out, n);                                                               \
+  }                                                                                     \
+  target void ScaledLog10(const float* in, float* out, int n, double factor) {          \
+    ScaledLog10Body(in, out, n, factor);                                                \
+  }                                                                                     \
+  target void PowerDecibels(const float* z, float* out, int n, double floor) {          \
+    PowerDecibelsBody(z, out, n, floor);                                                \
+  }                                                                                     \
+  target double Sum(const float* x, int n) {                                            \
+    return SumBody(x, n);                                                               \
+  }                                                                                     \
+  target void SumParts(const float* z, int n, double* sums) {                           \
+    SumPartsBody(z, n, sums);                                                           \
+  }                                                                                     \
+  target double SquaredDeviations(const float* x, int n, double mean) {                 \
+    return SquaredDeviationsBody(x, n, mean);                                           \
+  }                                                                                     \
+  constexpr ElementwiseKernels kKernels{                                                \
+      Add,   Multiply, ComplexMultiply,     ComplexMultiply64, Magnitude,               \
+      Power, Log10,    GroupPeakMagnitudes, ScaledLog10,       PowerDecibels,           \
+      Sum,   SumParts, SquaredDeviations};                                              \
   }
 
 NUMERICS_ELEMENTWISE_BUILD(baseline, )

@@ -200,6 +200,13 @@ void CheckChirpZ(bool doublePrecision, double tol) {
   ChirpZ zoom(8, 2.0, 5, 0.2, 0.026, doublePrecision);
   zoom.Apply(out, x);
   ExpectBins(out, DirectSpectrum(x, 8, 2.0, 5, 0.2, 0.026), tol * 10);
+
+  // N + K - 1 = 250 = 2 * 5^3, a length that the convolution fills to its last element.
+  Vec wave(100);
+  for (int i = 0; i < 100; ++i) wave[i] = {std::sin(0.3f * i), std::cos(0.05f * i)};
+  ChirpZ wide(100, 1.0, 151, 0.1, 0.0041, doublePrecision);
+  wide.Apply(out, wave);
+  ExpectBins(out, DirectSpectrum(wave, 100, 1.0, 151, 0.1, 0.0041), tol * 10);
 }
 
 TEST(ChirpZTransform, MatchesTheDirectSpectrumInBothPrecisions) {

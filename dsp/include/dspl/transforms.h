@@ -164,7 +164,7 @@ class DSPL_API ChirpZ {
   };
   template <class Vec>
   void Prepare(Chirps<Vec>& c, double theta, double omega0);
-  // The inverse transform of the chirp-weighted input's convolution with the chirp, into out (L
+  // The inverse transform of the chirp-weighted input's convolution with the chirp, into out (M
   // elements); the transform's K values are out[N-1 ..] times h[N-1 ..].
   template <class Vec, class C>
   void Convolve(Chirps<Vec>& c, Vec& out, const C* in);
@@ -176,6 +176,7 @@ class DSPL_API ChirpZ {
   int N;
   int K;
   int L;
+  int M;  // the convolution's transform length, not below N + K - 1 and at most L
   int N2;
   bool precision;
   FT ft;

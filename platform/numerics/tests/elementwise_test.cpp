@@ -108,6 +108,17 @@ const KernelCase kKernelCases[] = {
        k.complexMultiply(out.data(), x.data(), out.data(), kCount / 2);
        return out;
      }},
+    {"complex multiply in double",
+     [](const ElementwiseKernels& k, const std::vector<float>& x) {
+       // Doubles with all their bits in use: the floats divided by 3.
+       std::vector<double> a(x.begin(), x.end());
+       for (double& v : a) v /= 3;
+       std::vector<double> product(a.rbegin(), a.rend());
+       k.complexMultiply64(product.data(), a.data(), product.data(), kCount / 2);
+       std::vector<float> bits(2 * product.size());
+       std::memcpy(bits.data(), product.data(), product.size() * sizeof(double));
+       return bits;
+     }},
     {"magnitude",
      [](const ElementwiseKernels& k, const std::vector<float>& x) {
        std::vector<float> out(kCount / 2);
@@ -246,18 +257,24 @@ TEST(ElementwiseKernels, SumsAddTheirLanesInLaneOrder) {
   EXPECT_EQ(Kernels().sum(x.data(), 0), 0.0);
 }
 
-TEST(ElementwiseKernels, ComplexMultiplyFormsEachPartOnceAlsoInPlace) {
-  std::vector<float> a = Awkward(kCount);
-  for (float& v : a)
-    if (!std::isfinite(v) || std::fabs(v) > 1e15f) v = 0.5f;
-  const std::vector<float> b(a.rbegin(), a.rend());
-  std::vector<float> product = a;
-  Kernels().complexMultiply(product.data(), b.data(), product.data(), kCount / 2);
+// Each part of multiply's products (in place) is the textbook sum of two products, rounded once.
+template <class T>
+void ExpectEachPartFormedOnce(void (*multiply)(const T*, const T*, T*, int)) {
+  std::vector<T> a;
+  for (float v : Awkward(kCount)) a.push_back(!std::isfinite(v) || std::fabs(v) > 1e15f ? T{0.5} : v / T{3});
+  const std::vector<T> b(a.rbegin(), a.rend());
+  std::vector<T> product = a;
+  multiply(product.data(), b.data(), product.data(), kCount / 2);
   for (int i = 0; i < kCount / 2; ++i) {
-    const float ar = a[2 * i], ai = a[2 * i + 1], br = b[2 * i], bi = b[2 * i + 1];
+    const T ar = a[2 * i], ai = a[2 * i + 1], br = b[2 * i], bi = b[2 * i + 1];
     EXPECT_EQ(product[2 * i], ar * br - ai * bi) << i;
     EXPECT_EQ(product[2 * i + 1], ar * bi + ai * br) << i;
   }
+}
+
+TEST(ElementwiseKernels, ComplexMultiplyFormsEachPartOnceAlsoInPlace) {
+  ExpectEachPartFormedOnce(Kernels().complexMultiply);
+  ExpectEachPartFormedOnce(Kernels().complexMultiply64);
 }
 
 TEST(ElementwiseKernels, MagnitudeAndPowerRoundTheDoubleResultOnce) {

@@ -24,6 +24,8 @@ struct ElementwiseKernels {
   // out[i] = a[i] b[i] of complex arrays, in the order of the library's complex product; out may
   // be a or b.
   void (*complexMultiply)(const float* a, const float* b, float* out, int n);
+  // The same in double precision.
+  void (*complexMultiply64)(const double* a, const double* b, double* out, int n);
   // out[i] = |z[i]|: the square root of re^2 + im^2 formed in double, rounded once to float.
   void (*magnitude)(const float* z, float* out, int n);
   // out[i] = re^2 + im^2, formed in double and rounded once to float.
