@@ -1,9 +1,12 @@
 """Times one numpy/scipy computation that a benchmark compares itself with.
 
-Usage: peer_timings.py CASE ARG... ; prints the time of one call in seconds (best_seconds).
+Usage: peer_timings.py CASE ARG... ; prints "calls N" once the case is ready, N calls making one
+round, then runs one round for each line it reads and prints the round's seconds per call (the
+benchmark takes these rounds in turn with its own, see peer.h). By hand: yes | head -7 | ...
 Runs on one core: numpy's element-wise loops are single-threaded and scipy.fft is given one worker.
 """
 import sys
+import time
 import timeit
 
 import numpy as np
@@ -60,24 +63,26 @@ CASES = {"spectrum_db": spectrum_db, "fft": fft, "czt": czt, "add": add, "multip
          "magnitude": magnitude}
 
 
-ROUNDS = 7
 ROUND_SECONDS = 0.02
 
 
-def best_seconds(call):
-    """The best of ROUNDS rounds of `calls` calls, calls the smallest power of two for which one
-    round lasts ROUND_SECONDS, divided by calls: the timing peer.h gives the benchmark's side."""
-    timer = timeit.Timer(call)
+def calls_per_round(timer):
+    """The smallest power of two of calls for which one round lasts ROUND_SECONDS: peer.h's rule."""
     calls = 1
     while timer.timeit(calls) < ROUND_SECONDS:
         calls *= 2
-    return min(timer.repeat(repeat=ROUNDS, number=calls)) / calls
+    return calls
 
 
 def main():
     call = CASES[sys.argv[1]](*(int(a) for a in sys.argv[2:]))
     call()
-    print(repr(best_seconds(call)))
+    # Rounds are timed by this thread's CPU time, as the benchmark times its own.
+    timer = timeit.Timer(call, timer=time.thread_time)
+    calls = calls_per_round(timer)
+    print("calls", calls, flush=True)
+    for _ in sys.stdin:
+        print(repr(timer.timeit(calls) / calls), flush=True)
 
 
 if __name__ == "__main__":
