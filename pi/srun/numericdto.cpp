@@ -97,20 +97,67 @@ int fixedInto(double value, int precision, char* text) {
   return result.ec == std::errc() ? static_cast<int>(result.ptr - text) : 0;
 }
 
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactDigits = 15;
+constexpr int kMaxExactPower = 22;
+
 // The powers of ten that scaling uses, each as the library's pow gives it, computed once.
 constexpr int kTabledPower = 310;
+using PowerTable = std::array<double, 2 * kTabledPower + 1>;
 
-double powerOfTen(int n) {
+const PowerTable& tabledPowers() {
   static const auto powers = [] {
     // Read at run time, so that the compiler cannot fold the calls with its own rounding.
     volatile double ten = 10.0;
-    std::array<double, 2 * kTabledPower + 1> table{};
+    PowerTable table{};
     for (int i = -kTabledPower; i <= kTabledPower; ++i) table[i + kTabledPower] = std::pow(ten, i);
     return table;
   }();
-  if (n < -kTabledPower || n > kTabledPower) return std::pow(10.0, n);
-  return powers[n + kTabledPower];
+  return powers;
 }
+
+double powerOfTen(int n) {
+  if (n < -kTabledPower || n > kTabledPower) return std::pow(10.0, n);
+  return tabledPowers()[n + kTabledPower];
+}
+
+int floorOfLog10(double magnitude) {
+  return static_cast<int>(std::floor(std::log10(magnitude)));
+}
+
+// Magnitudes whose decimal exponent is counted against the tabled powers; beyond them log10
+// decides.
+constexpr double kCountedLow = 1e-300;
+constexpr double kCountedHigh = 1e300;
+// Closer to a power of ten than this (relative), the magnitude's logarithm lies within a few
+// units of an integer for every exponent in the counted range, so log10's own rounding decides
+// the floor.
+constexpr double kNearPowerOfTen = 1e-12;
+
+}  // namespace
+
+int decimalExponentSrun(double magnitude) {
+  if (!(magnitude >= kCountedLow && magnitude <= kCountedHigh)) return floorOfLog10(magnitude);
+  const double* const powers = tabledPowers().data() + kTabledPower;
+  // The counted magnitudes are normal numbers: their biased binary exponent is their top bits.
+  const int binaryExponent = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52) - 1023;
+  // Two below floor(binary exponent * 0.30103) at most lies below the decimal exponent: 0.30103
+  // exceeds log10(2) by less than 1e-8. The shift by 1000 makes the division round down.
+  int exponent = (binaryExponent * 30103 + 100000000) / 100000 - 1002;
+  while (powers[exponent + 1] <= magnitude) ++exponent;
+  const double below = powers[exponent];
+  const double above = powers[exponent + 1];
+  // The powers up to 1e22 are exact, and so is their logarithm.
+  if (magnitude == below && exponent >= 0 && exponent <= kMaxExactPower) return exponent;
+  if (magnitude < below || magnitude - below < below * kNearPowerOfTen ||
+      above - magnitude < above * kNearPowerOfTen)
+    return floorOfLog10(magnitude);
+  return exponent;
+}
+
+namespace {
 
 // value * 10^n without overflowing the power for the smallest values.
 double scaleByPowerOfTen(double value, int n) {
@@ -133,12 +180,13 @@ int engineeringInto(double value, int exponent, int precision, char* text) {
 }
 
 int smallExponent(double magnitude) {
-  const int f = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+  const int f = decimalExponentSrun(magnitude) + 1;
   return 3 * (f / 3) - 3;
 }
 
+// The magnitude is above 1, where truncating its logarithm is taking the floor.
 int largeExponent(double magnitude) {
-  return 3 * (static_cast<int>(std::trunc(std::log10(magnitude))) / 3);
+  return 3 * (decimalExponentSrun(magnitude) / 3);
 }
 
 int engineering(double value, int precision, bool selectable, char* buffer, int size) {
@@ -187,12 +235,6 @@ locale_t cLocale() {
   static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return locale;
 }
-
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int kMaxExactDigits = 15;
-constexpr int kMaxExactPower = 22;
 
 // The common short numbers: at most 15 digits make an exact integer, and a power of ten up to
 // 1e22 is exact, so one multiplication or division rounds the value correctly. False when the

@@ -493,6 +493,37 @@ TEST(NumberFormat, ShortBufferIsCutAndTerminated) {
   EXPECT_STREQ(text, "1234");
 }
 
+// The decimal exponent is what flooring the library's log10 gives: around every power of ten
+// (where log10 rounds onto the integer), across the whole range of positive doubles, and for
+// subnormals.
+TEST(NumberFormat, DecimalExponentMatchesTheLibraryLogarithm) {
+  auto expectMatch = [](double magnitude) {
+    ASSERT_EQ(decimalExponentSrun(magnitude), static_cast<int>(std::floor(std::log10(magnitude))))
+        << std::hexfloat << magnitude;
+  };
+  auto stepped = [](double value, std::int64_t units) {
+    return std::bit_cast<double>(std::bit_cast<std::int64_t>(value) + units);
+  };
+  for (int exponent = -323; exponent <= 308; ++exponent) {
+    const double power = std::pow(10.0, exponent);
+    expectMatch(power);
+    for (std::int64_t units = 1; units <= 64; ++units) {
+      expectMatch(stepped(power, units));
+      if (power > 5e-324) expectMatch(stepped(power, -units));
+    }
+    for (std::int64_t units = 128; units <= (std::int64_t{1} << 45); units *= 2) {
+      expectMatch(stepped(power, units));
+      if (std::bit_cast<std::int64_t>(power) > units) expectMatch(stepped(power, -units));
+    }
+  }
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  for (int i = 0; i < 200000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double magnitude = std::bit_cast<double>((state >> 1) % 0x7FF0000000000000ULL + 1);
+    expectMatch(magnitude);
+  }
+}
+
 // The fixed form rounds the exact binary value to the nearest decimal, ties to even, as the
 // library's fixed formatting does: exact ties, values beside them, the sign of zero and the
 // magnitudes where the integer rounding hands over to the library.

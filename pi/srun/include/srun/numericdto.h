@@ -52,6 +52,10 @@ int formatSelectableEngineeringSrun(double value, int selector, char* buffer, in
 // standard engineering formatter. Any other format gives an empty text.
 int formatNumberSrun(double value, NumericOutputTypesSrun format, int selector, char* buffer, int size);
 
+// floor(log10(magnitude)) for a positive magnitude, as the library's log10 gives it; log10 is
+// called only for magnitudes close to a power of ten or outside 1e-300..1e300.
+int decimalExponentSrun(double magnitude);
+
 // Integer readings of a value: halves round away from zero; int readings are clamped to the
 // 32-bit range; the 64-bit reading saturates; the 8-bit readings wrap.
 int roundToIntSrun(double value);
