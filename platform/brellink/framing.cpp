@@ -1,6 +1,7 @@
 #include "framing.h"
 
 #include <algorithm>
+#include <array>
 
 namespace brellink {
 
@@ -10,8 +11,15 @@ bool isDigit(char ch) {
   return ch >= '0' && ch <= '9';
 }
 
+// The bytes that end a message or change the state outside quotes and blocks.
+constexpr std::array<bool, 256> kPlainMarks = [] {
+  std::array<bool, 256> marks{};
+  for (const unsigned char ch : {'\n', '"', '\'', '#'}) marks[ch] = true;
+  return marks;
+}();
+
 bool isPlainMark(char ch) {
-  return ch == '\n' || ch == '"' || ch == '\'' || ch == '#';
+  return kPlainMarks[static_cast<unsigned char>(ch)];
 }
 
 }  // namespace
@@ -124,13 +132,12 @@ void MessageFramer::advanceLengthDigit(char ch) {
   state_ = blockBytesLeft_ > 0 ? State::BlockData : State::Plain;
 }
 
+// The quote and the block length are set afresh whenever their states are entered.
 void MessageFramer::reset() {
-  current_ = FramedMessage{};
+  current_.bytes.clear();
+  current_.oversized = false;
   currentLength_ = 0;
   state_ = State::Plain;
-  quote_ = 0;
-  lengthDigitsLeft_ = 0;
-  blockBytesLeft_ = 0;
 }
 
 }  // namespace brellink
