@@ -77,9 +77,12 @@ bool HostDriver::takeQueued(DriverMsgSrun& out) {
     putBack_.pop_back();
     return true;
   }
-  if (!sentUnits_.empty()) {
-    out = DriverMsgSrun::freeObject(sentUnits_.front());
-    sentUnits_.pop_front();
+  if (haveSentUnits()) {
+    out = DriverMsgSrun::freeObject(sentUnits_[firstSentUnit_++]);
+    if (!haveSentUnits()) {
+      sentUnits_.clear();
+      firstSentUnit_ = 0;
+    }
     return true;
   }
   return false;
@@ -108,7 +111,7 @@ int HostDriver::readCharacters(char* buffer, int max, const unsigned char* class
                                DriverMsgSrun& out) {
   int stored = 0;
   while (stored < max) {
-    if (putBack_.empty() && sentUnits_.empty() && haveInput()) {
+    if (putBack_.empty() && !haveSentUnits() && haveInput()) {
       const int copied = takeAll ? copyInput(buffer + stored, max - stored)
                                  : copyClassRun(buffer + stored, max - stored, classTable, mask);
       stored += copied;
@@ -152,7 +155,7 @@ bool HostDriver::putBack(const DriverMsgSrun& element) {
 }
 
 void HostDriver::offerBufferedInput() {
-  if (!putBack_.empty() || !sentUnits_.empty() || position_ >= input_.size()) return;
+  if (!putBack_.empty() || haveSentUnits() || position_ >= input_.size()) return;
   offerInput(input_.data() + position_, static_cast<int>(input_.size() - position_), kQualifier);
   position_ = input_.size();
 }

@@ -3,7 +3,6 @@
 // for input beyond the message (or closes the response itself).
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +54,7 @@ class HostDriver final : public DriverSrun {
   void offerBufferedInput() override;
 
  private:
+  bool haveSentUnits() const { return firstSentUnit_ < sentUnits_.size(); }
   // True when a put-back element or a release notice waits; it is moved to out.
   bool takeQueued(DriverMsgSrun& out);
   // Steps back over the offered characters not read yet, before something is queued in front
@@ -73,7 +73,9 @@ class HostDriver final : public DriverSrun {
   std::size_t position_ = 0;
   bool inputEnded_ = false;
   std::vector<DriverMsgSrun> putBack_;
-  std::deque<int> sentUnits_;
+  // The units sent whose release notices wait, from firstSentUnit_ on.
+  std::vector<int> sentUnits_;
+  std::size_t firstSentUnit_ = 0;
   std::string response_;
 };
 

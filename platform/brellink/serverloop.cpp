@@ -71,25 +71,31 @@ Wake ServerLoop::spin(std::chrono::microseconds budget, const std::function<bool
     --sleepsLeft_;
     return Wake::TimedOut;
   }
+  // The input is often there at once: the clock is read only when the first try failed.
+  if (const auto tried = tryOnce(attempt, afterTasks)) return *tried;
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto deadline = last + budget;
   for (;;) {
-    if (stop_.raised()) return Wake::Stopped;
-    if (tasks_.posted()) {
-      tasks_.runPending();
-      if (afterTasks) afterTasks();
-    }
-    if (attempt()) {
-      easeBackOff();
-      return Wake::Ready;
-    }
     sched_yield();
     const auto now = Clock::now();
     if (now - last > kProcessorLost) return attempt() ? backOff() : Wake::TimedOut;
     if (now >= deadline) return Wake::TimedOut;
     last = now;
+    if (const auto tried = tryOnce(attempt, afterTasks)) return *tried;
   }
+}
+
+std::optional<Wake> ServerLoop::tryOnce(const std::function<bool()>& attempt,
+                                        const std::function<void()>& afterTasks) {
+  if (stop_.raised()) return Wake::Stopped;
+  if (tasks_.posted()) {
+    tasks_.runPending();
+    if (afterTasks) afterTasks();
+  }
+  if (!attempt()) return std::nullopt;
+  easeBackOff();
+  return Wake::Ready;
 }
 
 Wake ServerLoop::backOff() {

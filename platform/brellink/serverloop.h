@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "tasks.h"
 
@@ -53,6 +54,8 @@ class ServerLoop {
  private:
   TaskQueue& tasks_;
   StopSignal& stop_;
+  // One try of a spin: Stopped, or Ready once attempt succeeded; nothing when it did not.
+  std::optional<Wake> tryOnce(const std::function<bool()>& attempt, const std::function<void()>& afterTasks);
   // The input came while other work held the processor: the next waits sleep at once, twice
   // as many as after the loss before. Answers Ready (the input is there).
   Wake backOff();
