@@ -112,10 +112,14 @@ int HostDriver::readCharacters(char* buffer, int max, const unsigned char* class
   int stored = 0;
   while (stored < max) {
     if (putBack_.empty() && !haveSentUnits() && haveInput()) {
-      const int copied = takeAll ? copyInput(buffer + stored, max - stored)
-                                 : copyClassRun(buffer + stored, max - stored, classTable, mask);
-      stored += copied;
-      if (copied > 0) continue;
+      stored += takeAll ? copyInput(buffer + stored, max - stored)
+                        : copyClassRun(buffer + stored, max - stored, classTable, mask);
+      // A run that stopped inside the message stopped at a character outside the class.
+      if (stored < max && position_ < input_.size()) {
+        out = DriverMsgSrun(input_[position_++], kQualifier);
+        return stored;
+      }
+      continue;
     }
     DriverMsgSrun element;
     readElement(element);
@@ -140,12 +144,13 @@ int HostDriver::copyInput(char* buffer, int max) {
 }
 
 int HostDriver::copyClassRun(char* buffer, int max, const unsigned char* classTable, int mask) {
-  int copied = 0;
-  while (copied < max && position_ < input_.size() &&
-         (classTable[static_cast<unsigned char>(input_[position_])] & mask) != 0) {
-    buffer[copied++] = input_[position_++];
-  }
-  return copied;
+  const char* const start = input_.data() + position_;
+  const std::size_t limit = std::min(input_.size() - position_, static_cast<std::size_t>(max));
+  std::size_t run = 0;
+  while (run < limit && (classTable[static_cast<unsigned char>(start[run])] & mask) != 0) ++run;
+  std::memcpy(buffer, start, run);
+  position_ += run;
+  return static_cast<int>(run);
 }
 
 bool HostDriver::putBack(const DriverMsgSrun& element) {
