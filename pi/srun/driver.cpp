@@ -231,8 +231,9 @@ const char* DriverSrun::takeOfferedRun(int max, int mask, int& length) {
   }
   if (next == limit || (eighthBits & 0x80) != 0) return nullptr;
   length = static_cast<int>(next - start);
-  // The held first character is recorded already.
-  recordCharacters(start + 1, length - 1);
+  // The record ends as after readCharacterRun, which gives the held character back first.
+  forgetLastCharacter();
+  recordCharacters(start, length);
   offered_ = next;
   holdOffered();
   return start;

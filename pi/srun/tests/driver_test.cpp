@@ -163,6 +163,17 @@ TEST(Driver, OfferedRunIsTakenInPlaceOnlyWhenItEndsInsideTheOfferedText) {
   }
 }
 
+// A held character that the record no longer holds is recorded again with its run.
+TEST(Driver, OfferedRunRecordsAsTheCharacterRunAfterTheRecordWasCleared) {
+  TestDriverSrun driver;
+  driver.play("AB CD");
+  driver.peek();
+  driver.clearLastCharacters();
+  int length = 0;
+  ASSERT_NE(driver.takeOfferedRun(8, LetterClassSrun, length), nullptr);
+  EXPECT_EQ(lastCharactersOf(driver), "AB ");
+}
+
 TEST(Driver, CharacterRunReportsARefusedPutBack) {
   TestDriverSrun driver;
   driver.setOffersInput(false);
