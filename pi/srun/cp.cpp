@@ -15,7 +15,17 @@
 
 // One program message unit: the received header and what its lookup found.
 struct CPSrun::Unit {
-  HeaderSrun received;
+  Unit() = default;
+  Unit(const Unit&) = delete;
+  Unit& operator=(const Unit&) = delete;
+
+  const HeaderSrun& received() const { return *receivedHeader; }
+
+  // The received header: the memo slot's for a header met before, else the one scanned here.
+  // A slot's header stays as it is while its unit runs: only units that name no node, which
+  // are not kept, run nested units.
+  const HeaderSrun* receivedHeader = &scanned;
+  HeaderSrun scanned;
   // The node under which a later relative header of the same message is looked up.
   ParseTreeNodeSrun* currentNode = nullptr;
   ParseTreeNodeSrun* found = nullptr;
@@ -242,7 +252,7 @@ void CPSrun::processUnits(Run& run) {
     if (next == NextUnit::Stop) return;
     if (next == NextUnit::Nothing) continue;
     if (!readUnit(run, unit)) return;
-    if (unit.received.keywordCount() == 0) continue;
+    if (unit.received().keywordCount() == 0) continue;
     runUnit(run, unit);
     if (!run.status.isSuccess()) return;
     endUnit(run);
@@ -338,18 +348,16 @@ bool CPSrun::readUnit(Run& run, Unit& unit) {
   char buffer[HeaderSrun::kMaxHeaderCharacters];
   int length = 0;
   const char* text = readHeaderText(run.driver, buffer, length, run.status);
-  if (text == nullptr) {
-    unit.received.clear();
-    return false;
-  }
-  if (length > 0 && recallUnit(text, length, unit)) {
+  if (text != nullptr && length > 0 && recallUnit(text, length, unit)) {
     run.status.setSuccess();
     return true;
   }
-  unit.received.clear();
-  scanHeaderText(text, length, unit.received, run.status);
+  unit.scanned.clear();
+  unit.receivedHeader = &unit.scanned;
+  if (text == nullptr) return false;
+  scanHeaderText(text, length, unit.scanned, run.status);
   if (!run.status.isSuccess()) return false;
-  if (unit.received.keywordCount() == 0) return true;
+  if (unit.scanned.keywordCount() == 0) return true;
   const ParseTreeNodeSrun* start = findUnit(unit);
   rememberUnit(text, length, start, unit);
   return true;
@@ -362,7 +370,7 @@ bool CPSrun::recallUnit(const char* text, int length, Unit& unit) {
     return false;
   const ParseTreeNodeSrun* start = lookupStart(slot.received, unit);
   if (start != slot.start) return false;
-  unit.received = slot.received;
+  unit.receivedHeader = &slot.received;
   unit.relative = start != nullptr;
   unit.found = slot.found;
   if (!slot.received.isCommon()) unit.currentNode = slot.currentNode;
@@ -382,7 +390,7 @@ void CPSrun::rememberUnit(const char* text, int length, const ParseTreeNodeSrun*
   slot.length = length;
   slot.start = start;
   slot.treeGeneration = tree_->generation();
-  slot.received = unit.received;
+  slot.received = unit.scanned;
   slot.found = unit.found;
   slot.currentNode = unit.currentNode;
   slot.entry = currentEntry_;
@@ -399,7 +407,7 @@ ParseTreeNodeSrun* CPSrun::lookupStart(const HeaderSrun& received, const Unit& u
 
 // A common command is looked up without touching the current node.
 const ParseTreeNodeSrun* CPSrun::findUnit(Unit& unit) {
-  const HeaderSrun& received = unit.received;
+  const HeaderSrun& received = unit.received();
   ParseTreeNodeSrun* const start = lookupStart(received, unit);
   unit.relative = start != nullptr;
   if (received.isCommon()) {
@@ -414,7 +422,7 @@ const ParseTreeNodeSrun* CPSrun::findUnit(Unit& unit) {
 }
 
 void CPSrun::runUnit(Run& run, Unit& unit) {
-  const HeaderSrun& received = unit.received;
+  const HeaderSrun& received = unit.received();
   if (unit.found != nullptr) {
     if (currentEntry_ == nullptr) {
       if (received.isQuery())
@@ -439,7 +447,7 @@ void CPSrun::runUnit(Run& run, Unit& unit) {
 void CPSrun::runSet(Run& run, Unit& unit) {
   IABSrun& entry = *currentEntry_;
   ParseStatusSrun& status = run.status;
-  if (!entry.hasSetForm(unit.received)) {
+  if (!entry.hasSetForm(unit.received())) {
     status.setError(100, "Command not allowed");
     return;
   }
@@ -464,7 +472,7 @@ void CPSrun::runSet(Run& run, Unit& unit) {
 void CPSrun::runQuery(Run& run, Unit& unit) {
   IABSrun& entry = *currentEntry_;
   ParseStatusSrun& status = run.status;
-  if (!entry.hasQueryForm(unit.received)) {
+  if (!entry.hasQueryForm(unit.received())) {
     status.setError(100, "Query not allowed");
     return;
   }
@@ -483,7 +491,7 @@ void CPSrun::runQuery(Run& run, Unit& unit) {
   }
   if (!longFormHeaders_) {
     const bool common = run.header.isCommon();
-    const HeaderSrun& received = common ? unit.received : currentPath_;
+    const HeaderSrun& received = common ? unit.received() : currentPath_;
     canonicalHeader(entryDefinitions(entry, *unit.found), &received, run.header, false);
     run.header.setCommon(common);
   }
@@ -515,7 +523,7 @@ void CPSrun::runAlias(Run& run, Unit& unit) {
   ParseStatusSrun& status = run.status;
   unit.currentNode = nullptr;
   currentEntry_ = nullptr;
-  if (unit.received.isQuery()) {
+  if (unit.received().isQuery()) {
     status.setError(113, "Aliases can not be queries");
     return;
   }
@@ -528,7 +536,7 @@ void CPSrun::runAlias(Run& run, Unit& unit) {
 }
 
 void CPSrun::runNotFound(Run& run, const Unit& unit) {
-  if (unit.received.isQuery() && answerUnknownQueries_)
+  if (unit.received().isQuery() && answerUnknownQueries_)
     answerUnknownQuery(run.driver, run.status);
   else
     run.status.setError(113, "Command not found");
@@ -550,7 +558,7 @@ void CPSrun::answerUnknownQuery(DriverSrun& driver, ParseStatusSrun& status) {
 void CPSrun::prepare(Run& run, Unit& unit, Mode mode) {
   // Every branch below builds the header from scratch.
   HeaderSrun& header = run.header;
-  const HeaderSrun& received = unit.received;
+  const HeaderSrun& received = unit.received();
   if (received.isCommon()) {
     if (currentEntry_ != nullptr)
       commandHeader(unit, received, header);
@@ -609,10 +617,10 @@ void CPSrun::commandHeader(const Unit& unit, const HeaderSrun& received, HeaderS
 // of the path; any other header becomes the path.
 bool CPSrun::updateCurrentPath(const Unit& unit, ParseStatusSrun& status) {
   if (!unit.relative) {
-    currentPath_ = unit.received;
+    currentPath_ = unit.received();
     return true;
   }
-  if (mergeInto(currentPath_, unit.received)) return true;
+  if (mergeInto(currentPath_, unit.received())) return true;
   status.setError(110, "Too many keywords in header");
   return false;
 }

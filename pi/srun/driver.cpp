@@ -1,5 +1,7 @@
 #include "srun/driver.h"
 
+#include <cstring>
+
 #include "srun/basedto.h"
 #include "srun/utils.h"
 
@@ -87,6 +89,17 @@ void DriverSrun::recordCharacters(const char* text, int count) {
     position = (position + 1) & (lastCharsCapacity - 1);
   }
   lastCharsPosition_ = static_cast<int>(position);
+  lastCharsCount_ = count < lastCharsCapacity - lastCharsCount_ ? lastCharsCount_ + count : lastCharsCapacity;
+}
+
+// 7-bit characters need no masking: where they do not wrap they go in with one copy.
+void DriverSrun::recordSevenBitCharacters(const char* text, int count) {
+  if (lastCharsPosition_ + count > lastCharsCapacity) {
+    recordCharacters(text, count);
+    return;
+  }
+  std::memcpy(lastChars_ + lastCharsPosition_, text, static_cast<std::size_t>(count));
+  lastCharsPosition_ = (lastCharsPosition_ + count) & kLastCharsMask;
   lastCharsCount_ = count < lastCharsCapacity - lastCharsCount_ ? lastCharsCount_ + count : lastCharsCapacity;
 }
 
@@ -233,7 +246,7 @@ const char* DriverSrun::takeOfferedRun(int max, int mask, int& length) {
   length = static_cast<int>(next - start);
   // The record ends as after readCharacterRun, which gives the held character back first.
   forgetLastCharacter();
-  recordCharacters(start, length);
+  recordSevenBitCharacters(start, length);
   offered_ = next;
   holdOffered();
   return start;

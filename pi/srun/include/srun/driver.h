@@ -152,6 +152,7 @@ class DriverSrun {
     if (lastCharsCount_ < lastCharsCapacity) ++lastCharsCount_;
   }
   void recordCharacters(const char* text, int count);
+  void recordSevenBitCharacters(const char* text, int count);
   static constexpr int kLastCharsMask = lastCharsCapacity - 1;
   void forgetLastCharacter();
 
