@@ -138,28 +138,79 @@ template <class T>
   for (int i = 0; i < n; ++i) out[i] = static_cast<float>(std::sqrt(SquaredMagnitude(z, i)));
 }
 
+// The larger of m and p, m where p is not a number.
+[[gnu::always_inline]] inline double Larger(double m, double p) {
+  return m < p ? p : m;
+}
+
 // The largest power of the n bins from bin i on, compared as the magnitudes would be: the square
 // root and its rounding never change the order of two powers.
 [[gnu::always_inline]] inline double LargestPower(const float* z, int i, int n) {
   double m = SquaredMagnitude(z, i);
-  for (int j = 1; j < n; ++j) {
-    const double p = SquaredMagnitude(z, i + j);
-    m = m < p ? p : m;
-  }
+  for (int j = 1; j < n; ++j) m = Larger(m, SquaredMagnitude(z, i + j));
   return m;
 }
 
-// Four groups at a time, so that their comparisons overlap.
+// Four interleaved complex values widened to double.
+using FourComplexInDouble = double __attribute__((vector_size(64)));
+using FourDoubles = double __attribute__((vector_size(32)));
+
+// p = the powers of the four bins from bin i on, in double as SquaredMagnitude forms them, in the
+// lane order i, i+2, i+1, i+3.
+[[gnu::always_inline]] inline void FourPowers(const float* z, int i, FourDoubles& p) {
+  FourComplex v;
+  std::memcpy(&v, z + 2 * i, sizeof v);
+  const FourComplexInDouble w = __builtin_convertvector(v, FourComplexInDouble);
+  const FourComplexInDouble squares = w * w;
+  p = __builtin_shufflevector(squares, squares, 0, 4, 2, 6) +
+      __builtin_shufflevector(squares, squares, 1, 5, 3, 7);
+}
+
+// m = the larger of m and p lane by lane, m where p is not a number.
+[[gnu::always_inline]] inline void TakeLarger(FourDoubles& m, const FourDoubles& p) {
+  m = m < p ? p : m;
+}
+
+// LargestPower of n >= 4 bins, four bins at a time (the last four overlap the others where n is no
+// multiple of four). The lanes start at 0, below any power, and so never take a NaN; a scan from
+// the first bin keeps a NaN only where that bin is one, and so does the last comparison.
+[[gnu::always_inline]] inline double WideLargestPower(const float* z, int i, int n) {
+  FourDoubles m = {0, 0, 0, 0}, p;
+  FourPowers(z, i, p);
+  const double first = p[0];
+  TakeLarger(m, p);
+  int j = 4;
+  for (; j + 4 <= n; j += 4) {
+    FourPowers(z, i + j, p);
+    TakeLarger(m, p);
+  }
+  if (j < n) {
+    FourPowers(z, i + n - 4, p);
+    TakeLarger(m, p);
+  }
+  return Larger(first, Larger(Larger(m[0], m[1]), Larger(m[2], m[3])));
+}
+
+// Groups of four bins or more four bins at a time, their largest powers gathered first so that
+// the square roots run as one vectorised pass; smaller groups four at a time, so that their
+// comparisons overlap.
 [[gnu::always_inline]] inline void GroupPeakMagnitudesBody(const float* z, int groups, int n, float* out) {
+  if (n >= 4) {
+    constexpr int kChunk = 64;
+    double largest[kChunk];
+    for (int start = 0; start < groups; start += kChunk) {
+      const int count = groups - start < kChunk ? groups - start : kChunk;
+      for (int q = 0; q < count; ++q) largest[q] = WideLargestPower(z, (start + q) * n, n);
+      for (int q = 0; q < count; ++q) out[start + q] = static_cast<float>(std::sqrt(largest[q]));
+    }
+    return;
+  }
   int g = 0;
   for (; g + 4 <= groups; g += 4) {
     double m[4];
     for (int q = 0; q < 4; ++q) m[q] = SquaredMagnitude(z, (g + q) * n);
     for (int j = 1; j < n; ++j)
-      for (int q = 0; q < 4; ++q) {
-        const double p = SquaredMagnitude(z, (g + q) * n + j);
-        m[q] = m[q] < p ? p : m[q];
-      }
+      for (int q = 0; q < 4; ++q) m[q] = Larger(m[q], SquaredMagnitude(z, (g + q) * n + j));
     for (int q = 0; q < 4; ++q) out[g + q] = static_cast<float>(std::sqrt(m[q]));
   }
   for (; g < groups; ++g) out[g] = static_cast<float>(std::sqrt(LargestPower(z, g * n, n)));
