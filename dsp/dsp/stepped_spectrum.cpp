@@ -374,16 +374,16 @@ void SteppedSpectrum::Apply(VecReal32& trace, const VecCplx32& iq, int step) {
     Detect(detected, detectScratch, stepSpectrum.GetPtr() + range.start, range.count, R, d, range.finishEdge);
   }
   if (U > 1) {
+    // The values carried from the last step lead this step's into groups of U; a partial group
+    // at the end is carried on.
     Concatenate(remainder, uCarry, detected);
-    Assign(uCarry, remainder.GetPtr(), remainder.GetSize());
-    if (uCarry.GetSize() < U) {
+    const int keep = remainder.GetSize() % U;
+    Assign(uCarry, remainder.GetPtr() + remainder.GetSize() - keep, keep);
+    if (remainder.GetSize() < U) {
       trace.Resize(0);
       return;
     }
-    Detect(detected, detectScratch, uCarry.GetPtr(), uCarry.GetSize(), U, d, false);
-    const int keep = uCarry.GetSize() % U;
-    Assign(remainder, uCarry.GetPtr() + uCarry.GetSize() - keep, keep);
-    Assign(uCarry, remainder.GetPtr(), keep);
+    DSPUtils::Detect(detected, remainder, U, d);
   }
   ConvertUnit(trace, detected, 20.0f);
 }
