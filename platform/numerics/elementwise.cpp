@@ -55,20 +55,39 @@ constexpr float kTenLog10Of2High = 3.01031494140625f;
 constexpr float kTenLog10Of2Low = static_cast<float>(3.0102999566398119521 - 3.01031494140625);
 constexpr float kTwentyLog10OfE = static_cast<float>(2 * 10 * kLog10OfE);
 
-// 10 log10 of a normal, positive, finite float, all in float: x = m * 2^e with m in
-// [0.699, 1.398), then 10 log10 x = e 10 log10 2 + (10 / ln 10) 2 atanh(t), t = (m - 1) / (m + 1),
-// by the odd series to t^9 (truncation below 3e-9 relative for |t| < 0.178). Within half a unit
-// in the last place of the result plus 3e-7 dB.
-[[gnu::always_inline]] inline float DecibelsNormalFloat(float x) {
+// Eight floats or 32-bit integers as one vector; builds for narrower sets split it.
+using EightFloats = float __attribute__((vector_size(32)));
+using EightInts = std::int32_t __attribute__((vector_size(32)));
+using EightUints = std::uint32_t __attribute__((vector_size(32)));
+
+// The helpers below take vectors by reference and cast their bits with the built-in, never through
+// a function: passed by value, vectors would cross functions in registers that the baseline build
+// lacks.
+[[gnu::always_inline]] inline void ToFloat(std::int32_t v, float& f) {
+  f = static_cast<float>(v);
+}
+
+[[gnu::always_inline]] inline void ToFloat(const EightInts& v, EightFloats& f) {
+  f = __builtin_convertvector(v, EightFloats);
+}
+
+// 10 log10 of normal, positive, finite floats (one float F, or eight, with their bit patterns as
+// U and I), all in float: x = m * 2^e with m in [0.699, 1.398), then
+// 10 log10 x = e 10 log10 2 + (10 / ln 10) 2 atanh(t), t = (m - 1) / (m + 1), by the odd series
+// to t^9 (truncation below 3e-9 relative for |t| < 0.178). Within half a unit in the last place
+// of the result plus 3e-7 dB.
+template <class F, class U, class I>
+[[gnu::always_inline]] inline void DecibelsOfNormal(const F& x, F& decibels) {
   constexpr std::uint32_t kLowestMantissa = 0x3F330000u;  // 0.69921875
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
-  const std::uint32_t offset = bits - kLowestMantissa;
-  const float e = static_cast<float>(static_cast<std::int32_t>(offset) >> 23);
-  const float m = std::bit_cast<float>(bits - (offset & 0xFF800000u));
-  const float t = (m - 1.0f) / (m + 1.0f);
-  const float t2 = t * t;
-  const float series = 1.0f + t2 * (1.0f / 3 + t2 * (1.0f / 5 + t2 * (1.0f / 7 + t2 * (1.0f / 9))));
-  return e * kTenLog10Of2High + (e * kTenLog10Of2Low + kTwentyLog10OfE * t * series);
+  const U bits = __builtin_bit_cast(U, x);
+  const U offset = bits - kLowestMantissa;
+  F e;
+  ToFloat(__builtin_bit_cast(I, offset) >> 23, e);
+  const F m = __builtin_bit_cast(F, bits - (offset & 0xFF800000u));
+  const F t = (m - 1.0f) / (m + 1.0f);
+  const F t2 = t * t;
+  const F series = 1.0f + t2 * (1.0f / 3 + t2 * (1.0f / 5 + t2 * (1.0f / 7 + t2 * (1.0f / 9))));
+  decibels = e * kTenLog10Of2High + (e * kTenLog10Of2Low + kTwentyLog10OfE * t * series);
 }
 
 // Normal, positive and finite: the inputs that the vectorised pass handles.
@@ -282,22 +301,77 @@ template <class Fast, class Exact>
   return static_cast<float>(10.0 * Log10NormalDouble(p));
 }
 
+// The bit patterns of float's smallest normal and largest finite value: as 32-bit integers, the
+// normal positive finite floats are exactly those between the two.
+constexpr std::int32_t kSmallestNormalBits = 0x00800000;
+constexpr std::int32_t kLargestFiniteBits = 0x7F7FFFFF;
+
+// The float powers re^2 + im^2 of the bins z[0 .. count-1], count a multiple of eight, into
+// powers, eight at a time: two in-lane shuffles of the squared parts leave each eight in the order
+// 0, 1, 4, 5, 2, 3, 6, 7, which InBinOrder undoes. Tells whether a power lies outside float's
+// normal positive range, by the smallest and largest bit patterns seen.
+[[gnu::always_inline]] inline bool ShuffledPowers(const float* z, int count, float* powers) {
+  EightInts lowest = EightInts{} + kSmallestNormalBits;
+  EightInts highest = EightInts{} + kLargestFiniteBits;
+  for (int i = 0; i < count; i += 8) {
+    EightFloats a, b;
+    std::memcpy(&a, z + 2 * i, sizeof a);
+    std::memcpy(&b, z + 2 * i + 8, sizeof b);
+    const EightFloats squaresA = a * a, squaresB = b * b;
+    const EightFloats re = __builtin_shufflevector(squaresA, squaresB, 0, 2, 8, 10, 4, 6, 12, 14);
+    const EightFloats im = __builtin_shufflevector(squaresA, squaresB, 1, 3, 9, 11, 5, 7, 13, 15);
+    const EightFloats p = re + im;
+    const EightInts bits = __builtin_bit_cast(EightInts, p);
+    lowest = bits < lowest ? bits : lowest;
+    highest = bits > highest ? bits : highest;
+    std::memcpy(powers + i, &p, sizeof p);
+  }
+  bool outside = false;
+  for (int k = 0; k < 8; ++k)
+    outside |= (lowest[k] < kSmallestNormalBits) | (highest[k] > kLargestFiniteBits);
+  return outside;
+}
+
+// The decibels of the powers that ShuffledPowers wrote, in the bins' order.
+[[gnu::always_inline]] inline void DecibelsInBinOrder(const float* powers, int count, float* out) {
+  for (int i = 0; i < count; i += 8) {
+    EightFloats p, decibels;
+    std::memcpy(&p, powers + i, sizeof p);
+    DecibelsOfNormal<EightFloats, EightUints, EightInts>(p, decibels);
+    const EightFloats inBinOrder = __builtin_shufflevector(decibels, decibels, 0, 1, 4, 5, 2, 3, 6, 7);
+    std::memcpy(out + i, &inBinOrder, sizeof inBinOrder);
+  }
+}
+
+[[gnu::always_inline]] inline float FloatPower(const float* z, int i) {
+  return z[2 * i] * z[2 * i] + z[2 * i + 1] * z[2 * i + 1];
+}
+
 [[gnu::always_inline]] inline void PowerDecibelsBody(const float* z, float* out, int n, double floor) {
   // The power and its decibels in float where the float power is normal (the floor is far below
-  // its last place there). With floor > 0 every finite power is a normal positive double: powers
-  // outside float's normal range (empty bins, huge or infinite parts, NaN) are formed and taken
-  // in double.
-  InChunks(
-      n,
-      [=](int i) {
-        const float p = z[2 * i] * z[2 * i] + z[2 * i + 1] * z[2 * i + 1];
-        out[i] = DecibelsNormalFloat(p);
-        return !IsNormalPositive(p);
-      },
-      [=](int i) {
-        if (!IsNormalPositive(z[2 * i] * z[2 * i] + z[2 * i + 1] * z[2 * i + 1]))
-          out[i] = PowerDecibelsInDouble(SquaredMagnitude(z, i) + floor);
-      });
+  // its last place there). Each chunk takes its powers into a buffer first and their decibels
+  // after: two short chains of work per bin, so that more bins are in flight than in one long
+  // chain. With floor > 0 every finite power is a normal positive double: powers outside float's
+  // normal range (empty bins, huge or infinite parts, NaN) are then formed and taken in double.
+  constexpr int kChunk = 256;
+  alignas(32) float powers[kChunk];
+  for (int start = 0; start < n; start += kChunk) {
+    const float* bins = z + 2 * start;
+    float* decibels = out + start;
+    const int count = n - start < kChunk ? n - start : kChunk;
+    const int whole = count - count % 8;
+    bool outside = ShuffledPowers(bins, whole, powers);
+    DecibelsInBinOrder(powers, whole, decibels);
+    for (int i = whole; i < count; ++i) {
+      const float p = FloatPower(bins, i);
+      DecibelsOfNormal<float, std::uint32_t, std::int32_t>(p, decibels[i]);
+      outside |= !IsNormalPositive(p);
+    }
+    if (outside)
+      for (int i = 0; i < count; ++i)
+        if (!IsNormalPositive(FloatPower(bins, i)))
+          decibels[i] = PowerDecibelsInDouble(SquaredMagnitude(bins, i) + floor);
+  }
 }
 
 // Sums keep kSumLanes partial sums in double, element i going to lane i % kSumLanes, and add the
