@@ -72,19 +72,22 @@ using EightUints = std::uint32_t __attribute__((vector_size(32)));
 }
 
 // 10 log10 of normal, positive, finite floats (one float F, or eight, with their bit patterns as
-// U and I), all in float: x = m * 2^e with m in [0.699, 1.398), then
-// 10 log10 x = e 10 log10 2 + (10 / ln 10) 2 atanh(t), t = (m - 1) / (m + 1), by the odd series
-// to t^9 (truncation below 3e-9 relative for |t| < 0.178). Within half a unit in the last place
-// of the result plus 3e-7 dB.
+// U and I), all in float, in two steps: x = m * 2^e with m in [0.699, 1.398) and
+// t = (m - 1) / (m + 1), then 10 log10 x = e 10 log10 2 + (10 / ln 10) 2 atanh(t), by the odd
+// series to t^9 (truncation below 3e-9 relative for |t| < 0.178). Within half a unit in the last
+// place of the result plus 3e-7 dB.
 template <class F, class U, class I>
-[[gnu::always_inline]] inline void DecibelsOfNormal(const F& x, F& decibels) {
+[[gnu::always_inline]] inline void ExponentAndRatio(const F& x, F& e, F& t) {
   constexpr std::uint32_t kLowestMantissa = 0x3F330000u;  // 0.69921875
   const U bits = __builtin_bit_cast(U, x);
   const U offset = bits - kLowestMantissa;
-  F e;
   ToFloat(__builtin_bit_cast(I, offset) >> 23, e);
   const F m = __builtin_bit_cast(F, bits - (offset & 0xFF800000u));
-  const F t = (m - 1.0f) / (m + 1.0f);
+  t = (m - 1.0f) / (m + 1.0f);
+}
+
+template <class F>
+[[gnu::always_inline]] inline void DecibelsOfExponentAndRatio(const F& e, const F& t, F& decibels) {
   const F t2 = t * t;
   const F series = 1.0f + t2 * (1.0f / 3 + t2 * (1.0f / 5 + t2 * (1.0f / 7 + t2 * (1.0f / 9))));
   decibels = e * kTenLog10Of2High + (e * kTenLog10Of2Low + kTwentyLog10OfE * t * series);
@@ -308,7 +311,7 @@ constexpr std::int32_t kLargestFiniteBits = 0x7F7FFFFF;
 
 // The float powers re^2 + im^2 of the bins z[0 .. count-1], count a multiple of eight, into
 // powers, eight at a time: two in-lane shuffles of the squared parts leave each eight in the order
-// 0, 1, 4, 5, 2, 3, 6, 7, which InBinOrder undoes. Tells whether a power lies outside float's
+// 0, 1, 4, 5, 2, 3, 6, 7, which DecibelsInBinOrder undoes. Tells whether a power lies outside float's
 // normal positive range, by the smallest and largest bit patterns seen.
 [[gnu::always_inline]] inline bool ShuffledPowers(const float* z, int count, float* powers) {
   EightInts lowest = EightInts{} + kSmallestNormalBits;
@@ -332,12 +335,26 @@ constexpr std::int32_t kLargestFiniteBits = 0x7F7FFFFF;
   return outside;
 }
 
-// The decibels of the powers that ShuffledPowers wrote, in the bins' order.
-[[gnu::always_inline]] inline void DecibelsInBinOrder(const float* powers, int count, float* out) {
+// The two steps of the decibels over count powers, count a multiple of eight, each step a loop of
+// its own, so that more bins are in flight than in one long chain of work per bin: the
+// exponents and ratios into e and t, then the decibels from them. The decibels of the powers that
+// ShuffledPowers wrote come out in the bins' order.
+[[gnu::always_inline]] inline void ExponentsAndRatios(const float* powers, int count, float* e, float* t) {
   for (int i = 0; i < count; i += 8) {
-    EightFloats p, decibels;
+    EightFloats p, exponents, ratios;
     std::memcpy(&p, powers + i, sizeof p);
-    DecibelsOfNormal<EightFloats, EightUints, EightInts>(p, decibels);
+    ExponentAndRatio<EightFloats, EightUints, EightInts>(p, exponents, ratios);
+    std::memcpy(e + i, &exponents, sizeof exponents);
+    std::memcpy(t + i, &ratios, sizeof ratios);
+  }
+}
+
+[[gnu::always_inline]] inline void DecibelsInBinOrder(const float* e, const float* t, int count, float* out) {
+  for (int i = 0; i < count; i += 8) {
+    EightFloats exponents, ratios, decibels;
+    std::memcpy(&exponents, e + i, sizeof exponents);
+    std::memcpy(&ratios, t + i, sizeof ratios);
+    DecibelsOfExponentAndRatio(exponents, ratios, decibels);
     const EightFloats inBinOrder = __builtin_shufflevector(decibels, decibels, 0, 1, 4, 5, 2, 3, 6, 7);
     std::memcpy(out + i, &inBinOrder, sizeof inBinOrder);
   }
@@ -349,22 +366,24 @@ constexpr std::int32_t kLargestFiniteBits = 0x7F7FFFFF;
 
 [[gnu::always_inline]] inline void PowerDecibelsBody(const float* z, float* out, int n, double floor) {
   // The power and its decibels in float where the float power is normal (the floor is far below
-  // its last place there). Each chunk takes its powers into a buffer first and their decibels
-  // after: two short chains of work per bin, so that more bins are in flight than in one long
-  // chain. With floor > 0 every finite power is a normal positive double: powers outside float's
-  // normal range (empty bins, huge or infinite parts, NaN) are then formed and taken in double.
+  // its last place there), a chunk's powers, exponents and ratios kept in buffers. With floor > 0
+  // every finite power is a normal positive double: powers outside float's normal range (empty
+  // bins, huge or infinite parts, NaN) are then formed and taken in double.
   constexpr int kChunk = 256;
-  alignas(32) float powers[kChunk];
+  alignas(32) float powers[kChunk], exponents[kChunk], ratios[kChunk];
   for (int start = 0; start < n; start += kChunk) {
     const float* bins = z + 2 * start;
     float* decibels = out + start;
     const int count = n - start < kChunk ? n - start : kChunk;
     const int whole = count - count % 8;
     bool outside = ShuffledPowers(bins, whole, powers);
-    DecibelsInBinOrder(powers, whole, decibels);
+    ExponentsAndRatios(powers, whole, exponents, ratios);
+    DecibelsInBinOrder(exponents, ratios, whole, decibels);
     for (int i = whole; i < count; ++i) {
       const float p = FloatPower(bins, i);
-      DecibelsOfNormal<float, std::uint32_t, std::int32_t>(p, decibels[i]);
+      float e, t;
+      ExponentAndRatio<float, std::uint32_t, std::int32_t>(p, e, t);
+      DecibelsOfExponentAndRatio(e, t, decibels[i]);
       outside |= !IsNormalPositive(p);
     }
     if (outside)
