@@ -163,7 +163,8 @@ void CPSrun::checkInvariants() const {
 void CPSrun::processInput(DriverSrun* driver, int depth) {
   if (!checkSrun(driver != nullptr && tree_ != nullptr)) return;
   ParseStatusSrun status;
-  Run run(*driver, status, depth, inputLists_);
+  ListPair lists;
+  Run run(*driver, status, depth, lists);
   // The start of the input is the start of a message, as after every message end.
   messageEnded_ = true;
   messageCompleted_ = false;

@@ -203,7 +203,4 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
   DTOListSrun usedList_;
   // The lists of the tree walk in progress (branch query or *LRN).
   ListPair* answerLists_ = nullptr;
-  // The lists of processInput's runs, empty again after every run: kept here, they spare each
-  // run the clearing of two lists of 2,048 entries.
-  ListPair inputLists_;
 };
