@@ -22,6 +22,39 @@
 namespace brellink {
 namespace {
 
+constexpr int kBurstCommands = 1000;
+
+// Plays the burst of 1,000 sets and a query from memory: what the processor alone takes for it.
+// It is registered before the loopback benchmarks, so it runs before the loopback host exists and
+// never shares the processor with a server thread still ending a connection.
+class BurstLink final : public DriverLink {
+ public:
+  explicit BurstLink(const std::vector<std::string>& messages) : messages_(messages) {}
+  bool nextMessage(std::string& bytes) override {
+    if (next_ == messages_.size()) return false;
+    bytes = messages_[next_++];
+    return true;
+  }
+  void send(std::string_view response) override { benchmark::DoNotOptimize(response.data()); }
+
+ private:
+  const std::vector<std::string>& messages_;
+  std::size_t next_ = 0;
+};
+
+void BurstThroughTheProcessorAlone(benchmark::State& state) {
+  std::vector<std::string> messages;
+  for (int i = 0; i < kBurstCommands; ++i) messages.push_back("*ESE " + std::to_string(i % 256) + "\n");
+  messages.push_back("*ESE?\n");
+  for (auto _ : state) {
+    BurstLink link(messages);
+    HostDriver driver(link);
+    Host::instance().process(driver);
+  }
+  state.SetItemsProcessed(state.iterations() * (kBurstCommands + 1));
+}
+BENCHMARK(BurstThroughTheProcessorAlone)->UseRealTime();
+
 // The process's host serving loopback TCP for the life of the benchmark program.
 class LoopbackHost {
  public:
@@ -137,8 +170,6 @@ void IdentityRoundTripsAgainstTheFloor(benchmark::State& state) {
 }
 BENCHMARK(IdentityRoundTripsAgainstTheFloor)->Arg(1)->Arg(2)->UseRealTime();
 
-constexpr int kBurstCommands = 1000;
-
 void BurstOfSetCommandsThenOneQuery(benchmark::State& state) {
   testing::LoopbackClient client(loopbackHost().port());
   std::string burst;
@@ -150,35 +181,6 @@ void BurstOfSetCommandsThenOneQuery(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (kBurstCommands + 1));
 }
 BENCHMARK(BurstOfSetCommandsThenOneQuery)->UseRealTime();
-
-// Plays the same burst from memory: what the processor alone takes for it.
-class BurstLink final : public DriverLink {
- public:
-  explicit BurstLink(const std::vector<std::string>& messages) : messages_(messages) {}
-  bool nextMessage(std::string& bytes) override {
-    if (next_ == messages_.size()) return false;
-    bytes = messages_[next_++];
-    return true;
-  }
-  void send(std::string_view response) override { benchmark::DoNotOptimize(response.data()); }
-
- private:
-  const std::vector<std::string>& messages_;
-  std::size_t next_ = 0;
-};
-
-void BurstThroughTheProcessorAlone(benchmark::State& state) {
-  std::vector<std::string> messages;
-  for (int i = 0; i < kBurstCommands; ++i) messages.push_back("*ESE " + std::to_string(i % 256) + "\n");
-  messages.push_back("*ESE?\n");
-  for (auto _ : state) {
-    BurstLink link(messages);
-    HostDriver driver(link);
-    Host::instance().process(driver);
-  }
-  state.SetItemsProcessed(state.iterations() * (kBurstCommands + 1));
-}
-BENCHMARK(BurstThroughTheProcessorAlone)->UseRealTime();
 
 }  // namespace
 }  // namespace brellink
