@@ -26,8 +26,9 @@ void TaskQueue::post(std::function<void()> task) {
   [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
 }
 
+// The plain load keeps the common case, nothing posted, free of a locked exchange.
 void TaskQueue::runPending() {
-  if (posted_.exchange(false)) runAll();
+  if (posted_.load() && posted_.exchange(false)) runAll();
 }
 
 void TaskQueue::runWoken() {
