@@ -31,6 +31,7 @@ int CheckedBlockLength(int n) {
 Spectrum::Spectrum(int n, WindowType type, float param)
     : size(CheckedBlockLength(n)), windowParameter(param), windowedComplex(n), spectrum(n) {
   window = MakeSizedWindow(factory, type, n, param);
+  window->GetCoefficients(windowCoefficients);
 }
 
 Spectrum::~Spectrum() = default;
@@ -39,6 +40,7 @@ Spectrum::Spectrum(const Spectrum& o)
     : size(o.size),
       windowParameter(o.windowParameter),
       unit(o.unit),
+      windowCoefficients(o.windowCoefficients),
       windowedComplex(o.windowedComplex),
       windowedReal(o.windowedReal),
       spectrum(o.spectrum),
@@ -54,6 +56,7 @@ Spectrum& Spectrum::operator=(const Spectrum& o) {
     windowParameter = copy.windowParameter;
     transform = FT();
     unit = copy.unit;
+    windowCoefficients = copy.windowCoefficients;
     windowedComplex = copy.windowedComplex;
     windowedReal = copy.windowedReal;
     spectrum = copy.spectrum;
@@ -64,7 +67,8 @@ Spectrum& Spectrum::operator=(const Spectrum& o) {
 
 void Spectrum::Apply(VecReal32& out, const VecCplx32& in) {
   if (in.GetSize() != size) throw DSPLException(DSPL_INVALID_INPUT_PARAMETER);
-  window->Apply(windowedComplex, in);
+  numerics::Kernels().complexByReal(reinterpret_cast<const float*>(in.GetPtr()), windowCoefficients.GetPtr(),
+                                    reinterpret_cast<float*>(windowedComplex.GetPtr()), size);
   transform.Forward(spectrum, windowedComplex);
   MagnitudeToOutput(out);
 }

@@ -106,6 +106,25 @@ template <class F>
   for (int i = 0; i < n; ++i) out[i] = a[i] * b[i];
 }
 
+// Eight complex values at a time, each real factor spread over both parts by a shuffle.
+[[gnu::always_inline]] inline void ComplexByRealBody(const float* z, const float* w, float* out, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    EightFloats low, high, factors;
+    std::memcpy(&low, z + 2 * i, sizeof low);
+    std::memcpy(&high, z + 2 * i + 8, sizeof high);
+    std::memcpy(&factors, w + i, sizeof factors);
+    low *= __builtin_shufflevector(factors, factors, 0, 0, 1, 1, 2, 2, 3, 3);
+    high *= __builtin_shufflevector(factors, factors, 4, 4, 5, 5, 6, 6, 7, 7);
+    std::memcpy(out + 2 * i, &low, sizeof low);
+    std::memcpy(out + 2 * i + 8, &high, sizeof high);
+  }
+  for (; i < n; ++i) {
+    out[2 * i] = z[2 * i] * w[i];
+    out[2 * i + 1] = z[2 * i + 1] * w[i];
+  }
+}
+
 // The product in the order of the library's complex product, whose imaginary part of b is
 // turned first so that both parts are sums.
 template <class T>
@@ -465,6 +484,9 @@ template <class Term>
   target void ComplexMultiply64(const double* a, const double* b, double* out, int n) { \
     ComplexMultiplyBody(a, b, out, n);                                                  \
   }                                                                                     \
+  target void ComplexByReal(const float* z, const float* w, float* out, int n) {        \
+    ComplexByRealBody(z, w, out, n);                                                    \
+  }                                                                                     \
   target void Magnitude(const float* z, float* out, int n) {                            \
     MagnitudeBody(z, out, n);                                                           \
   }                                                                                     \
@@ -493,9 +515,9 @@ template <class Term>
     return SquaredDeviationsBody(x, n, mean);                                           \
   }                                                                                     \
   constexpr ElementwiseKernels kKernels{                                                \
-      Add,   Multiply, ComplexMultiply,     ComplexMultiply64, Magnitude,               \
-      Power, Log10,    GroupPeakMagnitudes, ScaledLog10,       PowerDecibels,           \
-      Sum,   SumParts, SquaredDeviations};                                              \
+      Add,           Multiply, ComplexMultiply, ComplexMultiply64,   ComplexByReal,     \
+      Magnitude,     Power,    Log10,           GroupPeakMagnitudes, ScaledLog10,       \
+      PowerDecibels, Sum,      SumParts,        SquaredDeviations};                     \
   }
 
 NUMERICS_ELEMENTWISE_BUILD(baseline, )

@@ -40,6 +40,9 @@ class DSPL_API Spectrum {
   float windowParameter;
   FT transform;
   PowerUnit unit = POWER_UNIT_DB;
+  // The window's coefficients, once each: complex blocks are windowed from this table, half the
+  // size of the window's own table of interleaved pairs.
+  VecReal32 windowCoefficients;
   VecCplx32 windowedComplex;
   VecReal32 windowedReal;
   VecCplx32 spectrum;

@@ -119,6 +119,12 @@ const KernelCase kKernelCases[] = {
        std::memcpy(bits.data(), product.data(), product.size() * sizeof(double));
        return bits;
      }},
+    {"complex by real",
+     [](const ElementwiseKernels& k, const std::vector<float>& x) {
+       std::vector<float> out(x.rbegin(), x.rend());
+       k.complexByReal(out.data(), x.data(), out.data(), kCount / 2);
+       return out;
+     }},
     {"magnitude",
      [](const ElementwiseKernels& k, const std::vector<float>& x) {
        std::vector<float> out(kCount / 2);
@@ -275,6 +281,17 @@ void ExpectEachPartFormedOnce(void (*multiply)(const T*, const T*, T*, int)) {
 TEST(ElementwiseKernels, ComplexMultiplyFormsEachPartOnceAlsoInPlace) {
   ExpectEachPartFormedOnce(Kernels().complexMultiply);
   ExpectEachPartFormedOnce(Kernels().complexMultiply64);
+}
+
+TEST(ElementwiseKernels, ComplexByRealScalesBothPartsAlsoInPlace) {
+  const std::vector<float> z = Awkward(kCount);
+  const std::vector<float> w(z.rbegin(), z.rend());
+  std::vector<float> product = z;
+  Kernels().complexByReal(product.data(), w.data(), product.data(), kCount / 2);
+  for (int i = 0; i < kCount / 2; ++i) {
+    EXPECT_TRUE(SameBits({product[2 * i]}, {z[2 * i] * w[i]})) << i;
+    EXPECT_TRUE(SameBits({product[2 * i + 1]}, {z[2 * i + 1] * w[i]})) << i;
+  }
 }
 
 TEST(ElementwiseKernels, MagnitudeAndPowerRoundTheDoubleResultOnce) {

@@ -26,6 +26,9 @@ struct ElementwiseKernels {
   void (*complexMultiply)(const float* a, const float* b, float* out, int n);
   // The same in double precision.
   void (*complexMultiply64)(const double* a, const double* b, double* out, int n);
+  // out[i] = z[i] w[i] of a complex array and a real one: both parts of z[i] times w[i]; out may
+  // be z.
+  void (*complexByReal)(const float* z, const float* w, float* out, int n);
   // out[i] = |z[i]|: the square root of re^2 + im^2 formed in double, rounded once to float.
   void (*magnitude)(const float* z, float* out, int n);
   // out[i] = re^2 + im^2, formed in double and rounded once to float.
