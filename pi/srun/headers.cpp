@@ -137,6 +137,14 @@ void HeaderSrun::removeLeadingKeywords(int count) {
   count_ -= count;
 }
 
+void HeaderSrun::keepLeadingKeywords(int count) {
+  if (count < 0 || count >= count_) return;
+  const KeywordSrun& reset = resetKeyword();
+  for (int i = count; i < touched_; ++i) keywords_[i] = reset;
+  count_ = count;
+  touched_ = count;
+}
+
 // A common command is written as it is sent, without a leading colon.
 void HeaderSrun::writeHeader(DriverSrun& driver) const {
   char text[KeywordSrun::kMaxTextLength + 12];
@@ -276,12 +284,15 @@ bool mergeInto(HeaderSrun& path, const HeaderSrun& received) {
     return true;
   }
   if (path.keywordCount() - 1 + received.keywordCount() > HeaderSrun::kMaxKeywords) return false;
-  HeaderSrun merged;
-  for (int i = 0; i < path.keywordCount() - 1; ++i) merged.appendKeyword(*path.keyword(i));
-  for (int i = 0; i < received.keywordCount(); ++i) merged.appendKeyword(*received.keyword(i));
-  merged.setQuery(received.isQuery());
-  merged.setCommon(received.isCommon());
-  merged.setAbsolute(true);
-  path = merged;
+  if (&path == &received) {
+    const HeaderSrun copy = received;
+    return mergeInto(path, copy);
+  }
+  // Merged in place: the path's leading keywords stay where they are.
+  path.keepLeadingKeywords(path.keywordCount() - 1);
+  for (int i = 0; i < received.keywordCount(); ++i) path.appendKeyword(*received.keyword(i));
+  path.setQuery(received.isQuery());
+  path.setCommon(received.isCommon());
+  path.setAbsolute(true);
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "srun/eeinfo.h"
 #include "srun/keywords.h"
+#include "srun_testing/reportcapture.h"
 #include "srun_testing/testdriver.h"
 
 namespace {
@@ -175,6 +176,18 @@ TEST(MergeInto, ReceivedKeywordsReplaceTheLastKeywordOfThePath) {
   EXPECT_TRUE(mergeInto(deep, scan("B")));
   EXPECT_EQ(deep.keywordCount(), 13);
   EXPECT_STREQ(deep.keyword(12)->text(), "B");
+
+  // A path that once held more keywords keeps no trace of them.
+  HeaderSrun longer = scan("A:B:C:D");
+  longer.keepLeadingKeywords(2);
+  EXPECT_TRUE(mergeInto(longer, scan("E")));
+  EXPECT_TRUE(longer.sameAs(scan(":A:E")));
+  HeaderSrun self = scan("A:B");
+  EXPECT_TRUE(mergeInto(self, self));
+  EXPECT_TRUE(self.sameAs(scan(":A:A:B")));
+  ReportCaptureSrun reports;
+  longer.checkInvariants();
+  EXPECT_EQ(reports.asserts(), 0);
 }
 
 TEST(HeaderSrun, WritesHeadersIntoResponses) {

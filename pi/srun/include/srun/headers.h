@@ -52,6 +52,8 @@ class HeaderSrun {
   bool sameAs(const HeaderSrun& other) const;
   // Drops the first count keywords, moving the rest forward.
   void removeLeadingKeywords(int count);
+  // Keeps the first count keywords and resets the rest.
+  void keepLeadingKeywords(int count);
 
   // Writes the keywords joined by ':' (a leading ':' when absolute), explicit suffixes as "%d".
   void writeHeader(DriverSrun& driver) const;
