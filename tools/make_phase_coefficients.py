@@ -46,10 +46,10 @@ def p_of(u):
     return (atan_series(t) / t - 1) / u
 
 
-def chebyshev_interpolant(n):
-    """Monomial coefficients (lowest first) of the degree-n interpolant of p on [0, U_MAX]."""
+def chebyshev_interpolant(f, top, n):
+    """Monomial coefficients (lowest first) of the degree-n interpolant of f on [0, top]."""
     nodes = [cosine(PI * (2 * k + 1) / (2 * (n + 1))) for k in range(n + 1)]
-    values = [p_of((x + 1) * U_MAX / 2) for x in nodes]
+    values = [f((x + 1) * top / 2) for x in nodes]
     cheb = []
     for j in range(n + 1):
         s = sum(v * cosine(PI * j * (2 * k + 1) / (2 * (n + 1))) for k, v in enumerate(values))
@@ -67,7 +67,7 @@ def chebyshev_interpolant(n):
             tj = t_cur
         for i, c in enumerate(tj):
             poly_x[i] += cheb[j] * c
-    a, b = 2 / U_MAX, D(-1)
+    a, b = 2 / top, D(-1)
     poly_u = [D(0)] * (n + 1)
     binom_power = [D(1)]  # (a u + b)^i
     for i in range(n + 1):
@@ -83,7 +83,7 @@ def chebyshev_interpolant(n):
 
 
 def main():
-    coefficients = [float(c) for c in chebyshev_interpolant(DEGREE)]
+    coefficients = [float(c) for c in chebyshev_interpolant(p_of, U_MAX, DEGREE)]
     worst = 0.0
     steps = 20000
     for s in range(1, steps + 1):

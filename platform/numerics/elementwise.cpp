@@ -73,9 +73,10 @@ using EightUints = std::uint32_t __attribute__((vector_size(32)));
 
 // 10 log10 of normal, positive, finite floats (one float F, or eight, with their bit patterns as
 // U and I), all in float, in two steps: x = m * 2^e with m in [0.699, 1.398) and
-// t = (m - 1) / (m + 1), then 10 log10 x = e 10 log10 2 + (10 / ln 10) 2 atanh(t), by the odd
-// series to t^9 (truncation below 3e-9 relative for |t| < 0.178). Within half a unit in the last
-// place of the result plus 3e-7 dB.
+// t = (m - 1) / (m + 1), then 10 log10 x = e 10 log10 2 + (10 / ln 10) 2 atanh(t), the latter as
+// t S(t^2) by a cubic interpolated at Chebyshev points (tools/make_decibel_coefficients.py; within
+// 5e-8 relative for |t| < 0.178, mostly the rounding of its leading 20 / ln 10). Within half a unit
+// in the last place of the result plus 3e-7 dB.
 template <class F, class U, class I>
 [[gnu::always_inline]] inline void ExponentAndRatio(const F& x, F& e, F& t) {
   constexpr std::uint32_t kLowestMantissa = 0x3F330000u;  // 0.69921875
@@ -88,9 +89,9 @@ template <class F, class U, class I>
 
 template <class F>
 [[gnu::always_inline]] inline void DecibelsOfExponentAndRatio(const F& e, const F& t, F& decibels) {
-  const F t2 = t * t;
-  const F series = 1.0f + t2 * (1.0f / 3 + t2 * (1.0f / 5 + t2 * (1.0f / 7 + t2 * (1.0f / 9))));
-  decibels = e * kTenLog10Of2High + (e * kTenLog10Of2Low + kTwentyLog10OfE * t * series);
+  const F s = t * t;
+  const F series = kTwentyLog10OfE + s * (0x1.72991cp+1f + s * (0x1.bc929ap+0f + s * 0x1.49bfdep+0f));
+  decibels = e * kTenLog10Of2High + (e * kTenLog10Of2Low + t * series);
 }
 
 // Normal, positive and finite: the inputs that the vectorised pass handles.
