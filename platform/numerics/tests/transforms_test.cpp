@@ -1,12 +1,14 @@
 #include "numerics/transforms.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <complex>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -169,7 +171,9 @@ TEST(Transforms, ConcurrentFirstUseFromManyThreads) {
 // A new plan is measured (its time counted apart) and the planner's wisdom lands in the cache
 // folder that the user's environment names, for a later process to reuse.
 TEST(Transforms, MeasuredPlansKeepTheirWisdomInTheUserCacheFolder) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "numerics-wisdom-test";
+  // A folder of this process's own, so that test runs side by side do not remove each other's.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("numerics-wisdom-test-" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   const char* previous = std::getenv("XDG_CACHE_HOME");
   const std::string saved = previous ? previous : "";
