@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -19,6 +20,9 @@ namespace {
 class PeerProcess {
  public:
   explicit PeerProcess(const std::string& caseAndArgs) {
+    // A peer that died makes the next request fail (its round is NaN) instead of ending this
+    // program by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     // Close-on-exec, so that a peer started later holds no end of this one's pipes.
     int toPeer[2], fromPeer[2];
     if (pipe2(toPeer, O_CLOEXEC) != 0) return;

@@ -75,8 +75,8 @@ using EightUints = std::uint32_t __attribute__((vector_size(32)));
 // U and I), all in float, in two steps: x = m * 2^e with m in [0.699, 1.398) and
 // t = (m - 1) / (m + 1), then 10 log10 x = e 10 log10 2 + (10 / ln 10) 2 atanh(t), the latter as
 // t S(t^2) by a cubic interpolated at Chebyshev points (tools/make_decibel_coefficients.py; within
-// 5e-8 relative for |t| < 0.178, mostly the rounding of its leading 20 / ln 10). Within half a unit
-// in the last place of the result plus 3e-7 dB.
+// 5e-8 relative for |t| < 0.178, mostly the rounding of its leading 20 / ln 10). Within one unit in
+// the last place of the result plus 6e-7 dB.
 template <class F, class U, class I>
 [[gnu::always_inline]] inline void ExponentAndRatio(const F& x, F& e, F& t) {
   constexpr std::uint32_t kLowestMantissa = 0x3F330000u;  // 0.69921875
