@@ -39,20 +39,22 @@ struct CPSrun::Unit {
 // The working storage of one processInput or processNested call: its lists, the header
 // handed to handlers and the status. Nothing of it is allocated per unit.
 struct CPSrun::Run {
-  Run(DriverSrun& runDriver, ParseStatusSrun& runStatus, int runDepth, ListPair& lists)
-      : driver(runDriver),
-        status(runStatus),
-        depth(runDepth),
-        parameters(lists.parameters),
-        responses(lists.responses) {}
+  Run(DriverSrun& runDriver, ParseStatusSrun& runStatus, int runDepth)
+      : driver(runDriver), status(runStatus), depth(runDepth) {}
 
   DriverSrun& driver;
   ParseStatusSrun& status;
   int depth;
-  DTOListSrun& parameters;
-  DTOListSrun& responses;
+  DTOListSrun parameters;
+  DTOListSrun responses;
   HeaderSrun header;
   Unit unit;
+};
+
+// The empty parameter list and the response list of a branch-query or *LRN walk.
+struct CPSrun::AnswerLists {
+  DTOListSrun parameters;
+  DTOListSrun responses;
 };
 
 namespace {
@@ -163,8 +165,7 @@ void CPSrun::checkInvariants() const {
 void CPSrun::processInput(DriverSrun* driver, int depth) {
   if (!checkSrun(driver != nullptr && tree_ != nullptr)) return;
   ParseStatusSrun status;
-  ListPair lists;
-  Run run(*driver, status, depth, lists);
+  Run run(*driver, status, depth);
   // The start of the input is the start of a message, as after every message end.
   messageEnded_ = true;
   messageCompleted_ = false;
@@ -191,8 +192,7 @@ void CPSrun::processInput(DriverSrun* driver, int depth) {
 
 void CPSrun::processNested(DriverSrun* driver, ParseStatusSrun& status, int depth) {
   if (!checkSrun(driver != nullptr && tree_ != nullptr)) return;
-  ListPair lists;
-  Run run(*driver, status, depth, lists);
+  Run run(*driver, status, depth);
   forgetPath(run);
   processUnits(run);
   finishRun(run, false);
@@ -512,8 +512,8 @@ void CPSrun::runBranchQuery(Run& run, Unit& unit) {
   parametersParsed_ = false;
   run.driver.setResponsePending(1);
   learnHeader_.clear();
-  ListPair lists;
-  ListPair* const enclosing = answerLists_;
+  AnswerLists lists;
+  AnswerLists* const enclosing = answerLists_;
   answerLists_ = &lists;
   const bool answered = tree_->branchWalk(unit.found, run.header, *this, run.driver, status);
   answerLists_ = enclosing;
@@ -750,8 +750,8 @@ void CPSrun::writeResponseUnit(DTOListSrun& responses, const HeaderSrun& header,
 void CPSrun::learn(DriverSrun* driver, ParseStatusSrun& status) {
   if (!checkSrun(driver != nullptr && tree_ != nullptr)) return;
   learnHeader_.clear();
-  ListPair lists;
-  ListPair* const enclosing = answerLists_;
+  AnswerLists lists;
+  AnswerLists* const enclosing = answerLists_;
   answerLists_ = &lists;
   tree_->learnWalk(*this, *driver, status);
   answerLists_ = enclosing;
@@ -839,7 +839,7 @@ bool CPSrun::answerInstance(DriverSrun& driver, IABSrun& entry, HeaderSrun& comm
   ParseStatusSrun verdict;
   entry.verifyHeader(this, command, verdict);
   if (!verdict.isSuccess()) return true;
-  ListPair& lists = *answerLists_;
+  AnswerLists& lists = *answerLists_;
   unsigned suffixes[HeaderSrun::kMaxKeywords];
   for (int i = 0; i < command.keywordCount(); ++i) suffixes[i] = command.keyword(i)->suffix();
   HeaderSrun responseHead;

@@ -73,12 +73,7 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
  private:
   struct Run;
   struct Unit;
-  // A parameter list and a response list: those of a run, or the empty parameter list and the
-  // response list of a branch-query or *LRN walk.
-  struct ListPair {
-    DTOListSrun parameters;
-    DTOListSrun responses;
-  };
+  struct AnswerLists;
   // The header handed to the handlers of the last set or query, with what it was built from.
   struct CommandHeaderMemo {
     const IABSrun* entry = nullptr;
@@ -202,5 +197,5 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
   std::unique_ptr<AliasTableSrun> ownedAliasTable_;
   DTOListSrun usedList_;
   // The lists of the tree walk in progress (branch query or *LRN).
-  ListPair* answerLists_ = nullptr;
+  AnswerLists* answerLists_ = nullptr;
 };
