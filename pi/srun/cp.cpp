@@ -107,13 +107,6 @@ std::size_t unitMemoSlot(const char* text, int length, std::size_t slots) {
   return (static_cast<std::size_t>(length) * 7 + first + last) % slots;
 }
 
-bool sameText(const char* a, const char* b, int length) {
-  for (int i = 0; i < length; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 bool isCommandError(const ParseStatusSrun& status) {
   return status.isHard() && status.kind() == EventInfoSrun && status.errorCode() >= 100 &&
          status.errorCode() <= 199;
@@ -367,7 +360,7 @@ bool CPSrun::readUnit(Run& run, Unit& unit) {
 bool CPSrun::recallUnit(const char* text, int length, Unit& unit) {
   UnitMemo& slot = unitMemo_[unitMemoSlot(text, length, kUnitMemoSlots)];
   if (slot.length != length || slot.treeGeneration != tree_->generation() ||
-      !sameText(slot.text, text, length))
+      !sameCharactersSrun(slot.text, text, length))
     return false;
   const ParseTreeNodeSrun* start = lookupStart(slot.received, unit);
   if (start != slot.start) return false;

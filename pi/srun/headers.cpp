@@ -52,14 +52,6 @@ const KeywordSrun& resetKeyword() {
   return keyword;
 }
 
-// Keywords are a few characters long: compared in place rather than through a library call.
-bool sameCharacters(const char* a, const char* b, int length) {
-  for (int i = 0; i < length; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 HeaderSrun& HeaderSrun::operator=(const HeaderSrun& other) {
@@ -123,7 +115,7 @@ bool HeaderSrun::sameAs(const HeaderSrun& other) const {
     const KeywordSrun& b = other.keywords_[i];
     const bool same = a.textLength() == b.textLength() && a.suffix() == b.suffix() &&
                       a.hasExplicitSuffix() == b.hasExplicitSuffix() && a.notReceived() == b.notReceived() &&
-                      sameCharacters(a.text(), b.text(), a.textLength());
+                      sameCharactersSrun(a.text(), b.text(), a.textLength());
     if (!same) return false;
   }
   return true;

@@ -34,3 +34,12 @@ inline bool checkSrun(bool ok, const char* file = __builtin_FILE(), int line = _
 // Copies at most capacity - 1 characters of text (null counts as empty) and terminates;
 // answers the number of characters copied.
 int copyTextSrun(char* destination, int capacity, const char* text);
+
+// Whether the length characters at a and b are the same. Keywords and header texts are a few
+// characters long: compared in place rather than through a library call.
+inline bool sameCharactersSrun(const char* a, const char* b, int length) {
+  for (int i = 0; i < length; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
