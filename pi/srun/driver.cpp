@@ -86,7 +86,7 @@ void DriverSrun::recordCharacters(const char* text, int count) {
   auto position = static_cast<unsigned>(lastCharsPosition_);
   for (int i = 0; i < count; ++i) {
     lastChars_[position] = static_cast<char>(text[i] & 0x7F);
-    position = (position + 1) & (lastCharsCapacity - 1);
+    position = (position + 1) & kLastCharsMask;
   }
   lastCharsPosition_ = static_cast<int>(position);
   lastCharsCount_ = count < lastCharsCapacity - lastCharsCount_ ? lastCharsCount_ + count : lastCharsCapacity;
