@@ -159,8 +159,10 @@ bool HostDriver::putBack(const DriverMsgSrun& element) {
   return true;
 }
 
+// When the current message is used up the next one is fetched here, as reading on would fetch
+// it, so that a message is offered from its first character.
 void HostDriver::offerBufferedInput() {
-  if (!putBack_.empty() || haveSentUnits() || position_ >= input_.size()) return;
+  if (!putBack_.empty() || haveSentUnits() || !haveInput()) return;
   offerInput(input_.data() + position_, static_cast<int>(input_.size() - position_), kQualifier);
   position_ = input_.size();
 }

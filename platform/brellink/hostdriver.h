@@ -50,7 +50,8 @@ class HostDriver final : public DriverSrun {
   void responseUnitEnded(int tag) override;
   void readElement(DriverMsgSrun& out) override;
   bool putBack(const DriverMsgSrun& element) override;
-  // Offers the rest of the current message when nothing is queued in front of it.
+  // Offers the rest of the current message, or the next message once it is used up, when
+  // nothing is queued in front of it.
   void offerBufferedInput() override;
 
  private:

@@ -114,6 +114,23 @@ TEST(HostDriver, CharacterRunsStopAtTheFirstCharacterOutsideTheMask) {
   EXPECT_TRUE(driver.heldElement().isCharacter(' '));
 }
 
+// Every message's header can be read in place, the first message's and those fetched later.
+TEST(HostDriver, EachMessageIsOfferedFromItsFirstCharacter) {
+  ScriptedLink link({"*IDN?\n", "SYST:ERR?\n"});
+  HostDriver driver(link);
+  for (const std::string header : {"*IDN?", "SYST:ERR?"}) {
+    driver.peek();
+    int length = 0;
+    const char* run = driver.takeOfferedRun(100, HeaderCharsMaskSrun, length);
+    ASSERT_NE(run, nullptr) << header;
+    EXPECT_EQ(std::string(run, static_cast<std::size_t>(length)), header);
+    DriverMsgSrun element;
+    driver.take(element);
+    EXPECT_TRUE(element.endsMessage());
+  }
+  EXPECT_EQ(link.taken, 2);
+}
+
 TEST(HostDriver, RawRunsCopyAcrossNewlinesButNotBeyondTheInput) {
   ScriptedLink link({"#15a\nb\nc\n"});
   HostDriver driver(link);
