@@ -36,6 +36,9 @@ Polled pollOnce(int stopFd, int wakeFd, int fd, short events) {
 // costs only when the input came meanwhile.
 constexpr std::chrono::microseconds kProcessorLost{250};
 
+// A try and a yield that took less than this ran no other thread in between.
+constexpr std::chrono::microseconds kNoneWaiting{5};
+
 }  // namespace
 
 StopSignal::StopSignal() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
@@ -76,11 +79,15 @@ Wake ServerLoop::spin(std::chrono::microseconds budget, const std::function<bool
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const auto deadline = last + budget;
+  bool yielding = true;
   for (;;) {
-    sched_yield();
+    if (yielding) sched_yield();
     const auto now = Clock::now();
     if (now - last > kProcessorLost) return attempt() ? backOff() : Wake::TimedOut;
     if (now >= deadline) return Wake::TimedOut;
+    // A yield that came back at once found no other thread waiting for this processor: the rest
+    // of the spin only tries the read, which then notices the input sooner.
+    if (now - last < kNoneWaiting) yielding = false;
     last = now;
     if (const auto tried = tryOnce(attempt, afterTasks)) return *tried;
   }

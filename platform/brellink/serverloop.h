@@ -42,7 +42,8 @@ class ServerLoop {
   // and then afterTasks whenever tasks ran.
   Wake waitReadable(int fd, const std::function<void()>& afterTasks);
   // Tries attempt again and again for at most budget instead of sleeping, yielding the
-  // processor between tries and running queued tasks and then afterTasks meanwhile: Ready
+  // processor between tries as long as another thread takes it, and running queued tasks and
+  // then afterTasks meanwhile: Ready
   // once attempt succeeds, TimedOut when the budget is used up. When other work took the
   // processor away while the input came, the next spins give up at once: those waits sleep.
   Wake spin(std::chrono::microseconds budget, const std::function<bool()>& attempt,
