@@ -268,11 +268,6 @@ int DriverSrun::lastCharacters(char* buffer) const {
   return count;
 }
 
-void DriverSrun::clearLastCharacters() {
-  lastCharsPosition_ = 0;
-  lastCharsCount_ = 0;
-}
-
 bool DriverSrun::waitUntilReleased(DTO* object, DriverMsgSrun& ending) {
   ending = DriverMsgSrun();
   if (!checkSrun(object != nullptr)) {

@@ -57,7 +57,7 @@ class DistinctFilter {
 
 }  // namespace
 
-DTOListSrun::DTOListSrun() : entries_{}, count_(0) {}
+DTOListSrun::DTOListSrun() : count_(0), entries_{} {}
 
 DTOListSrun::~DTOListSrun() = default;
 

@@ -114,7 +114,10 @@ class DriverSrun {
   bool putBackElement(const DriverMsgSrun& element);
   // Copies the recorded characters, oldest first, into buffer; answers their number.
   int lastCharacters(char* buffer) const;
-  void clearLastCharacters();
+  void clearLastCharacters() {
+    lastCharsPosition_ = 0;
+    lastCharsCount_ = 0;
+  }
   // Waits for the host's release notice of a busy, non-dynamic object; false when another
   // element ended the wait (it is given in ending).
   bool waitUntilReleased(DTO* object, DriverMsgSrun& ending);

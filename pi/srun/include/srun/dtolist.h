@@ -55,6 +55,7 @@ class DTOListSrun {
  private:
   void releaseEntries();
 
-  DTO* entries_[capacity];
+  // The count sits before the entries, so that it shares a cache line with the first ones.
   int count_;
+  DTO* entries_[capacity];
 };

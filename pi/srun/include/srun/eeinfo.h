@@ -56,13 +56,15 @@ class EEInfoSrun {
  protected:
   void copySecondaryFrom(const char* text);
 
+  // The text buffers come first: the fields that every status check and reset touches sit
+  // together after them, beside the state of a ParseStatusSrun.
+  char secondaryBuffer_[textCapacity];
+  char ternaryBuffer_[textCapacity];
   int kind_;
   ErrorCodeSrun code_;
   const char* secondary_;
-  char secondaryBuffer_[textCapacity];
   int secondaryCopied_;
   int ternaryLength_;
-  char ternaryBuffer_[textCapacity];
 };
 
 enum ParseStateSrun : int {
