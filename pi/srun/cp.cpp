@@ -193,8 +193,19 @@ void CPSrun::processNested(DriverSrun* driver, ParseStatusSrun& status, int dept
 
 void CPSrun::forgetPath(Run& run) {
   run.unit.currentNode = nullptr;
-  currentPath_.clear();
+  clearCurrentPath();
   separatorSeen_ = false;
+}
+
+void CPSrun::clearCurrentPath() {
+  currentPath_.clear();
+  path_ = &currentPath_;
+}
+
+void CPSrun::keepCurrentPath() {
+  if (path_ == &currentPath_) return;
+  currentPath_ = *path_;
+  path_ = &currentPath_;
 }
 
 // What every run does after its units: cleanup of a command that failed while it was being
@@ -302,6 +313,8 @@ CPSrun::NextUnit CPSrun::nextUnit(Run& run, ParseTreeNodeSrun*& currentNode) {
   return NextUnit::Stop;
 }
 
+// The current path is left as it is: without a current node the message's first header is
+// looked up from the root, and it becomes the path before anything reads the path.
 void CPSrun::beginNewMessage(DriverSrun& driver, ParseTreeNodeSrun*& currentNode) {
   if (unitWritten_) {
     driver.endResponseMessage();
@@ -310,7 +323,6 @@ void CPSrun::beginNewMessage(DriverSrun& driver, ParseTreeNodeSrun*& currentNode
   currentNode = nullptr;
   driver.clearLastCharacters();
   driver.beginMessage();
-  currentPath_.clear();
 }
 
 void CPSrun::endOfMessage() {
@@ -346,6 +358,8 @@ bool CPSrun::readUnit(Run& run, Unit& unit) {
     run.status.setSuccess();
     return true;
   }
+  // The scanned header and the memo slots are written below: a path that lies there is copied.
+  keepCurrentPath();
   unit.scanned.clear();
   unit.receivedHeader = &unit.scanned;
   if (text == nullptr) return false;
@@ -485,7 +499,7 @@ void CPSrun::runQuery(Run& run, Unit& unit) {
   }
   if (!longFormHeaders_) {
     const bool common = run.header.isCommon();
-    const HeaderSrun& received = common ? unit.received() : currentPath_;
+    const HeaderSrun& received = common ? unit.received() : *path_;
     canonicalHeader(entryDefinitions(entry, *unit.found), &received, run.header, false);
     run.header.setCommon(common);
   }
@@ -566,10 +580,10 @@ void CPSrun::prepare(Run& run, Unit& unit, Mode mode) {
     switch (mode) {
       case Mode::Set:
       case Mode::Query:
-        commandHeader(unit, currentPath_, header);
+        commandHeader(unit, *path_, header);
         break;
       case Mode::Branch:
-        canonicalHeader(unit.found->definitionPath(), &currentPath_, header, true);
+        canonicalHeader(unit.found->definitionPath(), path_, header, true);
         break;
       case Mode::Alias:
         header = received;
@@ -608,12 +622,13 @@ void CPSrun::commandHeader(const Unit& unit, const HeaderSrun& received, HeaderS
 }
 
 // The SCPI current path: a header looked up from the current node replaces the last keyword
-// of the path; any other header becomes the path.
+// of the path; any other header becomes the path, which then refers to it instead of copying it.
 bool CPSrun::updateCurrentPath(const Unit& unit, ParseStatusSrun& status) {
   if (!unit.relative) {
-    currentPath_ = unit.received();
+    path_ = &unit.received();
     return true;
   }
+  keepCurrentPath();
   if (mergeInto(currentPath_, unit.received())) return true;
   status.setError(110, "Too many keywords in header");
   return false;
@@ -689,7 +704,7 @@ void CPSrun::expandAlias(Run& run, const char* body, int length) {
     return;
   }
   // The body runs inside the enclosing message: its end does not end that message.
-  const HeaderSrun savedPath = currentPath_;
+  const HeaderSrun savedPath = *path_;
   const bool savedEnded = messageEnded_;
   const bool savedCompleted = messageCompleted_;
   const bool savedSeparator = separatorSeen_;
@@ -698,6 +713,7 @@ void CPSrun::expandAlias(Run& run, const char* body, int length) {
     processNested(&aliasDriver, status, run.depth + 1);
   }
   currentPath_ = savedPath;
+  path_ = &currentPath_;
   messageEnded_ = savedEnded;
   messageCompleted_ = savedCompleted;
   separatorSeen_ = savedSeparator;
@@ -876,7 +892,7 @@ bool CPSrun::takeInterruption(DriverSrun& driver, ParseStatusSrun& status) {
     }
     driver.clearLastCharacters();
     driver.beginMessage();
-    currentPath_.clear();
+    clearCurrentPath();
   }
   return true;
 }

@@ -149,6 +149,7 @@ const MessageCase kMessageCases[] = {
      {"1.0000E+6"},
      {"222 Data out of range"}},
     {"SuffixedMnemonic", "DISP:TRAC3:MODE AVER;MODE?;:DISP:TRAC:MODE?\n", 0, {"AVER;WRIT"}, {}},
+    {"CommonKeepsCurrentPath", "DISP:TRAC3:MODE AVER;*CLS;MODE?\n", 0, {"AVER"}, {}},
     {"SameCommandWithOtherSuffixes",
      "DISP:TRAC2:MODE MAXH;:DISP:TRAC2:MODE?;:DISP:TRAC3:MODE?;:DISP:TRAC2:MODE?;:DISPLAY:TRACE2:MODE?\n",
      0,

@@ -119,6 +119,9 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
   void finishRun(Run& run, bool clearUsedElements);
   // Forgets the current node and path: the next header is looked up from the root.
   void forgetPath(Run& run);
+  void clearCurrentPath();
+  // Copies a path that refers to a received header into currentPath_.
+  void keepCurrentPath();
   void processUnits(Run& run);
   NextUnit nextUnit(Run& run, ParseTreeNodeSrun*& currentNode);
   void beginNewMessage(DriverSrun& driver, ParseTreeNodeSrun*& currentNode);
@@ -185,6 +188,9 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
   bool aliasesEnabled_;
   bool answerUnknownQueries_ = false;
   HeaderSrun currentPath_;
+  // The current path: currentPath_, or the received header of the unit that became the whole
+  // path (a memo slot's or the scanned one) until readUnit next writes those.
+  const HeaderSrun* path_ = &currentPath_;
   HeaderSrun learnHeader_;
   CommandHeaderMemo commandHeader_;
   std::array<UnitMemo, kUnitMemoSlots> unitMemo_;
