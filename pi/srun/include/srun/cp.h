@@ -84,17 +84,18 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
   };
   // A header read before, with what its scan and lookup gave: a unit with the same header text
   // and lookup start in the unchanged tree takes them from here instead.
+  // The fields that a recall reads come first, so that they share cache lines with the text.
   struct UnitMemo {
     int length = -1;
-    char text[HeaderSrun::kMaxHeaderCharacters];
+    // The canonical header of a header looked up from the root, once it is built.
+    bool headerKept = false;
     const ParseTreeNodeSrun* start = nullptr;
     unsigned long long treeGeneration = 0;
-    HeaderSrun received;
     ParseTreeNodeSrun* found = nullptr;
     ParseTreeNodeSrun* currentNode = nullptr;
     IABSrun* entry = nullptr;
-    // The canonical header of a header looked up from the root, once it is built.
-    bool headerKept = false;
+    char text[HeaderSrun::kMaxHeaderCharacters];
+    HeaderSrun received;
     HeaderSrun header;
   };
   // The units of a message usually differ in their header texts' lengths and end characters,
@@ -171,6 +172,7 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
   bool reportEvent(ParseStatusSrun& status, DriverSrun& driver);
   void writeEventIntoResponse(const ParseStatusSrun& status, DriverSrun& driver);
 
+  // The small fields that every unit reads come first, the headers, memos and lists after them.
   bool responseHandled_ = false;
   IABSrun* currentEntry_ = nullptr;
   CommaStateSrun commaState_ = CommaRequiredSrun;
@@ -187,21 +189,21 @@ class CPSrun final : public TreeAnswerSrun, public CoupledListSrun {
   bool longFormHeaders_ = true;
   bool aliasesEnabled_;
   bool answerUnknownQueries_ = false;
-  HeaderSrun currentPath_;
-  // The current path: currentPath_, or the received header of the unit that became the whole
-  // path (a memo slot's or the scanned one) until readUnit next writes those.
-  const HeaderSrun* path_ = &currentPath_;
-  HeaderSrun learnHeader_;
-  CommandHeaderMemo commandHeader_;
-  std::array<UnitMemo, kUnitMemoSlots> unitMemo_;
   bool separatorSeen_ = false;
   bool unitWritten_ = false;
   bool parametersParsed_ = false;
+  // The current path: currentPath_, or the received header of the unit that became the whole
+  // path (a memo slot's or the scanned one) until readUnit next writes those.
+  const HeaderSrun* path_ = &currentPath_;
   StatusHandlerSrun* statusHandler_;
   std::unique_ptr<StatusHandlerSrun> ownedStatusHandler_;
   AliasTableSrun* aliasTable_;
   std::unique_ptr<AliasTableSrun> ownedAliasTable_;
-  DTOListSrun usedList_;
   // The lists of the tree walk in progress (branch query or *LRN).
   AnswerLists* answerLists_ = nullptr;
+  HeaderSrun currentPath_;
+  HeaderSrun learnHeader_;
+  CommandHeaderMemo commandHeader_;
+  std::array<UnitMemo, kUnitMemoSlots> unitMemo_;
+  DTOListSrun usedList_;
 };

@@ -185,7 +185,7 @@ class DriverSrun {
   int lastCharsPosition_ = 0;
   int lastCharsCount_ = 0;
   int unitNumber_ = 0;
-  DTOQueueSrun releaseQueue_;
   bool indefiniteBlockWritten_ = false;
   bool endOfInput_ = false;
+  DTOQueueSrun releaseQueue_;
 };

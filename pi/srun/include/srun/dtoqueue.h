@@ -34,8 +34,9 @@ class DTOQueueSrun {
 
   Record takeHead();
 
-  Record records_[capacity] = {};
+  // The counters come first, so that a check for queued objects reads no line of the records.
   int count_ = 0;
   int head_ = 0;
   int tail_ = 0;
+  Record records_[capacity] = {};
 };
