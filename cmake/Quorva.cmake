@@ -55,6 +55,26 @@ function(quorva_check_exports target)
             $<TARGET_FILE:${target}> ${CMAKE_CURRENT_SOURCE_DIR}/exports.txt)
 endfunction()
 
+# Optimisation across source files, for code whose every message crosses many small functions
+# in separate files (the parser runtime and the host). In GCC optimised builds its objects hold the
+# compiler's intermediate form beside the machine code: targets linked as usual take the machine
+# code, and those named by quorva_link_optimised inline across the files when they link.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE MATCHES "Rel")
+  set(QUORVA_LINK_TIME_OPTIMISATION ON)
+endif()
+
+function(quorva_optimise_across_files target)
+  if(QUORVA_LINK_TIME_OPTIMISATION)
+    target_compile_options(${target} PRIVATE -flto=auto -ffat-lto-objects)
+  endif()
+endfunction()
+
+function(quorva_link_optimised target)
+  if(QUORVA_LINK_TIME_OPTIMISATION)
+    target_link_options(${target} PRIVATE -flto=auto)
+  endif()
+endfunction()
+
 # A deliverable shared object: hidden visibility, static archives kept private, exports checked.
 #   quorva_library(<name> SOURCES <files...>)
 function(quorva_library name)
