@@ -7,6 +7,7 @@
 
 #include "srun/eeinfo.h"
 #include "srun/keywords.h"
+#include "srun/utils.h"
 #include "srun_testing/reportcapture.h"
 #include "srun_testing/testdriver.h"
 
@@ -278,6 +279,24 @@ TEST(TextCursor, CopiesConsumedPartAndRest) {
   const std::string longText(150, 'x');
   TextCursor whole(longText.c_str());
   EXPECT_EQ(std::string(whole.copyRest(rest)).size(), 99u);
+}
+
+// The comparison goes by blocks of eight and four characters: a difference at any place of
+// any length is found, and (under the address sanitizer) nothing past the length is read.
+TEST(SameCharacters, FindsADifferenceAtEveryPlace) {
+  const std::string text = "ABCDEFGHIJKLMNOPQRSTU";
+  for (std::size_t length = 1; length <= text.size(); ++length) {
+    const std::vector<char> same(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+    const std::vector<char> copy = same;
+    const int count = static_cast<int>(length);
+    EXPECT_TRUE(sameCharactersSrun(same.data(), copy.data(), count)) << length;
+    for (std::size_t place = 0; place < length; ++place) {
+      std::vector<char> other = same;
+      other[place] = '#';
+      EXPECT_FALSE(sameCharactersSrun(same.data(), other.data(), count)) << length << " " << place;
+    }
+  }
+  EXPECT_TRUE(sameCharactersSrun("A", "B", 0));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Shared helpers of the parser runtime: the consistency-report sink and bounded text copies.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // A flag answered by the runtime's records: 1 true, 0 false.
 using BoolSrun = int;
@@ -36,9 +38,26 @@ inline bool checkSrun(bool ok, const char* file = __builtin_FILE(), int line = _
 int copyTextSrun(char* destination, int capacity, const char* text);
 
 // Whether the length characters at a and b are the same. Keywords and header texts are a few
-// characters long: compared in place rather than through a library call.
+// characters long: compared in place rather than through a library call, eight and then four
+// characters at a time, the rest one by one.
 inline bool sameCharactersSrun(const char* a, const char* b, int length) {
-  for (int i = 0; i < length; ++i) {
+  int i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    if (x != y) return false;
+  }
+  if (i + 4 <= length) {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    if (x != y) return false;
+    i += 4;
+  }
+  for (; i < length; ++i) {
     if (a[i] != b[i]) return false;
   }
   return true;
