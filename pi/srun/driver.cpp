@@ -89,7 +89,7 @@ void DriverSrun::recordCharacters(const char* text, int count) {
     position = (position + 1) & kLastCharsMask;
   }
   lastCharsPosition_ = static_cast<int>(position);
-  lastCharsCount_ = count < lastCharsCapacity - lastCharsCount_ ? lastCharsCount_ + count : lastCharsCapacity;
+  countRecorded(count);
 }
 
 // 7-bit characters need no masking: where they do not wrap they go in with one copy.
@@ -100,7 +100,7 @@ void DriverSrun::recordSevenBitCharacters(const char* text, int count) {
   }
   std::memcpy(lastChars_ + lastCharsPosition_, text, static_cast<std::size_t>(count));
   lastCharsPosition_ = (lastCharsPosition_ + count) & kLastCharsMask;
-  lastCharsCount_ = count < lastCharsCapacity - lastCharsCount_ ? lastCharsCount_ + count : lastCharsCapacity;
+  countRecorded(count);
 }
 
 void DriverSrun::forgetLastCharacter() {

@@ -156,6 +156,11 @@ class DriverSrun {
   }
   void recordCharacters(const char* text, int count);
   void recordSevenBitCharacters(const char* text, int count);
+  // The record holds count more characters, up to its capacity.
+  void countRecorded(int count) {
+    lastCharsCount_ =
+        count < lastCharsCapacity - lastCharsCount_ ? lastCharsCount_ + count : lastCharsCapacity;
+  }
   static constexpr int kLastCharsMask = lastCharsCapacity - 1;
   void forgetLastCharacter();
 
