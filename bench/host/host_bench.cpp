@@ -1,6 +1,7 @@
 // Round trips of the host over loopback TCP: one *IDN? at a time against the floor of a minimal
 // blocking line server measured in the same run (client and servers on one core, and on two),
-// and a pipelined burst of 1,000 set commands followed by one query.
+// beside the same line server polling as the host does, and a pipelined burst of 1,000 set
+// commands followed by one query.
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 #include <sched.h>
@@ -127,12 +128,14 @@ double secondsForRoundTrips(testing::LoopbackClient& client) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// *IDN? round trips of the host and of the line server in alternate batches, so that both see
+// *IDN? round trips of a server and of the line server in alternate batches, so that both see
 // the same machine. range(0) is the number of cores: 1 puts the client and both servers on one
-// core, 2 the client on one and the servers on another. "host/floor" is the host's rate over the
-// line server's; "host cpu/trip" and "floor cpu/trip" are the processor time each server thread
-// used per round trip, waiting included (a server that polls before it sleeps pays for it here).
-void IdentityRoundTripsAgainstTheFloor(benchmark::State& state) {
+// core, 2 the client on one and the servers on another. "<name>/floor" is the server's rate over
+// the line server's; "<name> cpu/trip" and "floor cpu/trip" are the processor time each server
+// thread used per round trip, waiting included (a server that polls before it sleeps pays for it
+// here).
+void roundTripsAgainstTheFloor(benchmark::State& state, const std::string& name, std::thread& server,
+                               int port) {
   const std::vector<int>& processors = allowedProcessors();
   const bool twoCores = state.range(0) == 2;
   if (twoCores && processors.size() < 2) {
@@ -143,32 +146,44 @@ void IdentityRoundTripsAgainstTheFloor(benchmark::State& state) {
   const int serverCpu = twoCores ? processors[1] : processors[0];
   bench::LineServer floor(std::string(identity()) + "\n");
   pin(pthread_self(), clientCpu);
-  pin(loopbackHost().thread().native_handle(), serverCpu);
+  pin(server.native_handle(), serverCpu);
   pin(floor.thread().native_handle(), serverCpu);
-  double hostSeconds = 0.0;
+  double serverSeconds = 0.0;
   double floorSeconds = 0.0;
-  double hostCpu = -threadSeconds(loopbackHost().thread());
-  double floorCpu = -threadSeconds(floor.thread());
+  double serverCpuSeconds = -threadSeconds(server);
+  double floorCpuSeconds = -threadSeconds(floor.thread());
   {
-    testing::LoopbackClient hostClient(loopbackHost().port());
+    testing::LoopbackClient serverClient(port);
     testing::LoopbackClient floorClient(floor.port());
     for (auto _ : state) {
-      hostSeconds += secondsForRoundTrips(hostClient);
+      serverSeconds += secondsForRoundTrips(serverClient);
       floorSeconds += secondsForRoundTrips(floorClient);
     }
-    hostCpu += threadSeconds(loopbackHost().thread());
-    floorCpu += threadSeconds(floor.thread());
+    serverCpuSeconds += threadSeconds(server);
+    floorCpuSeconds += threadSeconds(floor.thread());
   }
   unpin(pthread_self());
-  unpin(loopbackHost().thread().native_handle());
+  unpin(server.native_handle());
   const double trips = static_cast<double>(state.iterations()) * kRoundTripsPerBatch;
-  state.counters["host cpu/trip"] = hostCpu / trips;
-  state.counters["floor cpu/trip"] = floorCpu / trips;
-  state.counters["host/s"] = trips / hostSeconds;
+  state.counters[name + " cpu/trip"] = serverCpuSeconds / trips;
+  state.counters["floor cpu/trip"] = floorCpuSeconds / trips;
+  state.counters[name + "/s"] = trips / serverSeconds;
   state.counters["floor/s"] = trips / floorSeconds;
-  state.counters["host/floor"] = floorSeconds / hostSeconds;
+  state.counters[name + "/floor"] = floorSeconds / serverSeconds;
+}
+
+void IdentityRoundTripsAgainstTheFloor(benchmark::State& state) {
+  roundTripsAgainstTheFloor(state, "host", loopbackHost().thread(), loopbackHost().port());
 }
 BENCHMARK(IdentityRoundTripsAgainstTheFloor)->Arg(1)->Arg(2)->UseRealTime();
+
+// The same against a line server that waits for input as the host does but does no other work:
+// its ratio is the most that waiting so can gain over the floor on this machine.
+void PollingLineServerAgainstTheFloor(benchmark::State& state) {
+  bench::LineServer polling(std::string(identity()) + "\n", bench::Waiting::Polling);
+  roundTripsAgainstTheFloor(state, "polling", polling.thread(), polling.port());
+}
+BENCHMARK(PollingLineServerAgainstTheFloor)->Arg(1)->Arg(2)->UseRealTime();
 
 void BurstOfSetCommandsThenOneQuery(benchmark::State& state) {
   testing::LoopbackClient client(loopbackHost().port());

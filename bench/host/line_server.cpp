@@ -3,10 +3,12 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <cerrno>
+#include <chrono>
 #include <stdexcept>
 
 namespace brellink::bench {
@@ -23,9 +25,30 @@ bool writeAll(int fd, const char* bytes, std::size_t size) {
   return true;
 }
 
+// The host's polling rule: input that comes this soon after an answer is read without sleeping.
+constexpr std::chrono::microseconds kPollBudget{50};
+// A yield that came back this soon ran no other thread: the rest of the wait only retries.
+constexpr std::chrono::microseconds kYieldRanNothing{5};
+
+ssize_t receivePolling(int fd, char* buffer, std::size_t size) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + kPollBudget;
+  bool yielding = true;
+  for (;;) {
+    const ssize_t got = recv(fd, buffer, size, MSG_DONTWAIT);
+    if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return got;
+    const auto tried = Clock::now();
+    if (tried >= deadline) return recv(fd, buffer, size, 0);
+    if (yielding) {
+      sched_yield();
+      yielding = Clock::now() - tried >= kYieldRanNothing;
+    }
+  }
+}
+
 }  // namespace
 
-LineServer::LineServer(std::string answer) : answer_(std::move(answer)) {
+LineServer::LineServer(std::string answer, Waiting waiting) : answer_(std::move(answer)), waiting_(waiting) {
   listener_ = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -52,7 +75,8 @@ void LineServer::serve() {
   setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   char buffer[4096];
   for (;;) {
-    const ssize_t got = recv(client, buffer, sizeof buffer, 0);
+    const ssize_t got = waiting_ == Waiting::Polling ? receivePolling(client, buffer, sizeof buffer)
+                                                     : recv(client, buffer, sizeof buffer, 0);
     if (got <= 0) break;
     bool answered = true;
     for (ssize_t i = 0; i < got && answered; ++i) {
