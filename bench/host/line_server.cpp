@@ -3,13 +3,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
+#include <functional>
 #include <stdexcept>
+
+#include "messagesource.h"
 
 namespace brellink::bench {
 
@@ -23,27 +24,6 @@ bool writeAll(int fd, const char* bytes, std::size_t size) {
     size -= static_cast<std::size_t>(sent);
   }
   return true;
-}
-
-// The host's polling rule: input that comes this soon after an answer is read without sleeping.
-constexpr std::chrono::microseconds kPollBudget{50};
-// A yield that came back this soon ran no other thread: the rest of the wait only retries.
-constexpr std::chrono::microseconds kYieldRanNothing{5};
-
-ssize_t receivePolling(int fd, char* buffer, std::size_t size) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + kPollBudget;
-  bool yielding = true;
-  for (;;) {
-    const ssize_t got = recv(fd, buffer, size, MSG_DONTWAIT);
-    if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return got;
-    const auto tried = Clock::now();
-    if (tried >= deadline) return recv(fd, buffer, size, 0);
-    if (yielding) {
-      sched_yield();
-      yielding = Clock::now() - tried >= kYieldRanNothing;
-    }
-  }
 }
 
 }  // namespace
@@ -74,9 +54,16 @@ void LineServer::serve() {
   const int on = 1;
   setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   char buffer[4096];
+  ssize_t got = 0;
+  const std::function<bool()> readWithoutWaiting = [&] {
+    got = recv(client, buffer, sizeof buffer, MSG_DONTWAIT);
+    return got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+  };
   for (;;) {
-    const ssize_t got = waiting_ == Waiting::Polling ? receivePolling(client, buffer, sizeof buffer)
-                                                     : recv(client, buffer, sizeof buffer, 0);
+    // Polling, the wait is the host's own: the spin of its server loop, then a sleeping read.
+    const bool polled = waiting_ == Waiting::Polling &&
+                        loop_.spin(MessageSource::kSpinBudget, readWithoutWaiting, {}) == Wake::Ready;
+    if (!polled) got = recv(client, buffer, sizeof buffer, 0);
     if (got <= 0) break;
     bool answered = true;
     for (ssize_t i = 0; i < got && answered; ++i) {

@@ -7,13 +7,16 @@
 #include <string>
 #include <thread>
 
+#include "serverloop.h"
+#include "tasks.h"
+
 namespace brellink::bench {
 
 enum class Waiting {
   // Sleeps in each read until input comes.
   Blocking,
-  // Retries the read for a short while before it sleeps, yielding the processor only while
-  // another thread takes it.
+  // Waits as the host's server loop does: retries the read for a short while before it sleeps,
+  // yielding the processor only while another thread takes it.
   Polling,
 };
 
@@ -34,6 +37,10 @@ class LineServer {
 
   std::string answer_;
   Waiting waiting_;
+  // The host's waits, with nothing ever queued or stopped.
+  TaskQueue tasks_;
+  StopSignal stop_;
+  ServerLoop loop_{tasks_, stop_};
   int listener_ = -1;
   int port_ = 0;
   std::thread thread_;

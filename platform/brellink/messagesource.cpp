@@ -1,15 +1,10 @@
 #include "messagesource.h"
 
-#include <chrono>
-
 namespace brellink {
 
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
-// Long enough for a controller on another core to send its next message after reading an
-// answer, short enough that an idle link costs next to nothing.
-constexpr std::chrono::microseconds kSpinBudget{50};
 
 }  // namespace
 

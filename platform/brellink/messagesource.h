@@ -2,6 +2,7 @@
 // message at a time.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -16,6 +17,11 @@ enum class Arrival { Message, EndOfInput, Stopped };
 
 class MessageSource {
  public:
+  // How long a socket is read without sleeping: long enough for a controller on another core to
+  // send its next message after reading an answer, short enough that an idle link costs next to
+  // nothing.
+  static constexpr std::chrono::microseconds kSpinBudget{50};
+
   // With runUnterminatedRest the bytes after the last newline are delivered as a final
   // message when the input ends (a script on standard input); otherwise a message that the
   // peer did not finish is dropped with the link.

@@ -1,4 +1,5 @@
-// Shared helpers of the parser runtime: the consistency-report sink and bounded text copies.
+// Shared helpers of the parser runtime: the consistency-report sink, bounded text copies and the
+// in-place comparison of short texts.
 #pragma once
 
 #include <cstdint>
