@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <unistd.h>
+
 #include "kestra/clock.h"
 #include "kestra/sim/system.h"
 #include "ristel/sim/phase_noise.h"
@@ -50,9 +52,9 @@ class SearchMeasurements : public ::testing::Test {
   std::shared_ptr<SimAnalysis> analysis;
   std::shared_ptr<SimPhaseNoiseMeasurement> phaseNoise;
   std::shared_ptr<SimSpuriousMeasurement> spurious;
+  // One file per process: ctest runs the tests of this fixture side by side.
   std::string table =
-      (std::filesystem::temp_directory_path() /
-       ("search_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".csv"))
+      (std::filesystem::temp_directory_path() / ("search_test_" + std::to_string(::getpid()) + ".csv"))
           .string();
 };
 
