@@ -177,15 +177,11 @@ void DTOListSrun::writeResponses(DriverSrun* driver, ParseStatusSrun& status, DT
     entries_[i] = nullptr;
   }
   count_ = 0;
-  // An object that is no longer busy (its text was copied out) is released at once, as the
-  // release queue would do; a busy one waits there for its unit's release notice.
+  // Only a busy object goes through the driver's release queue.
   for (int i = 0; i < distinct; ++i) {
     DTO* const dto = entries_[i];
     entries_[i] = nullptr;
-    if (dto->busy() == 0)
-      dto->release();
-    else
-      driver->deferRelease(dto);
+    if (!dto->releaseUnlessBusy()) driver->deferRelease(dto);
   }
   driver->endResponseUnit();
 }

@@ -7,7 +7,8 @@ void DTOQueueSrun::push(DTO* dto, int tag) {
   if (!checkSrun(dto != nullptr)) {
     return;
   }
-  if (dto->busy() == 0 || !checkSrun(count_ < capacity)) {
+  if (dto->releaseUnlessBusy()) return;
+  if (!checkSrun(count_ < capacity)) {
     dto->release();
     return;
   }

@@ -84,6 +84,13 @@ class DTO {
   // End of use: releaseAttached, not busy, and a dynamic object deletes itself.
   virtual void release();
   virtual void releaseAttached();
+  // Releases the object at once unless the driver still sends its text from it (it is busy);
+  // answers whether it did. A busy object waits for its unit's release notice.
+  bool releaseUnlessBusy() {
+    if (busy_ != 0) return false;
+    release();
+    return true;
+  }
 
   // Downcasts: null here; the named class and its subclasses answer themselves. The
   // reserved slots keep the agreed table order and always answer null.
